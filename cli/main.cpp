@@ -1,0 +1,9 @@
+#include "cli/Cli.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return marvessa::cli::RunCli(args, std::cin, std::cout, std::cerr);
+}

@@ -1,0 +1,36 @@
+# Sourced by scripts/run and scripts/test: installs the Debian packages that
+# are missing, and nothing when all are there.
+
+# What building and running the window needs.
+MARVESSA_RUN_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libicu-dev
+                       fonts-arphic-uming)
+# What the test suites need besides.
+MARVESSA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libssl-dev openssl
+                        python3 ccache)
+
+marvessa_install() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Configures (once) and builds a tree; extra arguments go to cmake.
+marvessa_build() {
+    local dir=$1 type=$2
+    shift 2
+    local launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+        cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" "$@"
+    fi
+    cmake --build "$dir" -j "$(nproc)"
+}
