@@ -1,19 +1,32 @@
 // Placeholders until the encoding units land; delete this file with them.
-#include "encodings/Unit_CnBase64.h"
-#include "encodings/Unit_URLEncodeDecode.h"
 #include "encodings/Unit_Escape.h"
+#include "encodings/Unit_URLEncodeDecode.h"
 #include "encodings/Unit_UnicodeToCN.h"
 #include "encodings/Unit_Utf8.h"
 
 namespace marvessa {
-std::u16string Base64EncodeText(std::u16string_view) { return {}; }
-std::u16string Base64DecodeText(std::u16string_view) { return {}; }
-std::u16string UrlEncodeText(std::u16string_view) { return {}; }
-std::u16string UrlDecodeText(std::u16string_view) { return {}; }
-std::u16string EscapeText(std::u16string_view) { return {}; }
-std::u16string UnEscapeText(std::u16string_view) { return {}; }
-std::u16string ChineseToUnicodeEscapes(std::u16string_view) { return {}; }
-std::u16string UnicodeEscapesToChinese(std::u16string_view) { return {}; }
-std::u16string EncodeUtf8Escapes(std::u16string_view) { return {}; }
-std::u16string DecodeUtf8Escapes(std::u16string_view) { return {}; }
+std::u16string UrlEncodeText(std::u16string_view) {
+    return {};
+}
+std::u16string UrlDecodeText(std::u16string_view) {
+    return {};
+}
+std::u16string EscapeText(std::u16string_view) {
+    return {};
+}
+std::u16string UnEscapeText(std::u16string_view) {
+    return {};
+}
+std::u16string ChineseToUnicodeEscapes(std::u16string_view) {
+    return {};
+}
+std::u16string UnicodeEscapesToChinese(std::u16string_view) {
+    return {};
+}
+std::u16string EncodeUtf8Escapes(std::u16string_view) {
+    return {};
+}
+std::u16string DecodeUtf8Escapes(std::u16string_view) {
+    return {};
+}
 }  // namespace marvessa
