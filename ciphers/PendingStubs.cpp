@@ -1,10 +1,7 @@
 // Placeholders until the cipher units land; delete this file with them.
 #include "ciphers/AesTextOperations.h"
-#include "ciphers/Unit_DESCrypt.h"
 
 namespace marvessa {
-std::u16string DesEncryptText(std::u16string_view, std::u16string_view) { return {}; }
-std::u16string DesDecryptText(std::u16string_view, std::u16string_view) { return {}; }
 std::u16string AesEncryptTextToHex(std::u16string_view, std::u16string_view, AesKeySize, bool,
                                    LineBreakStyle, bool, LineBreakStyle) {
     return {};

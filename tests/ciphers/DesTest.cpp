@@ -1,0 +1,189 @@
+#include "ciphers/Unit_DESCrypt.h"
+#include "common/Ansi.h"
+#include "common/Hex.h"
+#include "tests/ciphers/OpensslPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace marvessa {
+namespace {
+
+using testing::HexToBytes;
+
+std::string TransformHex(const DesKey& key, bool forEncryption, std::string_view blockHex) {
+    DesPrepareSubkeys(key, forEncryption);
+    const std::string in = HexToBytes(blockHex);
+    std::array<uint8_t, 8> input{}, output{};
+    std::copy(in.begin(), in.end(), input.begin());
+    DesTransformBlock(input, output);
+    return BytesToHex(std::string_view(reinterpret_cast<const char*>(output.data()), 8));
+}
+
+DesKey KeyFromHex(std::string_view hex) {
+    const std::string bytes = HexToBytes(hex);
+    DesKey key{};
+    std::copy(bytes.begin(), bytes.end(), key.begin());
+    return key;
+}
+
+std::string RandomBytes(std::mt19937& random, size_t maxLength) {
+    std::string bytes(random() % (maxLength + 1), '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    return bytes;
+}
+
+struct BlockVector {
+    const char* source;
+    std::string_view key, plain, cipher;
+};
+
+TEST(DesBlock, MatchesPublishedVectorsBothWays) {
+    const BlockVector vectors[] = {
+        {"FIPS 81 appendix B", "0123456789ABCDEF", "4E6F772069732074", "3FA40E8A984D4815"},
+        {"Grabbe worked example", "133457799BBCDFF1", "0123456789ABCDEF", "85E813540F0AB405"},
+        {"SP 500-20 variable plaintext", "0101010101010101", "8000000000000000",
+         "95F8A5E5DD31D900"},
+        {"SP 500-20 variable key", "8001010101010101", "0000000000000000", "95A8D72813DAA94D"},
+        {"SP 500-20 S-box test", "7CA110454A1A6E57", "01A1D6D039776742", "690F5B0D9A26939B"},
+        {"SP 500-20 S-box test", "0131D9619DC1376E", "5CD54CA83DEF57DA", "7A389D10354BD271"},
+    };
+    for (const auto& [source, key, plain, cipher] : vectors) {
+        SCOPED_TRACE(source);
+        EXPECT_EQ(TransformHex(KeyFromHex(key), true, plain), cipher);
+        EXPECT_EQ(TransformHex(KeyFromHex(key), false, cipher), plain);
+    }
+}
+
+TEST(DesBlock, SubkeyIndexTableStartsAsComposedFromShiftsAndPc2) {
+    const uint8_t rowOneStart[] = {15, 18, 12, 25, 2, 6, 4, 1};
+    EXPECT_TRUE(
+        std::equal(std::begin(rowOneStart), std::end(rowOneStart), DesSubkeyIndexTable[0].begin()));
+}
+
+TEST(DesKeyFolding, AddsByteKIntoKeyByteKPlusOneModEight) {
+    struct Row {
+        const char* name;
+        std::string_view text;
+        DesKey key;
+    };
+    using namespace std::string_view_literals;
+    const Row rows[] = {
+        {"empty", ""sv, {}},
+        {"eight zero bytes", "\0\0\0\0\0\0\0\0"sv, {}},
+        {"eight bytes rotate by one", "ABCDEFGH"sv, {'H', 'A', 'B', 'C', 'D', 'E', 'F', 'G'}},
+        {"ninth byte adds to the first's",
+         "ABCDEFGH\x01"sv,
+         {'H', 'A' + 1, 'B', 'C', 'D', 'E', 'F', 'G'}},
+        {"sums wrap modulo 256", "\x80\0\0\0\0\0\0\0\x80"sv, {}},
+        {"sixteenth byte adds to the eighth's",
+         "\0\0\0\0\0\0\0\x10\0\0\0\0\0\0\0\x21"sv,
+         {0x31, 0, 0, 0, 0, 0, 0, 0}},
+        {"default key 58026", "58026"sv, {0, '5', '8', '0', '2', '6', 0, 0}},
+    };
+    for (const auto& [name, text, key] : rows) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(DesKeyFromText(text), key);
+    }
+}
+
+TEST(DesKeyFolding, ParityBitsDoNotChangeTheCiphertext) {
+    const std::string key = "ABCDEFGH";
+    std::string flipped = key;
+    for (char& byte : flipped) byte ^= 1;
+    EXPECT_EQ(DesEncryptToHex("some text", key), DesEncryptToHex("some text", flipped));
+    EXPECT_NE(DesEncryptToHex("some text", key), DesEncryptToHex("some text",
+                                                                 "ABCDEFGI"
+                                                                 "\x02"));
+}
+
+TEST(DesEncryptToHex, AgreesWithOpensslEcbUnderTheFoldedKey) {
+    std::mt19937 random(20190908);
+    for (int round = 0; round < 300; ++round) {
+        const std::string plain = RandomBytes(random, 40);
+        const std::string keyText = RandomBytes(random, 20);
+        const DesKey key = DesKeyFromText(keyText);
+        const std::string expected = BytesToHex(testing::OpensslEcb(
+            "DES-ECB", std::string_view(reinterpret_cast<const char*>(key.data()), 8),
+            testing::ZeroFilled(plain, 8, true), true));
+        ASSERT_EQ(DesEncryptToHex(plain, keyText), expected) << "round " << round;
+    }
+}
+
+TEST(DesEncryptToHex, GivesSixteenUppercaseDigitsPerBlockAtLeastOne) {
+    const std::pair<std::string, size_t> rows[] = {
+        {"", 16}, {"12345678", 16}, {"123456789", 32}, {std::string(16, 'x'), 32}};
+    for (const auto& [plain, digits] : rows) {
+        const std::string hex = DesEncryptToHex(plain, "58026");
+        EXPECT_EQ(hex.size(), digits) << plain;
+        EXPECT_EQ(hex.find_first_not_of("0123456789ABCDEF"), std::string::npos) << hex;
+    }
+    // An empty text is the encryption of one zero block.
+    EXPECT_EQ(DesEncryptToHex("", "k"), DesEncryptToHex(std::string(8, '\0'), "k"));
+}
+
+TEST(DesDecryptFromHex, RoundTripsTextWithTrailingSpacesAndBreaks) {
+    std::mt19937 random(58026);
+    for (int round = 0; round < 200; ++round) {
+        std::string plain = RandomBytes(random, 40);
+        std::erase(plain, '\0');
+        const std::string keyText = RandomBytes(random, 12);
+        ASSERT_EQ(DesDecryptFromHex(DesEncryptToHex(plain, keyText), keyText), plain);
+    }
+    EXPECT_EQ(DesDecryptFromHex(DesEncryptToHex("two\r\nlines \r\n", "k"), "k"),
+              "two\r\nlines \r\n");
+}
+
+TEST(DesDecryptFromHex, ReadsPiecesOfOneOrTwoDigitsInEitherCase) {
+    const std::string key = "58026";
+    const std::string hex = DesEncryptToHex("abcdefghijk", key);
+    std::string lower = hex;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(DesDecryptFromHex(lower, key), "abcdefghijk");
+
+    // 3 bytes stand for a block whose other 5 bytes are zero; an odd last
+    // digit is one byte of value 0 to 15.
+    const std::string threeBytes = "A1B2C3";
+    EXPECT_EQ(DesDecryptFromHex(threeBytes, key), DesDecryptFromHex("A1B2C30000000000", key));
+    EXPECT_EQ(DesDecryptFromHex("A1B2C", key), DesDecryptFromHex("A1B20C", key));
+}
+
+TEST(DesDecryptFromHex, CutsBeforeTheFirstZeroByte) {
+    using namespace std::string_view_literals;
+    EXPECT_EQ(DesDecryptFromHex(DesEncryptToHex("ab\0cdefghij"sv, "k"), "k"), "ab");
+    EXPECT_EQ(DesDecryptFromHex(DesEncryptToHex("\0abc"sv, "k"), "k"), "");
+}
+
+TEST(DesDecryptFromHex, AnyBadPieceOrEmptyTextGivesAnEmptyResult) {
+    const std::string hex = DesEncryptToHex("plain text", "k");
+    const std::string bad[] = {
+        "",
+        hex + "\r\n",
+        hex + " ",
+        " " + hex,
+        hex.substr(0, 2) + " " + hex.substr(2),
+        "+1" + hex,
+        "0x" + hex,
+        hex.substr(0, 5) + "G" + hex.substr(6),
+        hex.substr(0, 4) + "\xD6\xD0" + hex.substr(4),  // a Chinese character in GBK
+    };
+    for (const std::string& text : bad) EXPECT_EQ(DesDecryptFromHex(text, "k"), "") << text;
+}
+
+TEST(DesText, EncryptsAnsiBytesAndDecryptsBackToControlText) {
+    const std::u16string key = u"密钥58026";
+    // Two bytes per Chinese character: 4 characters = 8 bytes = one block.
+    EXPECT_EQ(DesEncryptText(u"中文文本", key).size(), 16u);
+    const std::string hex = DesEncryptToHex(ToAnsiText(u"中文文本"), ToAnsiText(key));
+    EXPECT_EQ(DesEncryptText(u"中文文本", key), std::u16string(hex.begin(), hex.end()));
+
+    const std::u16string text = u"第一行 \r\n第二行\r\n";
+    EXPECT_EQ(DesDecryptText(DesEncryptText(text, key), key), text);
+    // Thai has no code in GBK: it is encrypted as "?".
+    EXPECT_EQ(DesDecryptText(DesEncryptText(u"a\u0E01b", key), key), u"a?b");
+    EXPECT_EQ(DesDecryptText(DesEncryptText(text, key) + u"\r\n", key), u"");
+}
+
+}  // namespace
+}  // namespace marvessa
