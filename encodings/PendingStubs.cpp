@@ -1,15 +1,8 @@
 // Placeholders until the encoding units land; delete this file with them.
-#include "encodings/Unit_Escape.h"
 #include "encodings/Unit_UnicodeToCN.h"
 #include "encodings/Unit_Utf8.h"
 
 namespace marvessa {
-std::u16string EscapeText(std::u16string_view) {
-    return {};
-}
-std::u16string UnEscapeText(std::u16string_view) {
-    return {};
-}
 std::u16string ChineseToUnicodeEscapes(std::u16string_view) {
     return {};
 }
