@@ -1,11 +1,42 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace marvessa {
 
+// The area-position codes (area * 100 + position, both bounds inclusive) of
+// the GB2312 level-1 characters whose reading begins with one letter.
+struct PYRange {
+    int32_t first;
+    int32_t last;
+};
+
+// One row per letter A..Z; I, U and V hold the empty range 9999..0.
+inline constexpr std::array<PYRange, 26> PYRangeTable{{
+    {1601, 1636}, {1637, 1832}, {1833, 2077}, {2078, 2273}, {2274, 2301}, {2302, 2432},
+    {2433, 2593}, {2594, 2786}, {9999, 0},    {2787, 3105}, {3106, 3211}, {3212, 3471},
+    {3472, 3634}, {3635, 3722}, {3723, 3729}, {3730, 3857}, {3858, 4026}, {4027, 4085},
+    {4086, 4389}, {4390, 4557}, {9999, 0},    {9999, 0},    {4558, 4683}, {4684, 4924},
+    {4925, 5248}, {5249, 5589},
+}};
+
+// Pinyin initials of U+4E00..U+9FA5: three units per character (62,706 in
+// all), the initial that counts in the first slot, further letters or spaces
+// after it.
+extern const std::u16string_view PYInitialTable;
+
+// Each GB2312 level-1 character becomes its upper-case initial (by its
+// area-position code and PYRangeTable); other codes with both bytes at 0xA0
+// or above are dropped; every other unit stays.
 std::u16string PYInitialsUpper(std::u16string_view text);
+// Each unit of U+4E00..U+9FA5 becomes its lower-case initial from
+// PYInitialTable; every other unit stays.
 std::u16string PYInitialsLower(std::u16string_view text);
+// The first-slot initial of a character of U+4E00..U+9FA5 (decided by its
+// first unit), the argument itself otherwise; empty for an empty argument.
+std::u16string PYInitialOf(std::u16string_view character);
 
 }  // namespace marvessa

@@ -1,0 +1,49 @@
+#include "tests/cli/CliRun.h"
+
+#include <gtest/gtest.h>
+
+namespace marvessa::cli {
+namespace {
+
+struct Invocation {
+    std::vector<std::string> args;
+    std::string out;
+};
+
+TEST(ChineseCli, RunsTheTabOperations) {
+    const Invocation runs[] = {
+        {{"jian2fan", "--text", "中国"}, "中國\n"},
+        {{"fan2jian", "--text", "中國"}, "中国\n"},
+        {{"pinyin-initials", "--text", "你好，世界！"}, "NHSJ\n"},
+        {{"pinyin-initials-lower", "--text", "你好，世界！"}, "nh，sj！\n"},
+        {{"pinyin-full", "--text", "中国人"}, "中(zhong)国(guo)人(ren)\n"},
+        {{"quwei", "--text", "中国", "-n"}, "中(5448)国(2590)"},
+        {{"quwei-char", "--text", " 5448"}, "中\n"},
+    };
+    for (const auto& [args, out] : runs) {
+        SCOPED_TRACE(args.front());
+        const CliRun run = RunCliWith(args);
+        EXPECT_EQ(run.status, kExitOk);
+        EXPECT_EQ(run.out, out);
+        EXPECT_EQ(run.err, "");
+    }
+    EXPECT_EQ(RunCliWith({"pinyin-full"}, "中\r\n国").out, "中(zhong)国(guo)\n");
+}
+
+TEST(ChineseCli, AreaPositionCommandsReportFailures) {
+    const Invocation runs[] = {
+        {{"quwei", "--text", ""}, "marvessa-cli: 内容不可为空.\n"},
+        {{"quwei-char", "--text", ""}, "marvessa-cli: 内容不可为空.\n"},
+        {{"quwei-char", "--text", "5448 "}, "marvessa-cli: '5448 ' is not a valid integer value\n"},
+    };
+    for (const auto& [args, err] : runs) {
+        SCOPED_TRACE(args.back());
+        const CliRun run = RunCliWith(args);
+        EXPECT_EQ(run.status, kExitTransformError);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, err);
+    }
+}
+
+}  // namespace
+}  // namespace marvessa::cli

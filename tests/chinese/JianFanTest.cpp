@@ -1,0 +1,66 @@
+#include "chinese/Unit_UGBBig5Convert.h"
+#include "common/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <span>
+
+namespace marvessa {
+namespace {
+
+struct Case {
+    std::u16string input;
+    std::u16string expected;
+};
+
+void ExpectConversions(std::span<const Case> cases, int direction) {
+    for (const auto& [input, expected] : cases) {
+        SCOPED_TRACE(EncodeUtf8(input));
+        EXPECT_EQ(JianFanConvert(input, direction), expected);
+    }
+}
+
+// Passes through both directions unchanged: no unit of it stands in a table.
+const std::u16string kUntouched = u"abc 123,.;\r\n\t中，。！〇\U00020000\U0002A6D6";
+
+TEST(JianToFan, ConvertsByTheLowestRow) {
+    const Case cases[] = {
+        {u"", u""},
+        {u"中国", u"中國"},
+        {u"冲", u"沖"},  // rows 188 and 189: the first wins
+        {u"叠", u"疊"},
+        {u"迭", u"叠"},  // written once, not converted again
+        {u"么", u"麽"},
+        {u"锕皑爱发国台", u"錒皚愛發國臺"},
+        {u"翱并卜干后云于凋齄", u"翺並蔔幹後雲於雕齇"},
+        {u"爱\r\n国", u"愛\r\n國"},
+        {kUntouched, kUntouched},
+    };
+    ExpectConversions(cases, 1);
+}
+
+TEST(FanToJian, ConvertsByTheLowestRow) {
+    const Case cases[] = {
+        {u"", u""},
+        {u"中國", u"中国"},
+        {u"衝", u"冲"},
+        {u"沖", u"冲"},
+        {u"墊滾絳僥濫壟寧謔", u"垫滚绛侥滥垄宁谑"},  // the first of each pair of rows
+        {u"叠", u"迭"},
+        {u"麽", u"么"},
+        {u"麼", u"麽"},
+        {u"愛\r\n國", u"爱\r\n国"},
+        {kUntouched, kUntouched},
+    };
+    ExpectConversions(cases, 0);
+}
+
+TEST(JianFanConvert, KeepsTheLengthOfAnyText) {
+    std::u16string all;
+    for (char32_t unit = 1; unit < 0x10000; ++unit) all += static_cast<char16_t>(unit);
+    EXPECT_EQ(JianToFan(all).size(), all.size());
+    EXPECT_EQ(FanToJian(all).size(), all.size());
+}
+
+}  // namespace
+}  // namespace marvessa
