@@ -34,11 +34,20 @@ constexpr std::uint32_t Maj(std::uint32_t b, std::uint32_t c, std::uint32_t d) {
     return (b & c) | (b & d) | (c & d);
 }
 
-constexpr std::uint32_t f_t(int t, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
-    if (t < 20) return Ch(b, c, d);
-    if (t < 40) return Parity(b, c, d);
-    if (t < 60) return Maj(b, c, d);
-    return Parity(b, c, d);
+using Fn = std::uint32_t (*)(std::uint32_t, std::uint32_t, std::uint32_t);
+
+// Twenty steps of FIPS 180-1 section 7 step (d), all with the same f_t and K_t.
+template <Fn f_t, std::uint32_t K_t>
+inline void TwentySteps(const std::uint32_t* W, std::uint32_t& A, std::uint32_t& B,
+                        std::uint32_t& C, std::uint32_t& D, std::uint32_t& E) {
+    for (int t = 0; t < 20; ++t) {
+        const std::uint32_t temp = Rotl(A, 5) + f_t(B, C, D) + E + W[t] + K_t;
+        E = D;
+        D = C;
+        C = Rotl(B, 30);
+        B = A;
+        A = temp;
+    }
 }
 
 void StoreBigEndian(std::uint32_t value, std::uint8_t* out) {
@@ -94,14 +103,10 @@ void Sha1Compress(Sha1Context& context) {
     // Steps (c) to (e).
     std::uint32_t A = context.H[0], B = context.H[1], C = context.H[2], D = context.H[3],
                   E = context.H[4];
-    for (int t = 0; t < 80; ++t) {
-        const std::uint32_t temp = Rotl(A, 5) + f_t(t, B, C, D) + E + W[t] + K_t[t / 20];
-        E = D;
-        D = C;
-        C = Rotl(B, 30);
-        B = A;
-        A = temp;
-    }
+    TwentySteps<Ch, K_t[0]>(W, A, B, C, D, E);
+    TwentySteps<Parity, K_t[1]>(W + 20, A, B, C, D, E);
+    TwentySteps<Maj, K_t[2]>(W + 40, A, B, C, D, E);
+    TwentySteps<Parity, K_t[3]>(W + 60, A, B, C, D, E);
     context.H[0] += A;
     context.H[1] += B;
     context.H[2] += C;
