@@ -1,0 +1,102 @@
+#include "ciphers/AES.ElAES.h"
+#include "ciphers/AesTextOperations.h"
+#include "ciphers/Unit_DESCrypt.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace marvessa {
+namespace {
+
+constexpr size_t kMiB = 1 << 20;
+
+std::string RandomBytes(size_t size) {
+    std::mt19937 random(58026);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) byte = static_cast<char>('!' + random() % 90);
+    return bytes;
+}
+
+// A memo's worth of text: ASCII and Chinese in CR LF lines, 1 MiB as ANSI.
+std::u16string MemoText() {
+    const std::u16string line = u"The quick brown fox 敏捷的棕色狐狸跳过了懒狗 0123456789\r\n";
+    std::u16string text;
+    while (text.size() < kMiB * 3 / 4) text += line;
+    return text;
+}
+
+void BM_DesEncryptToHex(benchmark::State& state) {
+    const std::string plain = RandomBytes(kMiB);
+    for (auto _ : state) benchmark::DoNotOptimize(DesEncryptToHex(plain, "58026"));
+    state.SetBytesProcessed(state.iterations() * kMiB);
+}
+BENCHMARK(BM_DesEncryptToHex)->Unit(benchmark::kMillisecond);
+
+void BM_DesDecryptFromHex(benchmark::State& state) {
+    const std::string hex = DesEncryptToHex(RandomBytes(kMiB), "58026");
+    for (auto _ : state) benchmark::DoNotOptimize(DesDecryptFromHex(hex, "58026"));
+    state.SetBytesProcessed(state.iterations() * kMiB);
+}
+BENCHMARK(BM_DesDecryptFromHex)->Unit(benchmark::kMillisecond);
+
+// 16 KiB per iteration, the largest buffer `openssl speed` reports, block by
+// block in ECB so the figures compare.
+template <bool kEncrypt>
+void AesBlocks128(benchmark::State& state) {
+    const std::string data = RandomBytes(16 * 1024);
+    AesKey128 key{};
+    for (size_t i = 0; i < key.size(); ++i) key[i] = static_cast<uint8_t>(i * 7);
+    AesExpandedKey128 schedule;
+    if (kEncrypt)
+        AesExpandKey(key, schedule);
+    else
+        AesMakeDecryptionKey(key, schedule);
+    std::vector<AesBlock> in(data.size() / 16), out(in.size());
+    std::memcpy(in.data(), data.data(), data.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < in.size(); ++i) {
+            if (kEncrypt)
+                AesEncryptBlock(in[i], schedule, out[i]);
+            else
+                AesDecryptBlock(in[i], schedule, out[i]);
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * data.size());
+}
+void BM_AesEncryptBlock128(benchmark::State& state) {
+    AesBlocks128<true>(state);
+}
+void BM_AesDecryptBlock128(benchmark::State& state) {
+    AesBlocks128<false>(state);
+}
+BENCHMARK(BM_AesEncryptBlock128);
+BENCHMARK(BM_AesDecryptBlock128);
+
+void BM_AesEncryptTextToHex(benchmark::State& state) {
+    const std::u16string text = MemoText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AesEncryptTextToHex(text, u"906718", AesKeySize::Key128, true,
+                                                     LineBreakStyle::Lf, false,
+                                                     LineBreakStyle::CrLf));
+    state.SetBytesProcessed(state.iterations() * kMiB);
+}
+BENCHMARK(BM_AesEncryptTextToHex)->Unit(benchmark::kMillisecond);
+
+void BM_AesDecryptHexToText(benchmark::State& state) {
+    const std::u16string hex = AesEncryptTextToHex(MemoText(), u"906718", AesKeySize::Key128, true,
+                                                   LineBreakStyle::Lf, false, LineBreakStyle::CrLf);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AesDecryptHexToText(hex, u"906718", AesKeySize::Key128, true,
+                                                     LineBreakStyle::Lf, false,
+                                                     LineBreakStyle::CrLf));
+    state.SetBytesProcessed(state.iterations() * kMiB);
+}
+BENCHMARK(BM_AesDecryptHexToText)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace marvessa
