@@ -23,5 +23,56 @@ TEST(Cli, RejectsMissingAndUnknownCommandsWithUsage) {
     }
 }
 
+TEST(Cli, TakesTextFromTheOptionOrElseFromStandardInput) {
+    EXPECT_EQ(RunCliWith({"reverse", "--text", "ab\xE4\xB8\xAD"}).out,
+              "\xE4\xB8\xAD"
+              "ba\n");
+    EXPECT_EQ(RunCliWith({"reverse", "--text=ab", "-n"}).out, "ba");
+    EXPECT_EQ(RunCliWith({"reverse", "-n"}, "line1\r\nline2\n").out, "\n2enil\n\r1enil");
+    EXPECT_EQ(RunCliWith({"upper", "-n"}, "").out, "");
+}
+
+TEST(Cli, WritesTheWholeResultWithLoneSurrogatesAsReplacement) {
+    // U+0000 is kept: only the window cuts at it.
+    EXPECT_EQ(RunCliWith({"reverse", "-n"}, std::string("a\0b", 3)).out, std::string("b\0a", 3));
+    // Reversing U+1F600 unit by unit leaves two unpaired surrogates.
+    EXPECT_EQ(RunCliWith({"reverse", "-n", "--text", "\xF0\x9F\x98\x80"}).out,
+              "\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+TEST(Cli, RejectsInputThatIsNotUtf8) {
+    for (const auto& run :
+         {RunCliWith({"reverse"}, "\xD6\xD0"), RunCliWith({"reverse", "--text", "\xC0\x80"})}) {
+        EXPECT_EQ(run.status, kExitUsage);
+        EXPECT_EQ(run.out, "");
+        EXPECT_THAT(run.err, testing::HasSubstr("is not well-formed UTF-8"));
+    }
+}
+
+TEST(Cli, ReportsATransformErrorWithItsExactMessageAndNoOutput) {
+    const CliRun run = RunCliWith({"url-decode", "--text", "abc%"});
+    EXPECT_EQ(run.status, kExitTransformError);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "marvessa-cli: Error decoding URL style (%XX) encoded string at position 4\n");
+}
+
+TEST(Cli, RejectsOptionsTheCommandDoesNotTake) {
+    const std::vector<std::string> bad[] = {
+        {"reverse", "--key", "k"},
+        {"des-encrypt", "--key-size", "192"},
+        {"aes-encrypt", "--key-size", "100"},
+        {"md5", "--text"},
+        {"sha1", "--16"},
+        {"upper", "--bogus"},
+        {"upper", "-n=1"},
+    };
+    for (const auto& args : bad) {
+        const CliRun run = RunCliWith(args, "x");
+        EXPECT_EQ(run.status, kExitUsage) << args[1];
+        EXPECT_EQ(run.out, "");
+    }
+}
+
 }  // namespace
 }  // namespace marvessa::cli
