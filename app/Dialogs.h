@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace marvessa {
+
+// The application title: caption of every box and first half of the window caption.
+inline constexpr char kApplicationTitle[] = "Marvessa";
+
+// The boxes the window shows. Tests install a capturing implementation so no
+// modal dialog ever opens under them.
+class Dialogs {
+  public:
+    virtual ~Dialogs() = default;
+    // The box of a failed handler; the text is already what the box shows.
+    virtual void showError(const QString& text) = 0;
+    // A tab's own information box.
+    virtual void showMessage(const QString& text) = 0;
+    // A start-up failure, before the window exists.
+    virtual void showStartupError(const QString& text) = 0;
+};
+
+// What the error box shows for an error's message: a "." is appended when the
+// last character sorts after ".".
+QString ErrorBoxText(const QString& message);
+
+// QMessageBox-based boxes for the running program.
+class MessageBoxDialogs final : public Dialogs {
+  public:
+    void showError(const QString& text) override;
+    void showMessage(const QString& text) override;
+    void showStartupError(const QString& text) override;
+};
+
+}  // namespace marvessa

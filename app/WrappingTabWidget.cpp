@@ -1,0 +1,149 @@
+#include "app/WrappingTabWidget.h"
+
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace marvessa {
+namespace {
+
+constexpr int kTextMargin = 8;   // left and right of a caption
+constexpr int kTextPadding = 5;  // above and below a caption
+constexpr int kGap = 2;          // between buttons and between rows
+constexpr int kBottomMargin = 2;
+
+}  // namespace
+
+ButtonRowsTabBar::ButtonRowsTabBar(QWidget* parent)
+    : QTabBar(parent), m_face(new QPushButton(this)) {
+    m_face->setObjectName(QStringLiteral("qt_tabButtonFace"));
+    m_face->setCheckable(true);
+    m_face->hide();
+    setDrawBase(false);
+    setExpanding(false);
+    setUsesScrollButtons(false);
+    setElideMode(Qt::ElideNone);
+    setMouseTracking(true);
+}
+
+int ButtonRowsTabBar::layoutWidth() const {
+    if (parentWidget() != nullptr && parentWidget()->width() > 0) return parentWidget()->width();
+    return width();
+}
+
+QList<QRect> ButtonRowsTabBar::buttonRects(int width) const {
+    QList<QRect> rects;
+    rects.reserve(count());
+    const int height = fontMetrics().height() + 2 * kTextPadding;
+    int x = 0;
+    int y = 0;
+    for (int i = 0; i < count(); ++i) {
+        const int buttonWidth = fontMetrics().horizontalAdvance(tabText(i)) + 2 * kTextMargin;
+        if (x > 0 && x + buttonWidth > width) {
+            x = 0;
+            y += height + kGap;
+        }
+        rects.append(QRect(x, y, buttonWidth, height));
+        x += buttonWidth + kGap;
+    }
+    return rects;
+}
+
+QSize ButtonRowsTabBar::sizeHint() const {
+    const int width = layoutWidth();
+    const QList<QRect> rects = buttonRects(width);
+    const int height = rects.isEmpty() ? 0 : rects.back().bottom() + 1 + kBottomMargin;
+    return {width, height};
+}
+
+QSize ButtonRowsTabBar::minimumSizeHint() const {
+    return sizeHint();
+}
+
+QRect ButtonRowsTabBar::buttonRect(int index) const {
+    const QList<QRect> rects = buttonRects(width());
+    return index >= 0 && index < rects.size() ? rects[index] : QRect();
+}
+
+int ButtonRowsTabBar::buttonAt(const QPoint& pos) const {
+    const QList<QRect> rects = buttonRects(width());
+    for (int i = 0; i < rects.size(); ++i) {
+        if (rects[i].contains(pos)) return i;
+    }
+    return -1;
+}
+
+void ButtonRowsTabBar::paintEvent(QPaintEvent*) {
+    m_face->ensurePolished();
+    QStylePainter painter(this);
+    const QList<QRect> rects = buttonRects(width());
+    for (int i = 0; i < rects.size(); ++i) {
+        QStyleOptionButton option;
+        option.initFrom(this);
+        option.rect = rects[i];
+        option.text = tabText(i);
+        option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+        if (!isTabEnabled(i)) option.state &= ~QStyle::State_Enabled;
+        if (i == currentIndex()) {
+            option.state |= QStyle::State_Sunken | QStyle::State_On;
+            if (hasFocus()) option.state |= QStyle::State_HasFocus;
+        } else {
+            option.state |= QStyle::State_Raised | QStyle::State_Off;
+        }
+        if (i == m_hovered) option.state |= QStyle::State_MouseOver;
+        style()->drawControl(QStyle::CE_PushButton, &option, &painter, m_face);
+    }
+}
+
+void ButtonRowsTabBar::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const int index = buttonAt(event->position().toPoint());
+    if (index >= 0 && isTabEnabled(index)) setCurrentIndex(index);
+    event->accept();
+}
+
+void ButtonRowsTabBar::mouseMoveEvent(QMouseEvent* event) {
+    const int index = buttonAt(event->position().toPoint());
+    if (index != m_hovered) {
+        m_hovered = index;
+        update();
+    }
+    event->accept();
+}
+
+void ButtonRowsTabBar::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void ButtonRowsTabBar::leaveEvent(QEvent* event) {
+    m_hovered = -1;
+    update();
+    QTabBar::leaveEvent(event);
+}
+
+void ButtonRowsTabBar::tabInserted(int index) {
+    QTabBar::tabInserted(index);
+    updateGeometry();
+}
+
+void ButtonRowsTabBar::tabRemoved(int index) {
+    QTabBar::tabRemoved(index);
+    updateGeometry();
+}
+
+void ButtonRowsTabBar::tabLayoutChange() {
+    QTabBar::tabLayoutChange();
+    updateGeometry();
+    update();
+}
+
+WrappingTabWidget::WrappingTabWidget(QWidget* parent)
+    : QTabWidget(parent), m_bar(new ButtonRowsTabBar(this)) {
+    setTabBar(m_bar);
+}
+
+}  // namespace marvessa

@@ -1,0 +1,101 @@
+#pragma once
+
+// The window under test: a real TForm1, shown offscreen, whose boxes are
+// captured instead of opened. Controls are found by their object names.
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QTabWidget>
+#include <QTest>
+#include <string>
+#include <string_view>
+
+#include "app/ControlText.h"
+#include "app/Dialogs.h"
+#include "app/Unit1.h"
+
+namespace marvessa::testing {
+
+// Keeps the text of every box the window would have shown, in order.
+class CapturingDialogs final : public Dialogs {
+  public:
+    void showError(const QString& text) override { errors.append(text); }
+    void showMessage(const QString& text) override { messages.append(text); }
+    void showStartupError(const QString& text) override { startupErrors.append(text); }
+
+    QStringList errors;         // error boxes of failed handlers, "." rule applied
+    QStringList messages;       // information boxes
+    QStringList startupErrors;  // start-up error boxes
+};
+
+class WindowHarness {
+  public:
+    WindowHarness() : form(dialogs) {
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form)) qWarning("the window was not exposed");
+    }
+
+    // The control of that name and class; fails the test when there is none.
+    template <class W>
+    W* control(const char* objectName) {
+        W* widget = form.findChild<W*>(QString::fromLatin1(objectName));
+        if (widget == nullptr) {
+            QTest::qFail(qPrintable(QStringLiteral("no control %1").arg(objectName)), __FILE__,
+                         __LINE__);
+        }
+        return widget;
+    }
+
+    // Writes and reads a memo or an edit with the window's own text rules.
+    void setText(const char* objectName, std::u16string_view text) {
+        if (auto* memo = form.findChild<QPlainTextEdit*>(QString::fromLatin1(objectName))) {
+            WriteText(*memo, text);
+        } else if (auto* edit = control<QLineEdit>(objectName)) {
+            WriteText(*edit, text);
+        }
+    }
+    void setText(const char* objectName, const QString& text) {
+        setText(objectName, std::u16string_view(ToU16(text)));
+    }
+    std::u16string u16Text(const char* objectName) {
+        if (auto* memo = form.findChild<QPlainTextEdit*>(QString::fromLatin1(objectName))) {
+            return ReadText(*memo);
+        }
+        if (auto* edit = control<QLineEdit>(objectName)) return ReadText(*edit);
+        return {};
+    }
+    QString text(const char* objectName) { return ToQString(u16Text(objectName)); }
+
+    // Clicks a button with the mouse after bringing its tab to the front, as
+    // a user would. Hidden buttons have only their click action.
+    void click(const char* objectName) {
+        auto* button = control<QAbstractButton>(objectName);
+        if (button == nullptr) return;
+        if (button->isHidden()) {
+            button->click();
+            return;
+        }
+        showPageOf(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    QTabWidget* pageControl() { return control<QTabWidget>("PageControl1"); }
+
+    // Brings to the front the tab that holds the widget.
+    void showPageOf(QWidget* widget) {
+        QTabWidget* pages = pageControl();
+        for (int i = 0; i < pages->count(); ++i) {
+            if (pages->widget(i)->isAncestorOf(widget)) {
+                pages->setCurrentIndex(i);
+                return;
+            }
+        }
+    }
+
+    CapturingDialogs dialogs;
+    TForm1 form;
+};
+
+}  // namespace marvessa::testing
