@@ -97,13 +97,14 @@ void BM_OpenCC_t2s(benchmark::State& state) {
     RunOpenCC(state, TraditionalText(), "t2s.json");
 }
 
-BENCHMARK(BM_JianToFan)->Unit(benchmark::kMillisecond);
+// Wall-clock time throughout, as OpenCC runs in a child process.
+BENCHMARK(BM_JianToFan)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenCC_s2t)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FanToJian)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FanToJian)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenCC_t2s)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PYInitialsUpper)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PYInitialsLower)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FullPinyin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PYInitialsUpper)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PYInitialsLower)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullPinyin)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace marvessa
