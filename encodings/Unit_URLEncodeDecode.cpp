@@ -1,8 +1,8 @@
 #include "encodings/Unit_URLEncodeDecode.h"
 
 #include "common/Errors.h"
-#include "common/Hex.h"
 #include "common/Utf8.h"
+#include "encodings/HexDigitTable.h"
 
 #include <array>
 #include <string>
@@ -84,8 +84,8 @@ std::u16string UrlDecodeText(std::u16string_view text) {
             if (i + 2 >= size)
                 throw ConversionError(MessageWithPosition(
                     u"Error decoding URL style (%XX) encoded string at position ", i + 1));
-            const int high = HexDigitValueOrNone(text[i + 1]);
-            const int low = HexDigitValueOrNone(text[i + 2]);
+            const int high = encodings_detail::HexDigitOrNone(text[i + 1]);
+            const int low = encodings_detail::HexDigitOrNone(text[i + 2]);
             if (high < 0 || low < 0) {
                 std::u16string head = u"Invalid URL encoded character (";
                 head += text.substr(i, 3);

@@ -1,7 +1,7 @@
 #include "encodings/Unit_UnicodeToCN.h"
 
 #include "common/Errors.h"
-#include "common/Hex.h"
+#include "encodings/HexDigitTable.h"
 
 namespace marvessa {
 namespace {
@@ -110,7 +110,7 @@ std::u16string UnicodeEscapesToChinese(std::u16string_view text) {
         unsigned code = 0;
         bool allDigits = !digits.empty();
         for (const char16_t unit : digits) {
-            const int value = HexDigitValueOrNone(unit);
+            const int value = encodings_detail::HexDigitOrNone(unit);
             if (value < 0) allDigits = false;
             code = code << 4 | static_cast<unsigned>(value & 0xF);
         }

@@ -1,8 +1,8 @@
 #include "encodings/Unit_Utf8.h"
 
 #include "common/Errors.h"
-#include "common/Hex.h"
 #include "common/Utf8.h"
+#include "encodings/HexDigitTable.h"
 
 namespace marvessa {
 namespace {
@@ -45,7 +45,7 @@ char ByteOfPiece(std::u16string_view piece) {
     size_t significant = 0;
     unsigned lowByte = 0;
     for (const char16_t unit : piece) {
-        const int digit = HexDigitValueOrNone(unit);
+        const int digit = encodings_detail::HexDigitOrNone(unit);
         if (digit < 0) fail();
         if (digit > 0 || significant > 0) ++significant;
         if (significant > kMostSignificantDigits) fail();
@@ -76,6 +76,16 @@ std::u16string DecodeUtf8Escapes(std::u16string_view text) {
         if (EndsPiece(text[i])) {
             ++i;
             continue;
+        }
+        // The usual piece, two digits, without the general cutting and reading.
+        if (i + 2 <= text.size() && (i + 2 == text.size() || EndsPiece(text[i + 2]))) {
+            const int high = encodings_detail::HexDigitOrNone(text[i]);
+            const int low = encodings_detail::HexDigitOrNone(text[i + 1]);
+            if (high >= 0 && low >= 0) {
+                bytes += static_cast<char>(high << 4 | low);
+                i += 2;
+                continue;
+            }
         }
         const size_t end = PieceEnd(text, i);
         bytes += ByteOfPiece(text.substr(i, end - i));

@@ -1,6 +1,7 @@
 #include "common/Errors.h"
 #include "common/Hex.h"
 #include "common/Utf8.h"
+#include "encodings/HexDigitTable.h"
 #include "encodings/Unit_URLEncodeDecode.h"
 #include "tests/encodings/ExpectError.h"
 #include "tests/encodings/RandomText.h"
@@ -60,6 +61,14 @@ TEST(UrlEncodeText, WritesASurrogatePairAsItsCharacter) {
     for (const auto& [text, encoded] : cases) {
         SCOPED_TRACE(Show(text));
         EXPECT_EQ(Show(UrlEncodeText(text)), Show(encoded));
+    }
+}
+
+TEST(HexDigitOrNone, AgreesWithTheSharedDigitReaderOnEveryUnit) {
+    for (char32_t unit = 0; unit <= 0xFFFF; ++unit) {
+        ASSERT_EQ(encodings_detail::HexDigitOrNone(static_cast<char16_t>(unit)),
+                  HexDigitValueOrNone(static_cast<char16_t>(unit)))
+            << static_cast<uint32_t>(unit);
     }
 }
 

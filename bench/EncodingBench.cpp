@@ -1,0 +1,122 @@
+// Every encoder and decoder of the encoding tabs on 1 MiB and 64 MiB of mixed
+// Chinese and ASCII text (sizes are the UTF-8 bytes of the plain text). With
+// ENCODING_BENCH_TEXT=<path> the 64 MiB text is also written there as UTF-8,
+// so that `openssl base64` and coreutils `base64` can be timed on the same bytes.
+#include "common/Utf8.h"
+#include "encodings/Unit_CnBase64.h"
+#include "encodings/Unit_Escape.h"
+#include "encodings/Unit_URLEncodeDecode.h"
+#include "encodings/Unit_UnicodeToCN.h"
+#include "encodings/Unit_Utf8.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+
+namespace marvessa {
+namespace {
+
+using Operation = std::u16string (*)(std::u16string_view);
+
+constexpr size_t kMiB = size_t{1} << 20;
+
+// Lines of about forty characters: Chinese runs with ASCII words, digits and
+// punctuation between them, joined by CR LF as a text box holds them.
+std::u16string MixedText(size_t utf8Bytes) {
+    static constexpr std::u16string_view kWords[] = {
+        u"Qt", u"UTF-8", u"2019", u"Base64", u"hello", u"OK", u"v1.01", u"http://x.cn/a?b=c"};
+    static constexpr std::u16string_view kPunctuation = u"，。、：！？ ,.";
+    std::mt19937 random(20190908);
+    std::u16string text;
+    text.reserve(utf8Bytes / 2);
+    size_t bytes = 0;
+    size_t column = 0;
+    while (bytes < utf8Bytes) {
+        switch (random() % 4) {
+            case 0:
+            case 1:
+                for (unsigned n = 2 + random() % 6; n > 0; --n, ++column, bytes += 3)
+                    text += static_cast<char16_t>(0x4E00 + random() % 0x51A5);
+                break;
+            case 2: {
+                const std::u16string_view word = kWords[random() % std::size(kWords)];
+                text += u' ';
+                text += word;
+                text += u' ';
+                column += word.size() + 2;
+                bytes += word.size() + 2;
+                break;
+            }
+            default: {
+                const char16_t mark = kPunctuation[random() % kPunctuation.size()];
+                text += mark;
+                ++column;
+                bytes += mark < 0x80 ? 1 : 3;
+            }
+        }
+        if (column >= 40) {
+            text += u"\r\n";
+            bytes += 2;
+            column = 0;
+        }
+    }
+    return text;
+}
+
+const std::u16string& Plain(size_t utf8Bytes) {
+    static std::map<size_t, std::u16string> texts;
+    auto [it, added] = texts.try_emplace(utf8Bytes);
+    if (added) {
+        it->second = MixedText(utf8Bytes);
+        if (const char* path = std::getenv("ENCODING_BENCH_TEXT"); path && utf8Bytes == 64 * kMiB)
+            std::ofstream(path, std::ios::binary) << EncodeUtf8(it->second);
+    }
+    return it->second;
+}
+
+const std::u16string& Encoded(Operation encode, size_t utf8Bytes) {
+    static std::map<std::pair<Operation, size_t>, std::u16string> texts;
+    auto [it, added] = texts.try_emplace({encode, utf8Bytes});
+    if (added) it->second = encode(Plain(utf8Bytes));
+    return it->second;
+}
+
+void Run(benchmark::State& state, Operation operation, const std::u16string& input) {
+    for (auto _ : state) benchmark::DoNotOptimize(operation(input));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
+template <Operation Encode>
+void BM_Encode(benchmark::State& state) {
+    Run(state, Encode, Plain(static_cast<size_t>(state.range(0))));
+}
+
+template <Operation Encode, Operation Decode>
+void BM_Decode(benchmark::State& state) {
+    Run(state, Decode, Encoded(Encode, static_cast<size_t>(state.range(0))));
+}
+
+#define ENCODING_BENCH(bench)           \
+    BENCHMARK(bench)                    \
+        ->Arg(kMiB)                     \
+        ->Arg(64 * kMiB)                \
+        ->Unit(benchmark::kMillisecond) \
+        ->MeasureProcessCPUTime()
+
+ENCODING_BENCH(BM_Encode<Base64EncodeText>);
+ENCODING_BENCH((BM_Decode<Base64EncodeText, Base64DecodeText>));
+ENCODING_BENCH(BM_Encode<UrlEncodeText>);
+ENCODING_BENCH((BM_Decode<UrlEncodeText, UrlDecodeText>));
+ENCODING_BENCH(BM_Encode<EscapeText>);
+ENCODING_BENCH((BM_Decode<EscapeText, UnEscapeText>));
+ENCODING_BENCH(BM_Encode<ChineseToUnicodeEscapes>);
+ENCODING_BENCH((BM_Decode<ChineseToUnicodeEscapes, UnicodeEscapesToChinese>));
+ENCODING_BENCH(BM_Encode<EncodeUtf8Escapes>);
+ENCODING_BENCH((BM_Decode<EncodeUtf8Escapes, DecodeUtf8Escapes>));
+
+}  // namespace
+}  // namespace marvessa
