@@ -36,11 +36,15 @@ constexpr std::uint32_t Maj(std::uint32_t b, std::uint32_t c, std::uint32_t d) {
 
 using Fn = std::uint32_t (*)(std::uint32_t, std::uint32_t, std::uint32_t);
 
-// Twenty steps of FIPS 180-1 section 7 step (d), all with the same f_t and K_t.
+// Steps first..first+19 of FIPS 180-1 section 7, all with the same f_t and
+// K_t. W_t beyond W_15 (step b) is made as the step reaches it: made all at
+// once ahead, it gets vectorised into loads that wait on the stores just
+// made, which costs more than the steps.
 template <Fn f_t, std::uint32_t K_t>
-inline void TwentySteps(const std::uint32_t* W, std::uint32_t& A, std::uint32_t& B,
+inline void TwentySteps(std::uint32_t (&W)[80], int first, std::uint32_t& A, std::uint32_t& B,
                         std::uint32_t& C, std::uint32_t& D, std::uint32_t& E) {
-    for (int t = 0; t < 20; ++t) {
+    for (int t = first; t < first + 20; ++t) {
+        if (t >= 16) W[t] = Rotl(W[t - 3] ^ W[t - 8] ^ W[t - 14] ^ W[t - 16], 1);
         const std::uint32_t temp = Rotl(A, 5) + f_t(B, C, D) + E + W[t] + K_t;
         E = D;
         D = C;
@@ -97,16 +101,13 @@ void Sha1Compress(Sha1Context& context) {
         W[t] = std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 |
                std::uint32_t{p[3]};
     }
-    // Step (b): the message schedule.
-    for (int t = 16; t < 80; ++t) W[t] = Rotl(W[t - 3] ^ W[t - 8] ^ W[t - 14] ^ W[t - 16], 1);
-
-    // Steps (c) to (e).
+    // Steps (b) to (e).
     std::uint32_t A = context.H[0], B = context.H[1], C = context.H[2], D = context.H[3],
                   E = context.H[4];
-    TwentySteps<Ch, K_t[0]>(W, A, B, C, D, E);
-    TwentySteps<Parity, K_t[1]>(W + 20, A, B, C, D, E);
-    TwentySteps<Maj, K_t[2]>(W + 40, A, B, C, D, E);
-    TwentySteps<Parity, K_t[3]>(W + 60, A, B, C, D, E);
+    TwentySteps<Ch, K_t[0]>(W, 0, A, B, C, D, E);
+    TwentySteps<Parity, K_t[1]>(W, 20, A, B, C, D, E);
+    TwentySteps<Maj, K_t[2]>(W, 40, A, B, C, D, E);
+    TwentySteps<Parity, K_t[3]>(W, 60, A, B, C, D, E);
     context.H[0] += A;
     context.H[1] += B;
     context.H[2] += C;
