@@ -39,8 +39,12 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       m_ui(std::make_unique<Ui::TForm1>()),
       m_dialogs(dialogs) {
-    m_ui->setupUi(this);
     setFont(WindowFont());
+    m_ui->setupUi(this);
+    // uic creates the pages without a parent; under a style sheet they and
+    // their controls keep the application font when they join the page
+    // control, so every control gets the window's font itself.
+    for (QWidget* control : findChildren<QWidget*>()) control->setFont(font());
     // Lets a theme's style sheet paint the window's button-face background.
     setAttribute(Qt::WA_StyledBackground, true);
     setFixedSize(692, 485);

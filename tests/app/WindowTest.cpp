@@ -36,9 +36,11 @@ class WindowTest : public QObject {
     void emptyQuWeiInputShowsMessage_data();
     void emptyQuWeiInputShowsMessage();
     void desRoundTripThroughButtons();
+    void decryptedZeroFillDoesNotShow();
     void updateAddress();
     void aboutShowsPublisherHost();
     void missingThemeReportedAndDefaultLookKept();
+    void everyControlHasWindowFontUnderTheme();
     void exitButtonCloses();
 };
 
@@ -341,10 +343,17 @@ void WindowTest::handlerErrorShownAndWindowStaysUsable() {
     QCOMPARE(window.dialogs.errors.size(), 2);
     QCOMPARE(window.dialogs.errors.back(), QStringLiteral("'abc' is not a valid integer value."));
 
+    window.setText("Memo1_AES", u"kept too");
+    window.setText("Memo2_AES", QString(30, u'A'));
+    window.click("Button28");
+    QCOMPARE(window.dialogs.errors.size(), 3);
+    QCOMPARE(window.dialogs.errors.back(), QStringLiteral("Invalid buffer size for decryption."));
+    QCOMPARE(window.text("Memo1_AES"), QStringLiteral("kept too"));
+
     window.setText("Memo_2_URLEncode", u"a%20b+c");
     window.click("Button8");
     QCOMPARE(window.text("Memo_1_URLEncode"), QStringLiteral("a b c"));
-    QCOMPARE(window.dialogs.errors.size(), 2);
+    QCOMPARE(window.dialogs.errors.size(), 3);
     QVERIFY(window.form.isVisible());
 }
 
@@ -389,6 +398,19 @@ void WindowTest::desRoundTripThroughButtons() {
     QVERIFY(window.dialogs.errors.isEmpty());
 }
 
+// AES fills the last block with zero bytes, which decrypt to U+0000: the box
+// keeps only what comes before the first of them.
+void WindowTest::decryptedZeroFillDoesNotShow() {
+    WindowHarness window;
+    window.setText("Memo1_AES", u"abc");
+    window.click("Button27");
+    QCOMPARE(window.text("Memo2_AES").size(), 32);
+    window.setText("Memo1_AES", QString());
+    window.click("Button28");
+    QCOMPARE(window.text("Memo1_AES"), QStringLiteral("abc"));
+    QVERIFY(window.dialogs.errors.isEmpty());
+}
+
 void WindowTest::updateAddress() {
     WindowHarness window;
     const QString address = marvessa::UpdateAddress(
@@ -424,6 +446,23 @@ void WindowTest::missingThemeReportedAndDefaultLookKept() {
     QVERIFY(application->styleSheet().contains(QStringLiteral("QPushButton")));
     QCOMPARE(dialogs.startupErrors.size(), 2);
     application->setStyleSheet(before);
+}
+
+// Style sheets and uic's parentless pages must not cost any control the
+// window's font, or the digest labels no longer line up with their edits.
+void WindowTest::everyControlHasWindowFontUnderTheme() {
+    CapturingDialogs dialogs;
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    QVERIFY(marvessa::ApplyTheme(*application, QStringLiteral("Luna"), dialogs));
+    {
+        WindowHarness window;
+        for (QWidget* control : window.form.findChildren<QWidget*>()) {
+            QVERIFY2(control->font().families().value(0) == QStringLiteral("宋体") &&
+                         control->font().pixelSize() == 12,
+                     qPrintable(control->objectName()));
+        }
+    }
+    application->setStyleSheet(QString());
 }
 
 void WindowTest::exitButtonCloses() {
