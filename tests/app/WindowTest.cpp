@@ -23,6 +23,8 @@ class WindowTest : public QObject {
     void opensOnOther();
     void fixedSizeWithoutMaximise();
     void tabButtonsWrapAndSelectByMouse();
+    void tabOrder_data();
+    void tabOrder();
     void controlDefaults_data();
     void controlDefaults();
     void memoReadingJoinsLinesWithCrLf_data();
@@ -117,6 +119,36 @@ void WindowTest::tabButtonsWrapAndSelectByMouse() {
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(index).center());
         QCOMPARE(window.pageControl()->currentIndex(), index);
     }
+}
+
+void WindowTest::tabOrder_data() {
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("window") << QStringList{"Button1", "Edit_SoftVer", "Button2", "PageControl1"};
+    QTest::newRow("DES") << QStringList{"Memo_E_DES", "Button3", "Button4", "Edit_DES",
+                                        "Memo_D_DES"};
+    QTest::newRow("AES") << QStringList{"Memo1_AES", "Memo2_AES", "Button27", "Edit_AES",
+                                        "Button28"};
+    QTest::newRow("reversal") << QStringList{"Memo1_txtfanzhuan", "Memo2_txtfanzhuan", "Button12",
+                                             "Button13"};
+    QTest::newRow("letter case") << QStringList{"Memo1_ZiMu", "Memo2_ZiMu", "Button14", "Button15"};
+    QTest::newRow("digests") << QStringList{
+        "Edit1_MD5",          "Edit2_MD5_32",       "Edit2_MD5_16",       "Edit2_MD4_32",
+        "Edit2_MD4_16",       "Edit_sha1",          "Edit2_MD5_32_small", "Edit2_MD5_16_small",
+        "Edit2_MD4_32_small", "Edit2_MD4_16_small", "Edit_sha1_small"};
+}
+
+// The keyboard visits the listed controls in this order (other widgets in
+// the focus chain, such as a memo's viewport, do not count).
+void WindowTest::tabOrder() {
+    QFETCH(QStringList, order);
+    WindowHarness window;
+    QWidget* widget = window.control<QWidget>(qPrintable(order.front()));
+    QStringList visited{order.front()};
+    for (int steps = 0; steps < 1000 && visited.size() < order.size(); ++steps) {
+        widget = widget->nextInFocusChain();
+        if (order.contains(widget->objectName())) visited.append(widget->objectName());
+    }
+    QCOMPARE(visited, order);
 }
 
 void WindowTest::controlDefaults_data() {
