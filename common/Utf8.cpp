@@ -7,8 +7,12 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 void AppendUtf16(std::u16string& out, char32_t codePoint) {
     if (codePoint < 0x10000) {
@@ -33,11 +37,16 @@ int SequenceLength(unsigned char lead) {
 // The allowed range of the byte after `lead`; later trail bytes are 80..BF.
 bool SecondByteFits(unsigned char lead, unsigned char byte) {
     switch (lead) {
-        case 0xE0: return byte >= 0xA0 && byte <= 0xBF;
-        case 0xED: return byte >= 0x80 && byte <= 0x9F;
-        case 0xF0: return byte >= 0x90 && byte <= 0xBF;
-        case 0xF4: return byte >= 0x80 && byte <= 0x8F;
-        default: return byte >= 0x80 && byte <= 0xBF;
+        case 0xE0:
+            return byte >= 0xA0 && byte <= 0xBF;
+        case 0xED:
+            return byte >= 0x80 && byte <= 0x9F;
+        case 0xF0:
+            return byte >= 0x90 && byte <= 0xBF;
+        case 0xF4:
+            return byte >= 0x80 && byte <= 0x8F;
+        default:
+            return byte >= 0x80 && byte <= 0xBF;
     }
 }
 
@@ -62,20 +71,47 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
 }
 
 std::string EncodeUtf8(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size() * 3);
+    // Sized exactly first, then written through a pointer: appending byte by
+    // byte dominated every UTF-8 based encoder on large texts.
+    size_t size = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        char16_t unit = text[i];
+        const char16_t unit = text[i];
         if (unit < 0x80) {
-            out += static_cast<char>(unit);
+            size += 1;
+        } else if (unit < 0x800) {
+            size += 2;
         } else if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            AppendUtf8(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            size += 4;
             ++i;
-        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-            AppendUtf8(out, kReplacement);
         } else {
-            AppendUtf8(out, unit);
+            size += 3;  // the BMP above U+07FF, and U+FFFD for a lone surrogate
         }
+    }
+    std::string out(size, '\0');
+    unsigned char* p = reinterpret_cast<unsigned char*>(out.data());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c < 0x80) {
+            *p++ = static_cast<unsigned char>(c);
+            continue;
+        }
+        if (IsHighSurrogate(static_cast<char16_t>(c)) && i + 1 < text.size() &&
+            IsLowSurrogate(text[i + 1])) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+            *p++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+            *p++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+        } else {
+            if (c >= 0xD800 && c <= 0xDFFF) c = kReplacement;
+            if (c < 0x800) {
+                *p++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+                *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+                continue;
+            }
+            *p++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+        }
+        *p++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
     }
     return out;
 }
