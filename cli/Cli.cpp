@@ -86,7 +86,8 @@ Parsed Parse(const std::vector<std::string>& args) {
     for (size_t i = 1; i < args.size(); ++i) {
         std::string option = args[i];
         std::optional<std::string> inlineValue;
-        if (const size_t eq = option.find('='); option.starts_with("--") && eq != std::string::npos) {
+        if (const size_t eq = option.find('=');
+            option.starts_with("--") && eq != std::string::npos) {
             inlineValue = option.substr(eq + 1);
             option.resize(eq);
         }
@@ -131,7 +132,8 @@ Request MakeRequest(const Parsed& parsed, std::istream& in) {
     if (parsed.text) {
         request.text = DecodeArgument(*parsed.text, "--text");
     } else {
-        const std::string input{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string input{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
         request.text = DecodeArgument(input, "standard input");
     }
     request.key = parsed.key ? DecodeArgument(*parsed.key, "--key")

@@ -8,10 +8,10 @@ namespace marvessa::cli {
 
 // Options a command may take besides --text and -n.
 enum Option : unsigned {
-    kKey = 1u << 0,      // --key TEXT
-    kKeySize = 1u << 1,  // --key-size 128|192|256
-    kLower = 1u << 2,    // --lower
-    kMiddle16 = 1u << 3, // --16
+    kKey = 1u << 0,       // --key TEXT
+    kKeySize = 1u << 1,   // --key-size 128|192|256
+    kLower = 1u << 2,     // --lower
+    kMiddle16 = 1u << 3,  // --16
 };
 
 // What one run of a command works on, already decoded from UTF-8.

@@ -13,8 +13,8 @@ namespace {
 
 // ICU's stock substitution drops some unmappable default-ignorable characters
 // (U+00AD, U+200B, U+FEFF) instead of substituting them; this always writes "?".
-void WriteQuestionMark(const void*, UConverterFromUnicodeArgs* args, const UChar*, int32_t,
-                       UChar32, UConverterCallbackReason reason, UErrorCode* error) {
+void WriteQuestionMark(const void*, UConverterFromUnicodeArgs* args, const UChar*, int32_t, UChar32,
+                       UConverterCallbackReason reason, UErrorCode* error) {
     if (reason > UCNV_IRREGULAR) return;  // reset, close, clone
     *error = U_ZERO_ERROR;
     ucnv_cbFromUWriteBytes(args, "?", 1, 0, error);
@@ -52,8 +52,8 @@ std::string ToAnsiText(std::u16string_view text) {
     char* target = out.data();
     const UChar* source = text.data();
     UErrorCode error = U_ZERO_ERROR;
-    ucnv_fromUnicode(converter, &target, out.data() + out.size(), &source, text.data() + text.size(),
-                     nullptr, true, &error);
+    ucnv_fromUnicode(converter, &target, out.data() + out.size(), &source,
+                     text.data() + text.size(), nullptr, true, &error);
     if (U_FAILURE(error)) throw std::runtime_error("code page 936 conversion failed");
     out.resize(static_cast<size_t>(target - out.data()));
     return out;
@@ -68,8 +68,8 @@ std::u16string FromAnsiText(std::string_view bytes) {
     UChar* target = out.data();
     const char* source = bytes.data();
     UErrorCode error = U_ZERO_ERROR;
-    ucnv_toUnicode(converter, &target, out.data() + out.size(), &source, bytes.data() + bytes.size(),
-                   nullptr, true, &error);
+    ucnv_toUnicode(converter, &target, out.data() + out.size(), &source,
+                   bytes.data() + bytes.size(), nullptr, true, &error);
     if (U_FAILURE(error)) throw std::runtime_error("code page 936 conversion failed");
     out.resize(static_cast<size_t>(target - out.data()));
     return out;

@@ -10,39 +10,39 @@ namespace marvessa {
 // stands: in the window's error box and on the command line's stderr. Anything
 // else thrown out of a transform is a defect.
 class OperationError : public std::exception {
-public:
+  public:
     explicit OperationError(std::u16string message);
 
     const std::u16string& message() const noexcept { return message_; }
     // The message as UTF-8, for logs and the command line.
     const char* what() const noexcept override { return utf8_.c_str(); }
 
-private:
+  private:
     std::u16string message_;
     std::string utf8_;
 };
 
 // A text that does not read as a number.
 class ConversionError : public OperationError {
-public:
+  public:
     using OperationError::OperationError;
 };
 
 // A byte stream that delivered or took fewer bytes than asked.
 class StreamError : public OperationError {
-public:
+  public:
     using OperationError::OperationError;
 };
 
 // The AES module's own failure.
 class EAESError : public OperationError {
-public:
+  public:
     using OperationError::OperationError;
 };
 
 // Bytes that are not text in the expected encoding.
 class EncodingError : public OperationError {
-public:
+  public:
     using OperationError::OperationError;
 };
 

@@ -19,9 +19,13 @@ String ToHex(std::string_view bytes) {
 
 }  // namespace
 
-std::string BytesToHex(std::string_view bytes) { return ToHex<std::string>(bytes); }
+std::string BytesToHex(std::string_view bytes) {
+    return ToHex<std::string>(bytes);
+}
 
-std::u16string BytesToHexText(std::string_view bytes) { return ToHex<std::u16string>(bytes); }
+std::u16string BytesToHexText(std::string_view bytes) {
+    return ToHex<std::u16string>(bytes);
+}
 
 int HexDigitValueOrNone(char16_t unit) {
     if (unit >= u'0' && unit <= u'9') return unit - u'0';

@@ -13,11 +13,21 @@ struct Readable {
 
 TEST(ReadInteger, ReadsDecimalAndPrefixedHexadecimal) {
     const Readable cases[] = {
-        {u"5448", 5448},          {u" 5448", 5448},          {u"  -12", -12},
-        {u"+7", 7},               {u"0", 0},                 {u"007", 7},
-        {u"2147483647", INT32_MAX}, {u"-2147483648", INT32_MIN}, {u"$ff", 255},
-        {u"x1F", 31},             {u"X1f", 31},              {u"0x10", 16},
-        {u"0XaB", 171},           {u"$FFFFFFFF", -1},        {u"$000000000FF", 255},
+        {u"5448", 5448},
+        {u" 5448", 5448},
+        {u"  -12", -12},
+        {u"+7", 7},
+        {u"0", 0},
+        {u"007", 7},
+        {u"2147483647", INT32_MAX},
+        {u"-2147483648", INT32_MIN},
+        {u"$ff", 255},
+        {u"x1F", 31},
+        {u"X1f", 31},
+        {u"0x10", 16},
+        {u"0XaB", 171},
+        {u"$FFFFFFFF", -1},
+        {u"$000000000FF", 255},
         {u"-$10", -16},
     };
     for (const auto& [text, value] : cases) {
@@ -28,10 +38,10 @@ TEST(ReadInteger, ReadsDecimalAndPrefixedHexadecimal) {
 
 TEST(ReadInteger, RejectsEverythingElseNamingTheWholeText) {
     const std::u16string bad[] = {
-        u"",           u" ",          u"5448 ",       u"abc",      u"$",
-        u"0x",         u"-",          u"1 2",         u"$+1",      u"0x-1",
-        u"0x 1",       u"2147483648", u"-2147483649", u"$100000000", u"\u4e2d(5448)",
-        u"\t1",        u"0xx1",       u"12a",
+        u"",     u" ",          u"5448 ",       u"abc",        u"$",
+        u"0x",   u"-",          u"1 2",         u"$+1",        u"0x-1",
+        u"0x 1", u"2147483648", u"-2147483649", u"$100000000", u"\u4e2d(5448)",
+        u"\t1",  u"0xx1",       u"12a",
     };
     for (const auto& text : bad) {
         SCOPED_TRACE(std::string(text.begin(), text.end()));
