@@ -1,7 +1,9 @@
 #include "ciphers/AES.ElAES.h"
 #include "common/Errors.h"
 #include "common/Hex.h"
-#include "tests/ciphers/OpensslPeer.h"
+#include "tests/ciphers/BlockHelpers.h"
+#include "tests/support/OpenSslPeer.h"
+#include "tests/support/RandomBytes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -26,12 +28,6 @@ std::array<uint8_t, N> ArrayFromHex(std::string_view hex) {
 template <size_t N>
 std::string AsBytes(const std::array<uint8_t, N>& array) {
     return std::string(array.begin(), array.end());
-}
-
-std::string RandomBytes(std::mt19937& random, size_t length) {
-    std::string bytes(length, '\0');
-    for (char& byte : bytes) byte = static_cast<char>(random());
-    return bytes;
 }
 
 // One cipher round trip at a given key size, typed by its key and schedule.
@@ -87,15 +83,15 @@ TEST(AesKeySchedule, EndsWithTheFips197AppendixAWords) {
 template <typename Key>
 void ExpectStreamsAgreeWithOpenssl(const char* name, std::mt19937& random) {
     for (int round = 0; round < 100; ++round) {
-        const std::string keyBytes = RandomBytes(random, std::tuple_size_v<Key>);
+        const std::string keyBytes = testing::RandomBytes(random, std::tuple_size_v<Key>);
         Key key;
         std::copy(keyBytes.begin(), keyBytes.end(), key.begin());
-        const std::string plain = RandomBytes(random, random() % 70);
+        const std::string plain = testing::RandomBytes(random, random() % 70);
 
         MemoryStream source(plain), cipher;
         AesEncryptStreamEcb(source, 0, key, cipher);
         const std::string expected =
-            testing::OpensslEcb(name, keyBytes, testing::ZeroFilled(plain, 16, false), true);
+            testing::OpenSslEcb(name, keyBytes, testing::ZeroFilled(plain, 16, false), true);
         ASSERT_EQ(BytesToHex(cipher.Bytes()), BytesToHex(expected)) << name << " round " << round;
 
         MemoryStream cipherSource(cipher.Bytes()), back;

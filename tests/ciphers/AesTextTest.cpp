@@ -2,7 +2,8 @@
 #include "common/Ansi.h"
 #include "common/Errors.h"
 #include "common/Hex.h"
-#include "tests/ciphers/OpensslPeer.h"
+#include "tests/ciphers/BlockHelpers.h"
+#include "tests/support/OpenSslPeer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ TEST(AesTextOperations, EncryptAnsiBytesLikeOpensslUnderTheZeroFilledAsciiKey) {
             rawKey.resize(keyBytes, '\0');
             const std::string plain = testing::ZeroFilled(
                 ToAnsiText(NormalizeLineBreaks(text, LineBreakStyle::Lf)), 16, false);
-            const std::string expected = testing::OpensslEcb(name, rawKey, plain, true);
+            const std::string expected = testing::OpenSslEcb(name, rawKey, plain, true);
             ASSERT_EQ(TabEncrypt(text, key, size), BytesToHexText(expected))
                 << name << " round " << round;
             ASSERT_EQ(TabDecrypt(TabEncrypt(text, key, size), key, size), FromAnsiText(plain))

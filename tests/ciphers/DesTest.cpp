@@ -1,7 +1,9 @@
 #include "ciphers/Unit_DESCrypt.h"
 #include "common/Ansi.h"
 #include "common/Hex.h"
-#include "tests/ciphers/OpensslPeer.h"
+#include "tests/ciphers/BlockHelpers.h"
+#include "tests/support/OpenSslPeer.h"
+#include "tests/support/RandomBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +30,9 @@ DesKey KeyFromHex(std::string_view hex) {
     return key;
 }
 
-std::string RandomBytes(std::mt19937& random, size_t maxLength) {
-    std::string bytes(random() % (maxLength + 1), '\0');
-    for (char& byte : bytes) byte = static_cast<char>(random());
-    return bytes;
+// Random bytes of a random length up to maxLength.
+std::string RandomBytesUpTo(std::mt19937& random, size_t maxLength) {
+    return testing::RandomBytes(random, random() % (maxLength + 1));
 }
 
 struct BlockVector {
@@ -98,13 +99,13 @@ TEST(DesKeyFolding, ParityBitsDoNotChangeTheCiphertext) {
                                                                  "\x02"));
 }
 
-TEST(DesEncryptToHex, AgreesWithOpensslEcbUnderTheFoldedKey) {
+TEST(DesEncryptToHex, AgreesWithOpenSslEcbUnderTheFoldedKey) {
     std::mt19937 random(20190908);
     for (int round = 0; round < 300; ++round) {
-        const std::string plain = RandomBytes(random, 40);
-        const std::string keyText = RandomBytes(random, 20);
+        const std::string plain = RandomBytesUpTo(random, 40);
+        const std::string keyText = RandomBytesUpTo(random, 20);
         const DesKey key = DesKeyFromText(keyText);
-        const std::string expected = BytesToHex(testing::OpensslEcb(
+        const std::string expected = BytesToHex(testing::OpenSslEcb(
             "DES-ECB", std::string_view(reinterpret_cast<const char*>(key.data()), 8),
             testing::ZeroFilled(plain, 8, true), true));
         ASSERT_EQ(DesEncryptToHex(plain, keyText), expected) << "round " << round;
@@ -126,9 +127,9 @@ TEST(DesEncryptToHex, GivesSixteenUppercaseDigitsPerBlockAtLeastOne) {
 TEST(DesDecryptFromHex, RoundTripsTextWithTrailingSpacesAndBreaks) {
     std::mt19937 random(58026);
     for (int round = 0; round < 200; ++round) {
-        std::string plain = RandomBytes(random, 40);
+        std::string plain = RandomBytesUpTo(random, 40);
         std::erase(plain, '\0');
-        const std::string keyText = RandomBytes(random, 12);
+        const std::string keyText = RandomBytesUpTo(random, 12);
         ASSERT_EQ(DesDecryptFromHex(DesEncryptToHex(plain, keyText), keyText), plain);
     }
     EXPECT_EQ(DesDecryptFromHex(DesEncryptToHex("two\r\nlines \r\n", "k"), "k"),

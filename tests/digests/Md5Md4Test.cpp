@@ -4,7 +4,8 @@
 #include "common/Utf8.h"
 #include "digests/DigestOperations.h"
 #include "digests/IdHashMessageDigest.h"
-#include "tests/digests/OpenSslPeer.h"
+#include "tests/support/OpenSslPeer.h"
+#include "tests/support/RandomBytes.h"
 
 #include <gtest/gtest.h>
 

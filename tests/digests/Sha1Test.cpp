@@ -2,7 +2,8 @@
 #include "common/Hex.h"
 #include "digests/DigestOperations.h"
 #include "digests/Unit_sha1.h"
-#include "tests/digests/OpenSslPeer.h"
+#include "tests/support/OpenSslPeer.h"
+#include "tests/support/RandomBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -12,18 +12,18 @@
 
 namespace marvessa::testing {
 
-// Single DES lives in OpenSSL 3's legacy provider.
-inline void LoadOpensslProviders() {
-    static const bool loaded = [] {
-        return OSSL_PROVIDER_load(nullptr, "legacy") && OSSL_PROVIDER_load(nullptr, "default");
-    }();
+// Single DES and MD4 live in OpenSSL 3's legacy provider; loading it hides the
+// default one, so both are loaded, once.
+inline void LoadOpenSslProviders() {
+    static const bool loaded = OSSL_PROVIDER_load(nullptr, "legacy") != nullptr &&
+                               OSSL_PROVIDER_load(nullptr, "default") != nullptr;
     if (!loaded) throw std::runtime_error("OpenSSL providers did not load");
 }
 
 // ECB without padding; data must be a whole number of blocks.
-inline std::string OpensslEcb(const char* cipherName, std::string_view key, std::string_view data,
+inline std::string OpenSslEcb(const char* cipherName, std::string_view key, std::string_view data,
                               bool encrypt) {
-    LoadOpensslProviders();
+    LoadOpenSslProviders();
     std::unique_ptr<EVP_CIPHER, decltype(&EVP_CIPHER_free)> cipher(
         EVP_CIPHER_fetch(nullptr, cipherName, nullptr), EVP_CIPHER_free);
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
@@ -48,20 +48,17 @@ inline std::string OpensslEcb(const char* cipherName, std::string_view key, std:
     return out;
 }
 
-// The tools' convention for a short last block: zero bytes up to the block size.
-inline std::string ZeroFilled(std::string_view data, size_t blockSize, bool atLeastOneBlock) {
-    size_t blocks = (data.size() + blockSize - 1) / blockSize;
-    if (atLeastOneBlock && blocks == 0) blocks = 1;
-    std::string filled(data);
-    filled.resize(blocks * blockSize, '\0');
-    return filled;
-}
-
-inline std::string HexToBytes(std::string_view hex) {
-    std::string bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-    return bytes;
+// The raw digest of `bytes` by OpenSSL ("MD4", "MD5", "SHA1").
+inline std::string OpenSslDigest(const char* algorithm, std::string_view bytes) {
+    LoadOpenSslProviders();
+    EVP_MD* md = EVP_MD_fetch(nullptr, algorithm, nullptr);
+    if (!md) throw std::runtime_error(std::string("OpenSSL has no ") + algorithm);
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    const int ok = EVP_Digest(bytes.data(), bytes.size(), out, &size, md, nullptr);
+    EVP_MD_free(md);
+    if (!ok) throw std::runtime_error("EVP_Digest failed");
+    return std::string(reinterpret_cast<const char*>(out), size);
 }
 
 }  // namespace marvessa::testing
