@@ -4,12 +4,11 @@
 #include "common/Errors.h"
 #include "common/Utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <istream>
-#include <iterator>
 #include <optional>
 #include <ostream>
-#include <sstream>
 
 namespace marvessa::cli {
 namespace {
@@ -64,6 +63,22 @@ std::u16string DecodeArgument(std::string_view bytes, std::string_view what) {
     } catch (const EncodingError&) {
         throw UsageError{std::string(what) + " is not well-formed UTF-8"};
     }
+}
+
+// Reads a stream to its end in large blocks; a character at a time is far
+// too slow for the megabytes people pipe through.
+std::string ReadAll(std::istream& in) {
+    std::string data;
+    size_t size = 0;
+    for (;;) {
+        data.resize(std::max<size_t>(size * 2, 1 << 16));
+        in.read(data.data() + size, static_cast<std::streamsize>(data.size() - size));
+        size += static_cast<size_t>(in.gcount());
+        if (!in) break;
+    }
+    if (in.bad()) throw UsageError{"standard input could not be read"};
+    data.resize(size);
+    return data;
 }
 
 struct Parsed {
@@ -132,9 +147,7 @@ Request MakeRequest(const Parsed& parsed, std::istream& in) {
     if (parsed.text) {
         request.text = DecodeArgument(*parsed.text, "--text");
     } else {
-        const std::string input{std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>()};
-        request.text = DecodeArgument(input, "standard input");
+        request.text = DecodeArgument(ReadAll(in), "standard input");
     }
     request.key = parsed.key ? DecodeArgument(*parsed.key, "--key")
                              : std::u16string(parsed.command->defaultKey);
@@ -174,9 +187,9 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         const Request request = MakeRequest(parsed, in);
         // The whole result is built before anything is written, so a failed
         // transform leaves standard output empty.
-        std::string result = EncodeUtf8(parsed.command->run(request));
-        if (!parsed.noNewline) result += '\n';
+        const std::string result = EncodeUtf8(parsed.command->run(request));
         out << result;
+        if (!parsed.noNewline) out << '\n';
         out.flush();
         return kExitOk;
     } catch (const UsageError& error) {

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 namespace marvessa::cli {
 namespace {
 
@@ -30,6 +33,12 @@ TEST(Cli, TakesTextFromTheOptionOrElseFromStandardInput) {
     EXPECT_EQ(RunCliWith({"reverse", "--text=ab", "-n"}).out, "ba");
     EXPECT_EQ(RunCliWith({"reverse", "-n"}, "line1\r\nline2\n").out, "\n2enil\n\r1enil");
     EXPECT_EQ(RunCliWith({"upper", "-n"}, "").out, "");
+    // Standard input is read in blocks; a text over several of them comes through whole.
+    std::string large;
+    for (int i = 0; large.size() < 300'000; ++i) large += "line " + std::to_string(i) + "\r\n";
+    std::string upper = large;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(RunCliWith({"upper", "-n"}, large).out, upper);
 }
 
 TEST(Cli, WritesTheWholeResultWithLoneSurrogatesAsReplacement) {
