@@ -14,6 +14,16 @@ bool IsLowSurrogate(char16_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
+void AppendUtf16(std::u16string& out, char32_t codePoint) {
+    if (codePoint < 0x10000) {
+        out += static_cast<char16_t>(codePoint);
+    } else {
+        codePoint -= 0x10000;
+        out += static_cast<char16_t>(0xD800 + (codePoint >> 10));
+        out += static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
+    }
+}
+
 // Length of a well-formed sequence that starts with `lead`, 0 if no sequence
 // can start with it (Unicode table 3-7).
 int SequenceLength(unsigned char lead) {
@@ -107,18 +117,15 @@ std::string EncodeUtf8(std::u16string_view text) {
 }
 
 std::u16string DecodeUtf8(std::string_view bytes, Utf8Policy policy) {
-    // Every unit written consumes at least one byte (a surrogate pair takes
-    // four), so the byte count bounds the result; it is written through a
-    // pointer and cut to size at the end instead of appended unit by unit.
-    std::u16string out(bytes.size(), u'\0');
-    char16_t* p = out.data();
+    std::u16string out;
+    out.reserve(bytes.size());
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t size = bytes.size();
     size_t i = 0;
     while (i < size) {
         const unsigned char lead = data[i];
         if (lead < 0x80) {
-            *p++ = lead;
+            out += static_cast<char16_t>(lead);
             ++i;
             continue;
         }
@@ -137,21 +144,14 @@ std::u16string DecodeUtf8(std::string_view bytes, Utf8Policy policy) {
         if (length > 1 && taken == length) {
             char32_t codePoint = lead & (0xFF >> (length + 1));
             for (int k = 1; k < length; ++k) codePoint = (codePoint << 6) | (data[i + k] & 0x3F);
-            if (codePoint < 0x10000) {
-                *p++ = static_cast<char16_t>(codePoint);
-            } else {
-                codePoint -= 0x10000;
-                *p++ = static_cast<char16_t>(0xD800 + (codePoint >> 10));
-                *p++ = static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
-            }
+            AppendUtf16(out, codePoint);
         } else if (policy == Utf8Policy::Strict) {
             throw EncodingError(std::u16string(kNoMappingMessage));
         } else {
-            *p++ = static_cast<char16_t>(kReplacement);
+            out += static_cast<char16_t>(kReplacement);
         }
         i += taken;
     }
-    out.resize(static_cast<size_t>(p - out.data()));
     return out;
 }
 
