@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <istream>
+#include <new>
 #include <optional>
 #include <ostream>
 
@@ -164,8 +165,10 @@ Request MakeRequest(const Parsed& parsed, std::istream& in) {
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-           std::ostream& err) {
+namespace {
+
+int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+               std::ostream& err) {
     if (args.empty()) {
         WriteUsage(err);
         return kExitUsage;
@@ -182,16 +185,23 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         WriteList(out);
         return kExitOk;
     }
+    const Parsed parsed = Parse(args);
+    const Request request = MakeRequest(parsed, in);
+    // The whole result is built before anything is written, so a failed
+    // transform leaves standard output empty.
+    const std::string result = EncodeUtf8(parsed.command->run(request));
+    out << result;
+    if (!parsed.noNewline) out << '\n';
+    out.flush();
+    return kExitOk;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+           std::ostream& err) {
     try {
-        const Parsed parsed = Parse(args);
-        const Request request = MakeRequest(parsed, in);
-        // The whole result is built before anything is written, so a failed
-        // transform leaves standard output empty.
-        const std::string result = EncodeUtf8(parsed.command->run(request));
-        out << result;
-        if (!parsed.noNewline) out << '\n';
-        out.flush();
-        return kExitOk;
+        return RunCommand(args, in, out, err);
     } catch (const UsageError& error) {
         err << "marvessa-cli: " << error.message << "\n\n";
         WriteUsage(err);
@@ -199,6 +209,16 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     } catch (const OperationError& error) {
         err << "marvessa-cli: " << error.what() << '\n';
         return kExitTransformError;
+    } catch (const std::bad_alloc&) {
+        err << "marvessa-cli: out of memory\n";
+        return kExitTransformError;
+    } catch (const std::exception& error) {
+        // A defect, not a user's mistake: say so, and leave standard output empty.
+        err << "marvessa-cli: internal error: " << error.what() << '\n';
+        return kExitInternalError;
+    } catch (...) {
+        err << "marvessa-cli: internal error: unknown exception\n";
+        return kExitInternalError;
     }
 }
 

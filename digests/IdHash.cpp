@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 namespace marvessa {
 
@@ -50,7 +51,12 @@ std::u16string TIdHashIntF::DigestToHexText(std::string_view digest) const {
     return BytesToHexText(digest);
 }
 
+void CheckDigestSize(std::int64_t size) {
+    if (size < 0) throw std::invalid_argument("a digest cannot take a negative number of bytes");
+}
+
 std::string TIdHashIntF::DigestOfStream(DigestMemoryStream& stream, std::int64_t size) {
+    CheckDigestSize(size);
     const std::unique_ptr<DigestProviderContext> context = OpenProviderContext();
     std::array<char, kProviderChunkSize> chunk;
     while (size > 0) {
@@ -64,6 +70,7 @@ std::string TIdHashIntF::DigestOfStream(DigestMemoryStream& stream, std::int64_t
 }
 
 std::string TIdHashNativeAndIntF::DigestOfStream(DigestMemoryStream& stream, std::int64_t size) {
+    CheckDigestSize(size);
     if (IsIntfAvailable()) return TIdHashIntF::DigestOfStream(stream, size);
     return BuiltInDigestOfStream(stream, size);
 }

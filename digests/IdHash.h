@@ -30,12 +30,15 @@ class DigestProviderContext {
 // Root of the digest classes. A digest object carries nothing from one
 // computation to the next. The virtual constructor of the original class
 // tree (`Create`) is each class's C++ constructor here.
+// Throws std::invalid_argument for a negative byte count.
+void CheckDigestSize(std::int64_t size);
+
 class TIdHash {
   public:
     virtual ~TIdHash() = default;
 
     // The digest of the next `size` bytes of the stream; a stream that holds
-    // fewer raises StreamError.
+    // fewer raises StreamError, a negative size std::invalid_argument.
     virtual std::string DigestOfStream(DigestMemoryStream& stream, std::int64_t size) = 0;
     virtual std::u16string DigestToHexText(std::string_view digest) const = 0;
     virtual bool IsAvailable() const { return true; }

@@ -260,6 +260,7 @@ std::unique_ptr<DigestProviderContext> TIdHashMessageDigest4::OpenProviderContex
 // byte first.
 std::string TIdHashMessageDigest4::BuiltInDigestOfStream(DigestMemoryStream& stream,
                                                          std::int64_t size) {
+    CheckDigestSize(size);
     FState = kInitialState;
     // The length field holds the bit count modulo 2^64.
     const std::uint64_t bitLength = static_cast<std::uint64_t>(size) * 8;

@@ -7,6 +7,9 @@ MARVESSA_RUN_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libicu-d
 # What the test suites need besides.
 MARVESSA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libssl-dev openssl
                         python3 ccache)
+# What CI needs besides: clang with its sanitizer and libFuzzer runtimes, and the
+# Debian packages the character data is generated from.
+MARVESSA_CI_PACKAGES=(clang libclang-rt-14-dev unicode-data opencc libopencc1.1 bzip2)
 
 marvessa_install() {
     local missing=()
@@ -23,14 +26,13 @@ marvessa_install() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures (once) and builds a tree; extra arguments go to cmake.
+# Configures and builds a tree; extra arguments go to cmake. Configuring an
+# existing tree again only applies the options, so this stays cheap.
 marvessa_build() {
     local dir=$1 type=$2
     shift 2
     local launcher=()
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    if [ ! -f "$dir/CMakeCache.txt" ]; then
-        cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" "$@"
-    fi
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" "$@" >/dev/null
     cmake --build "$dir" -j "$(nproc)"
 }

@@ -258,7 +258,7 @@ TEST(PYInitialTable, GivesTheDistinctFirstLettersOfTheDictionaryReadings) {
                 start = comma + 1;
             }
         }
-        if (letters.empty()) letters = u"n";
+        if (letters.empty()) letters.push_back(u'n');
         letters.resize(3, u' ');
         EXPECT_EQ(Utf8(PYInitialTable.substr(3 * k, 3)), Utf8(letters))
             << Utf8(static_cast<char16_t>(kFirstEntry + k)) << " " << Utf8(readings[k]);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <random>
 #include <vector>
 
@@ -134,6 +135,13 @@ TEST(MessageDigest, RefusesToDigestMoreThanTheStreamHolds) {
     } catch (const StreamError& error) {
         EXPECT_EQ(error.message(), u"Stream read error");
     }
+}
+
+TEST(MessageDigest, RefusesANegativeSizeWithoutTouchingMemory) {
+    DigestMemoryStream stream(std::string(1000, 'x'));
+    EXPECT_THROW(TIdHashMessageDigest5().DigestOfStream(stream, -1), std::invalid_argument);
+    EXPECT_THROW(TIdHashMessageDigest4().BuiltInDigestOfStream(stream, -64), std::invalid_argument);
+    EXPECT_EQ(stream.Position(), 0);
 }
 
 TEST(MessageDigest, RunsBuiltInWithNoProviderBound) {
