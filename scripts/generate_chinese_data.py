@@ -172,6 +172,10 @@ TRANSLATION_PACKAGES = {
 }
 # Simplified text whose character counts rank the candidate rows.
 RANKING_PACKAGES = {"fortunes-zh": "2.98", "debian-reference-zh-cn": "2.100"}
+# OpenCC's tables and its converter (s2tw measures the characters with several
+# traditional forms).
+OPENCC_PACKAGES = {"opencc": "1.1.6+ds1-1", "libopencc1.1": "1.1.6+ds1-1",
+                   "libopencc-data": "1.1.6+ds1-1"}
 FORTUNE_FILES = ["/usr/share/games/fortunes/" + name + ".u8"
                  for name in ("chinese", "song100", "tang300")]
 REFERENCE_FILES = {"zh-cn": "/usr/share/debian-reference/debian-reference.zh-cn.txt.gz",
@@ -185,7 +189,11 @@ def installed_version(package):
     except OSError as error:
         raise DataError(f"cannot run dpkg-query: {error}")
     status, _, version = result.stdout.partition("\t")
-    return version if result.returncode == 0 and status.endswith(" installed") else None
+    # Files are in place from "unpacked" on; pending triggers do not touch them.
+    state = status.rsplit(" ", 1)[-1]
+    usable = state in ("installed", "triggers-pending", "triggers-awaited", "unpacked",
+                       "half-configured")
+    return version if result.returncode == 0 and usable else None
 
 
 def require_packages(pins, any_version=False):
@@ -506,7 +514,76 @@ def check_initials(table, lines):
 # ---------------------------------------------------------------------------
 # Simplified/traditional tables
 
-def build_tables(readings, variants, opencc_st, opencc_tw):
+# A simplified character may take a filler row only where traditional text never
+# writes it: at most this many times in the zh_TW translations.
+MAX_TRADITIONAL_USES = 0
+# A simplified character with several OpenCC candidates may take a row only when
+# OpenCC's s2tw, with its phrase table, turns it into the first candidate in
+# nearly every use of the ranking text, counted over at least this many uses.
+MIN_MEASURED_USES = 50
+MIN_FIRST_SHARE = 0.99
+
+
+class CorpusStats:
+    """Character counts of real text, and how OpenCC's s2tw converts each
+    simplified character of the ranking text."""
+
+    def __init__(self, simplified_text, converted_text, traditional_text):
+        self.simplified = han_counts(simplified_text)
+        self.traditional = han_counts(traditional_text)
+        self.converted = collections.Counter()
+        lines, converted = simplified_text.split("\n"), converted_text.split("\n")
+        require(len(lines) == len(converted), "s2tw changed the number of lines")
+        for line, out in zip(lines, converted):
+            if len(line) == len(out):  # phrases that change the length are left out
+                self.converted.update(zip(line, out))
+
+    def first_share(self, char, target):
+        uses = sum(n for (c, _), n in self.converted.items() if c == char)
+        return self.converted[(char, target)], uses
+
+
+def load_stats(opencc_dir, any_version):
+    require_packages(RANKING_PACKAGES, any_version)
+    require_packages(TRANSLATION_PACKAGES, any_version)
+    require_packages(OPENCC_PACKAGES, any_version)
+    simplified = fortunes_text() + "\n" + reference_text("zh-cn")
+    try:
+        converted = subprocess.run(["opencc", "-c", os.path.join(opencc_dir, "s2tw.json")],
+                                   input=simplified, capture_output=True, text=True, check=True).stdout
+    except (OSError, subprocess.CalledProcessError) as error:
+        raise DataError(f"opencc s2tw failed: {error}")
+    return CorpusStats(simplified, converted, translations_text("zh_TW"))
+
+
+def common_pairs(traditional, stats, opencc_st, opencc_ts):
+    """GB2312 characters that Big5 also holds but traditional text does not use,
+    paired with a Big5 traditional form OpenCC gives in (nearly) every use, and
+    the reason each is safe."""
+    pairs = {}
+    for cp in range(FIRST_CP, LAST_CP + 1):
+        char = chr(cp)
+        if not (in_gb2312(char) and in_big5(char)) or char not in opencc_st:
+            continue
+        candidates = opencc_st[char]
+        fan = traditional(char)
+        if not fan or len(fan) != 1 or fan == char or not in_big5(fan):
+            continue
+        if stats.traditional[char] > MAX_TRADITIONAL_USES:
+            continue
+        # The row also converts back: OpenCC must take fan back to char.
+        if opencc_ts.get(candidates[0], [None])[0] != char:
+            continue
+        if len(candidates) == 1:
+            pairs[char] = "only candidate"
+            continue
+        first, uses = stats.first_share(char, fan)
+        if uses >= MIN_MEASURED_USES and first >= MIN_FIRST_SHARE * uses:
+            pairs[char] = f"{first} of {uses} uses"
+    return pairs
+
+
+def build_tables(readings, variants, opencc_st, opencc_tw, opencc_ts, stats):
     def traditional(char):
         """OpenCC's first candidate in the shape Taiwan writes it."""
         candidates = opencc_st.get(char)
@@ -635,9 +712,27 @@ def build_tables(readings, variants, opencc_st, opencc_tw):
     need = len(free) - len(fillers)
     require(need <= len(level2) + len(level1), f"{need} filler rows cannot be filled")
     fillers += (level2 + level1)[:max(need, 0)]
-    fillers = sorted(fillers[:len(free)], key=sort_key)
+    fillers = fillers[:len(free)]
+    # Common characters that traditional text never writes take the rows of the
+    # rarest fillers: the rows keep the most common of both, old fillers first
+    # on a tie.
+    in_table = {c for row, c in enumerate(jian) if c and row <= MAIN_RUN_ROWS} | pinned_chars
+    fan_in_table = {c for row, c in enumerate(fan) if c and row <= MAIN_RUN_ROWS} | pinned_fans
+    fan_in_table |= {traditional(c) for c in fillers}
+    admitted = {}
+    for char, reason in common_pairs(traditional, stats, opencc_st, opencc_ts).items():
+        t = traditional(char)
+        if char in in_table or char in fan_in_table or t in in_table or t in fan_in_table:
+            continue
+        admitted[char] = reason
+    ranked = sorted(fillers + sorted(admitted, key=sort_key),
+                    key=lambda c: (-stats.simplified[c], -usage(c)))
+    kept = set(ranked[:len(free)])
+    displaced = [c for c in fillers if c not in kept]
+    admitted = {c: reason for c, reason in admitted.items() if c in kept}
+    fillers = sorted(kept, key=sort_key)
     unused_fillers = (sorted(trimmed, key=sort_key) + remaining_extra + level2 + level1)
-    unused_fillers = [c for c in unused_fillers if c not in fillers]
+    unused_fillers = [c for c in unused_fillers if c not in fillers and c not in displaced]
     for row, char in zip(free, fillers):
         jian[row], fan[row] = char, traditional(char)
 
@@ -646,6 +741,7 @@ def build_tables(readings, variants, opencc_st, opencc_tw):
         "big5_fillers": min(big5_fillers, len(free)), "fillers": len(free),
         "unused_fillers": unused_fillers, "main_pool": len(main_pool),
         "extra_pool": len(extra_pool), "nonbig5_pool": len(nonbig5_pool),
+        "admitted": admitted, "displaced": displaced,
     }
     return "".join(jian[1:]), "".join(fan[1:]), report, traditional
 
@@ -657,7 +753,7 @@ def convert(text, source, target):
     return "".join(target[first_row[ch]] if ch in first_row else ch for ch in text)
 
 
-def check_tables(jian, fan, traditional):
+def check_tables(jian, fan, traditional, stats, admitted):
     require(len(jian) == TABLE_ROWS and len(fan) == TABLE_ROWS,
             f"tables have {len(jian)} and {len(fan)} rows, not {TABLE_ROWS}")
     for ch in jian + fan:
@@ -697,7 +793,11 @@ def check_tables(jian, fan, traditional):
             require(in_big5(f), f"row {row}: traditional {f} is not a Big5 character")
         if row in PINNED_ROWS:
             continue
-        require(not in_big5(j), f"row {row}: {j} is a Big5 character")
+        if in_big5(j):
+            require(j in admitted and in_gb2312(j) and in_big5(f),
+                    f"row {row}: {j} is a Big5 character without a safe pairing")
+            require(stats.traditional[j] <= MAX_TRADITIONAL_USES,
+                    f"row {row}: traditional text writes {j} {stats.traditional[j]} times")
         require(f == traditional(j), f"row {row}: {j} is not paired with its usual form {traditional(j)}")
     for text, expected in JIAN_TO_FAN_EXAMPLES.items():
         got = convert(text, jian, fan)
@@ -764,13 +864,16 @@ def generate(args):
     with tempfile.TemporaryDirectory() as workdir:
         opencc_st = load_opencc(args.opencc_dir, "STCharacters", workdir)
         opencc_tw = load_opencc(args.opencc_dir, "TWVariants", workdir)
+        opencc_ts = load_opencc(args.opencc_dir, "TSCharacters", workdir)
+    stats = load_stats(args.opencc_dir, args.any_version)
 
     lines, entries = build_dictionary(readings)
     check_dictionary(lines, readings)
     initials, skipped = build_initials(entries)
     check_initials(initials, lines)
-    jian, fan, table_report, traditional = build_tables(readings, variants, opencc_st, opencc_tw)
-    check_tables(jian, fan, traditional)
+    jian, fan, table_report, traditional = build_tables(readings, variants, opencc_st, opencc_tw,
+                                                        opencc_ts, stats)
+    check_tables(jian, fan, traditional, stats, table_report["admitted"])
 
     files = {
         "PinyinDictionary.inc": render(dictionary_inc(lines)),
@@ -796,6 +899,10 @@ def generate(args):
           f"{r['padded']} padded from outside GB2312, {len(r['lent'])} lent ({''.join(r['lent'])})")
     print(f"  rows {MAIN_RUN_ROWS + 1}-{TABLE_ROWS}: {r['fillers']} fillers, {r['big5_fillers']} "
           f"with a Big5 traditional side; left out: {''.join(r['unused_fillers'])}")
+    print(f"  {len(r['admitted'])} common pairs replace the fillers "
+          f"{''.join(r['displaced'])}:")
+    for char, reason in sorted(r["admitted"].items(), key=lambda item: -stats.simplified[item[0]]):
+        print(f"    {char}{traditional(char)} ({stats.simplified[char]} in simplified text; {reason})")
     if r["clashes"]:
         print("  left out for sharing a traditional form: " +
               " ".join(c + f for c, f in r["clashes"]))
@@ -808,6 +915,8 @@ def main():
     parser.add_argument("--unihan-dir", default="/usr/share/unicode")
     parser.add_argument("--opencc-dir", default="/usr/share/opencc")
     parser.add_argument("--out", default=os.path.join(here, "..", "chinese", "data"))
+    parser.add_argument("--any-version", action="store_true",
+                        help="warn instead of stopping when a package is not at its pinned version")
     parser.add_argument("--check", action="store_true",
                         help="compare with the files in --out instead of writing them")
     args = parser.parse_args()
