@@ -390,7 +390,34 @@ def unihan_readings(readings, char):
     return result
 
 
-def build_dictionary(readings):
+def own_readings(readings, char):
+    """A character's readings from Unihan or the override list."""
+    field = READING_OVERRIDES.get(char)
+    if field is None:
+        return unihan_readings(readings, char)
+    return [] if field == "none" else field.split(",")
+
+
+def shared_readings(readings, one_to_one):
+    """Traditional characters of strict one-to-one pairs, with the readings they
+    take over from their simplified form. Unihan's kTGHZ2013 and kXHC1983 cover
+    only simplified characters, so the traditional form keeps its own readings
+    first and then gains those of the simplified form that it lacks."""
+    pinned = {line.split("|")[0] for line in TELLING_LINES}
+    gained = {}
+    for fan, jian in sorted(one_to_one.items()):
+        if not (FIRST_CP <= ord(fan) <= LAST_CP and FIRST_CP <= ord(jian) <= LAST_CP):
+            continue
+        if fan in pinned or fan in READING_OVERRIDES or fan in SPLIT_ENTRIES or jian in SPLIT_ENTRIES:
+            continue
+        own = own_readings(readings, fan)
+        extra = [r for r in own_readings(readings, jian) if r not in own]
+        if extra:
+            gained[fan] = extra
+    return gained
+
+
+def build_dictionary(readings, gained):
     lines = []
     entries = {}  # character -> list of readings, split entries included
     for cp in range(FIRST_CP, LAST_CP + 1):
@@ -400,11 +427,8 @@ def build_dictionary(readings):
             lines.append(SPLIT_ENTRIES[char])
             entries[char] = SPLIT_ENTRIES[char].split(",")
             continue
-        field = READING_OVERRIDES.get(char)
-        if field is None:
-            field = ",".join(unihan_readings(readings, char)) or "none"
-        lines.append(char + "|" + field)
-        entries[char] = [] if field == "none" else field.split(",")
+        entries[char] = own_readings(readings, char) + gained.get(char, [])
+        lines.append(char + "|" + (",".join(entries[char]) or "none"))
     lines.append("")
     return lines, entries
 
@@ -426,7 +450,7 @@ def build_initials(entries):
     return "".join(table), skipped
 
 
-def check_dictionary(lines, readings):
+def check_dictionary(lines, readings, entries, one_to_one):
     require(len(lines) == 20905, f"dictionary has {len(lines)} lines, not 20,905")
     require(lines[-1] == "", "the last dictionary line is not empty")
     require(lines[0] == "一|yi", "the first dictionary line is not 一|yi")
@@ -454,6 +478,17 @@ def check_dictionary(lines, readings):
         require('"' not in line and "\\" not in line, f"quote or backslash in {line!r}")
     for telling in TELLING_LINES:
         require(telling in lines, f"telling line {telling!r} missing")
+    # Traditional characters of one-to-one pairs: their own readings first, in
+    # order, then every reading of the simplified form.
+    for fan, jian in one_to_one.items():
+        if fan not in entries or jian not in entries or fan in READING_OVERRIDES:
+            continue
+        if any(line.startswith(fan + "|") for line in TELLING_LINES):
+            continue
+        own = own_readings(readings, fan)
+        require(entries[fan][:len(own)] == own, f"{fan} does not keep its own readings first")
+        missing = [r for r in own_readings(readings, jian) if r not in entries[fan]]
+        require(not missing, f"{fan} lacks the readings {missing} of {jian}")
     # Unihan must still give these from the data itself, in this order.
     for char, expected in (("万", ["wan", "mo"]), ("行", ["xing", "hang", "heng"]),
                            ("重", ["zhong", "chong"]), ("乐", ["le", "yue"])):
@@ -867,8 +902,10 @@ def generate(args):
         opencc_ts = load_opencc(args.opencc_dir, "TSCharacters", workdir)
     stats = load_stats(args.opencc_dir, args.any_version)
 
-    lines, entries = build_dictionary(readings)
-    check_dictionary(lines, readings)
+    one_to_one = one_to_one_pairs(opencc_st, opencc_ts)
+    gained = shared_readings(readings, one_to_one)
+    lines, entries = build_dictionary(readings, gained)
+    check_dictionary(lines, readings, entries, one_to_one)
     initials, skipped = build_initials(entries)
     check_initials(initials, lines)
     jian, fan, table_report, traditional = build_tables(readings, variants, opencc_st, opencc_tw,
@@ -886,6 +923,9 @@ def generate(args):
     print("pinyin dictionary: %d lines, %d entries" % (len(lines), ENTRY_COUNT))
     print("  readings per entry: " + ", ".join(
         f"{n}: {counts[n]}" for n in sorted(counts) if n) + f"; none: {counts[0]}")
+    print(f"  {len(gained)} traditional characters take {sum(map(len, gained.values()))} "
+          f"readings from their simplified forms, such as " +
+          " ".join(f"{c}+{','.join(gained[c])}" for c in "說沒見調長" if c in gained))
     print(f"  (竓 and 竕 counted with the {len(next(iter(SPLIT_ENTRIES.values())).split(','))} "
           "readings of their continuation lines)")
     letters = collections.Counter(len(initials[i:i + 3].rstrip()) for i in range(0, len(initials), 3))
