@@ -7,12 +7,23 @@ Reads (Debian packages, nothing is fetched):
                 /usr/share/unicode/Unihan_Variants.txt.bz2      kTraditionalVariant,
                                                                  kSimplifiedVariant
                 (plain .txt files or a Unihan.zip in the same folder work too)
-  opencc        /usr/share/opencc/STCharacters.ocd2, TWVariants.ocd2, exported to text
-  (+ libopencc1.1) with opencc_dict, which this script runs itself:
-                  opencc_dict -i /usr/share/opencc/STCharacters.ocd2 -o st.txt -f ocd2 -t text
-                  opencc_dict -i /usr/share/opencc/TWVariants.ocd2 -o tw.txt -f ocd2 -t text
+  opencc        /usr/share/opencc/STCharacters.ocd2, TSCharacters.ocd2, TWVariants.ocd2,
+  (+ libopencc1.1, exported to text with opencc_dict, which this script runs itself:
+   libopencc-data)  opencc_dict -i /usr/share/opencc/STCharacters.ocd2 -o st.txt -f ocd2 -t text
+                and runs `opencc -c s2tw.json` on the ranking text below
   GB2312 and Big5 membership come from Python's own codecs: 'gb2312' and 'cp950'
   (Big5 as Windows writes it, which includes the seven ETEN additions such as 恒).
+  Real text, at the versions pinned below (a package at another version stops the
+  script; --any-version makes that a warning):
+  fortunes-zh 2.98, debian-reference-zh-cn 2.100
+                simplified text that ranks the candidates for the filler rows
+  TRANSLATION_PACKAGES
+                their zh_TW .mo files: traditional text, which must not write a
+                simplified character that takes a filler row
+  Install them with
+    apt-get install unicode-data opencc fortunes-zh debian-reference-zh-cn \
+        gcc-12-locales util-linux-locales aptitude-common nano
+  (the other translation packages come with a Debian 12 system).
 
 Re-run from the repository root:
   python3 scripts/generate_chinese_data.py            # regenerate chinese/data/*.inc
@@ -28,7 +39,8 @@ inside an initializer):
 
 Every rule the data must obey is checked before anything is written; a broken
 rule stops the script with exit status 1 and a message naming it.
-Python 3 standard library only; the output depends only on the input files.
+Python 3 standard library only; the output depends only on the input files and
+the pinned packages.
 """
 
 import argparse
@@ -151,7 +163,9 @@ class DataError(Exception):
 
 # Packages that ship human translations into both zh_CN and zh_TW (.mo files
 # under /usr/share/locale/LOCALE/LC_MESSAGES). The zh_TW side comes from Taiwan's
-# translation teams, not from a converter.
+# translation teams, not from a converter. (The zh_TW manual pages of manpages-zh
+# and debian-reference-zh-tw are made from the zh_CN editions with OpenCC, so they
+# cannot show which characters traditional writers use.)
 TRANSLATION_PACKAGES = {
     "appstream": "0.16.1-2", "apt": "2.6.1", "aptitude-common": "0.8.13-5",
     "at-spi2-common": "2.46.0-5", "bash": "5.2.15-2+b8", "binutils-common": "2.40-2",
@@ -172,6 +186,7 @@ TRANSLATION_PACKAGES = {
 }
 # Simplified text whose character counts rank the candidate rows.
 RANKING_PACKAGES = {"fortunes-zh": "2.98", "debian-reference-zh-cn": "2.100"}
+UNICODE_DATA_VERSION = "15.0.0-1"
 # OpenCC's tables and its converter (s2tw measures the characters with several
 # traditional forms).
 OPENCC_PACKAGES = {"opencc": "1.1.6+ds1-1", "libopencc1.1": "1.1.6+ds1-1",
@@ -900,6 +915,8 @@ def generate(args):
         opencc_st = load_opencc(args.opencc_dir, "STCharacters", workdir)
         opencc_tw = load_opencc(args.opencc_dir, "TWVariants", workdir)
         opencc_ts = load_opencc(args.opencc_dir, "TSCharacters", workdir)
+    if os.path.abspath(args.unihan_dir) == "/usr/share/unicode":
+        require_packages({"unicode-data": UNICODE_DATA_VERSION}, args.any_version)
     stats = load_stats(args.opencc_dir, args.any_version)
 
     one_to_one = one_to_one_pairs(opencc_st, opencc_ts)
@@ -957,9 +974,16 @@ def main():
     parser.add_argument("--out", default=os.path.join(here, "..", "chinese", "data"))
     parser.add_argument("--any-version", action="store_true",
                         help="warn instead of stopping when a package is not at its pinned version")
+    parser.add_argument("--packages", action="store_true",
+                        help="print the pinned packages as NAME=VERSION for apt-get install")
     parser.add_argument("--check", action="store_true",
                         help="compare with the files in --out instead of writing them")
     args = parser.parse_args()
+    if args.packages:
+        pins = {"unicode-data": UNICODE_DATA_VERSION, **OPENCC_PACKAGES, **RANKING_PACKAGES,
+                **TRANSLATION_PACKAGES}
+        print(" ".join(f"{name}={version}" for name, version in sorted(pins.items())))
+        return 0
     try:
         files = generate(args)
     except DataError as error:
