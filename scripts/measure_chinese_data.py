@@ -178,7 +178,8 @@ def main():
     parser.add_argument("--only", action="append", help="measure only the named corpus (repeatable)")
     args = parser.parse_args()
     try:
-        data.require(os.access(args.cli, os.X_OK), f"cannot run {args.cli} (build marvessa-cli, or pass --cli)")
+        data.require(os.access(args.cli, os.X_OK),
+                     f"cannot run {args.cli} (build marvessa-cli, or pass --cli)")
         data.require_packages({"opencc": OPENCC_VERSION}, args.any_version)
         with tempfile.TemporaryDirectory() as workdir:
             st = data.load_opencc(args.opencc_dir, "STCharacters", workdir)
