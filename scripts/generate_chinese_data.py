@@ -7,12 +7,23 @@ Reads (Debian packages, nothing is fetched):
                 /usr/share/unicode/Unihan_Variants.txt.bz2      kTraditionalVariant,
                                                                  kSimplifiedVariant
                 (plain .txt files or a Unihan.zip in the same folder work too)
-  opencc        /usr/share/opencc/STCharacters.ocd2, TWVariants.ocd2, exported to text
-  (+ libopencc1.1) with opencc_dict, which this script runs itself:
-                  opencc_dict -i /usr/share/opencc/STCharacters.ocd2 -o st.txt -f ocd2 -t text
-                  opencc_dict -i /usr/share/opencc/TWVariants.ocd2 -o tw.txt -f ocd2 -t text
+  opencc        /usr/share/opencc/STCharacters.ocd2, TSCharacters.ocd2, TWVariants.ocd2,
+  (+ libopencc1.1, exported to text with opencc_dict, which this script runs itself:
+   libopencc-data)  opencc_dict -i /usr/share/opencc/STCharacters.ocd2 -o st.txt -f ocd2 -t text
+                and runs `opencc -c s2tw.json` on the ranking text below
   GB2312 and Big5 membership come from Python's own codecs: 'gb2312' and 'cp950'
   (Big5 as Windows writes it, which includes the seven ETEN additions such as 恒).
+  Real text, at the versions pinned below (a package at another version stops the
+  script; --any-version makes that a warning):
+  fortunes-zh 2.98, debian-reference-zh-cn 2.100
+                simplified text that ranks the candidates for the filler rows
+  TRANSLATION_PACKAGES
+                their zh_TW .mo files: traditional text, which must not write a
+                simplified character that takes a filler row
+  Install them with
+    apt-get install unicode-data opencc fortunes-zh debian-reference-zh-cn \
+        gcc-12-locales util-linux-locales aptitude-common nano
+  (the other translation packages come with a Debian 12 system).
 
 Re-run from the repository root:
   python3 scripts/generate_chinese_data.py            # regenerate chinese/data/*.inc
@@ -28,14 +39,17 @@ inside an initializer):
 
 Every rule the data must obey is checked before anything is written; a broken
 rule stops the script with exit status 1 and a message naming it.
-Python 3 standard library only; the output depends only on the input files.
+Python 3 standard library only; the output depends only on the input files and
+the pinned packages.
 """
 
 import argparse
 import bz2
 import collections
+import gzip
 import os
 import re
+import struct
 import subprocess
 import sys
 import tempfile
@@ -142,6 +156,127 @@ class DataError(Exception):
     pass
 
 
+# ---------------------------------------------------------------------------
+# Corpora: real text from Debian packages, read where the packages install it.
+# Each is pinned to the versions named here, so that the output depends only on
+# them; scripts/measure_chinese_data.py reads the same corpora.
+
+# Packages that ship human translations into both zh_CN and zh_TW (.mo files
+# under /usr/share/locale/LOCALE/LC_MESSAGES). The zh_TW side comes from Taiwan's
+# translation teams, not from a converter. (The zh_TW manual pages of manpages-zh
+# and debian-reference-zh-tw are made from the zh_CN editions with OpenCC, so they
+# cannot show which characters traditional writers use.)
+TRANSLATION_PACKAGES = {
+    "appstream": "0.16.1-2", "apt": "2.6.1", "aptitude-common": "0.8.13-5",
+    "at-spi2-common": "2.46.0-5", "bash": "5.2.15-2+b8", "binutils-common": "2.40-2",
+    "coreutils": "9.1-1", "diffutils": "1:3.8-4", "dpkg": "1.21.22", "findutils": "4.9.0-4",
+    "gcc-12-locales": "12.2.0-14+deb12u1", "gettext": "0.21-12", "gettext-base": "0.21-12",
+    "git": "1:2.39.5-0+deb12u3", "gnupg-l10n": "2.2.40-1.1+deb12u2", "grep": "3.8-5",
+    "gsettings-desktop-schemas": "43.0-1", "iso-codes": "4.15.0-1", "libapt-pkg6.0": "2.6.1",
+    "libavahi-common-data": "0.8-10+deb12u1", "libc-l10n": "2.36-9+deb12u14",
+    "libgdk-pixbuf2.0-common": "2.42.10+dfsg-1+deb12u2", "libglib2.0-data": "2.74.6-2+deb12u8",
+    "libgstreamer1.0-0": "1.22.0-2+deb12u1", "libgtk2.0-common": "2.24.33-2+deb12u1",
+    "libpam-runtime": "1.5.2-6+deb12u1", "login": "1:4.13+dfsg1-1+deb12u1", "make": "4.3-4.1",
+    "man-db": "2.11.2-2", "nano": "7.2-1+deb12u1", "packagekit": "1.2.6-5+deb12u1",
+    "polkitd": "122-3", "psmisc": "23.6-1", "python-apt-common": "2.6.0", "sed": "4.9-1",
+    "shared-mime-info": "2.2-1", "software-properties-common": "0.99.30-4.1~deb12u1",
+    "systemd": "252.38-1~deb12u1", "tar": "1.34+dfsg-1.2+deb12u1",
+    "util-linux-locales": "2.38.1-5+deb12u4", "wget": "1.21.3-1+deb12u1",
+    "xdg-user-dirs": "0.18-1", "xkb-data": "2.35.1-1", "xz-utils": "5.4.1-1",
+}
+# Simplified text whose character counts rank the candidate rows.
+RANKING_PACKAGES = {"fortunes-zh": "2.98", "debian-reference-zh-cn": "2.100"}
+UNICODE_DATA_VERSION = "15.0.0-1"
+# OpenCC's tables and its converter (s2tw measures the characters with several
+# traditional forms).
+OPENCC_PACKAGES = {"opencc": "1.1.6+ds1-1", "libopencc1.1": "1.1.6+ds1-1",
+                   "libopencc-data": "1.1.6+ds1-1"}
+FORTUNE_FILES = ["/usr/share/games/fortunes/" + name + ".u8"
+                 for name in ("chinese", "song100", "tang300")]
+REFERENCE_FILES = {"zh-cn": "/usr/share/debian-reference/debian-reference.zh-cn.txt.gz",
+                   "zh-tw": "/usr/share/debian-reference/debian-reference.zh-tw.txt.gz"}
+
+
+def installed_version(package):
+    try:
+        result = subprocess.run(["dpkg-query", "-W", "-f=${Status}\t${Version}", package],
+                                capture_output=True, text=True)
+    except OSError as error:
+        raise DataError(f"cannot run dpkg-query: {error}")
+    status, _, version = result.stdout.partition("\t")
+    # Files are in place from "unpacked" on; pending triggers do not touch them.
+    state = status.rsplit(" ", 1)[-1]
+    usable = state in ("installed", "triggers-pending", "triggers-awaited", "unpacked",
+                       "half-configured")
+    return version if result.returncode == 0 and usable else None
+
+
+def require_packages(pins, any_version=False):
+    """Stops unless every package is installed at its pinned version."""
+    for package, pinned in sorted(pins.items()):
+        version = installed_version(package)
+        require(version is not None, f"package {package} is not installed "
+                f"(apt-get install {package}={pinned})")
+        if version != pinned:
+            message = f"package {package} is at {version}, not the pinned {pinned}"
+            require(any_version, message + " (install the pinned version or pass --any-version)")
+            print("warning: " + message, file=sys.stderr)
+
+
+def package_files(package, pattern):
+    result = subprocess.run(["dpkg-query", "-L", package], capture_output=True, text=True)
+    require(result.returncode == 0, f"dpkg-query -L {package} failed")
+    return sorted(path for path in result.stdout.splitlines() if re.fullmatch(pattern, path))
+
+
+def mo_translations(path):
+    """The translated strings of a GNU .mo file, plural forms included."""
+    with open(path, "rb") as f:
+        data = f.read()
+    order = {b"\xde\x12\x04\x95": "<", b"\x95\x04\x12\xde": ">"}.get(data[:4])
+    require(order is not None, f"{path} is not a .mo file")
+    count, _, translations = struct.unpack(order + "3I", data[8:20])
+    texts = []
+    for k in range(count):
+        length, offset = struct.unpack(order + "2I", data[translations + 8 * k:translations + 8 * k + 8])
+        text = data[offset:offset + length].decode("utf-8", "replace")
+        if k == 0 and "Content-Type:" in text:
+            continue  # the header
+        texts.extend(text.split("\0"))
+    return "\n".join(texts)
+
+
+def translations_text(locale):
+    texts = []
+    for package in sorted(TRANSLATION_PACKAGES):
+        pattern = re.escape(f"/usr/share/locale/{locale}/LC_MESSAGES/") + r"[^/]+\.mo"
+        for path in package_files(package, pattern):
+            texts.append(mo_translations(path))
+    require(texts, f"no {locale} translations found")
+    return "\n".join(texts)
+
+
+def fortunes_text():
+    texts = []
+    for path in FORTUNE_FILES:
+        with open(path, encoding="utf-8") as f:
+            texts.append(re.sub(r"\x1b\[[0-9;]*m", "", f.read()))  # colour escapes
+    return "\n".join(texts)
+
+
+def reference_text(edition):
+    with gzip.open(REFERENCE_FILES[edition], "rt", encoding="utf-8") as f:
+        return f.read()
+
+
+def is_han(char):
+    return "\u4e00" <= char <= "\u9fff"
+
+
+def han_counts(text):
+    return collections.Counter(c for c in text if is_han(c))
+
+
 def require(condition, message):
     if not condition:
         raise DataError(message)
@@ -198,6 +333,18 @@ def load_opencc(opencc_dir, name, workdir):
             table[key] = values.split(" ")
     require(table, f"{source} exported no entries")
     return table
+
+
+def one_to_one_pairs(opencc_st, opencc_ts):
+    """Traditional characters that OpenCC pairs strictly one to one with a
+    simplified character: t gives only s, and s gives only t."""
+    pairs = {}
+    for t, targets in opencc_ts.items():
+        if len(t) == 1 and len(targets) == 1 and targets[0] != t:
+            s = targets[0]
+            if opencc_st.get(s) == [t]:
+                pairs[t] = s
+    return pairs
 
 
 def in_codec(char, codec):
@@ -258,7 +405,34 @@ def unihan_readings(readings, char):
     return result
 
 
-def build_dictionary(readings):
+def own_readings(readings, char):
+    """A character's readings from Unihan or the override list."""
+    field = READING_OVERRIDES.get(char)
+    if field is None:
+        return unihan_readings(readings, char)
+    return [] if field == "none" else field.split(",")
+
+
+def shared_readings(readings, one_to_one):
+    """Traditional characters of strict one-to-one pairs, with the readings they
+    take over from their simplified form. Unihan's kTGHZ2013 and kXHC1983 cover
+    only simplified characters, so the traditional form keeps its own readings
+    first and then gains those of the simplified form that it lacks."""
+    pinned = {line.split("|")[0] for line in TELLING_LINES}
+    gained = {}
+    for fan, jian in sorted(one_to_one.items()):
+        if not (FIRST_CP <= ord(fan) <= LAST_CP and FIRST_CP <= ord(jian) <= LAST_CP):
+            continue
+        if fan in pinned or fan in READING_OVERRIDES or fan in SPLIT_ENTRIES or jian in SPLIT_ENTRIES:
+            continue
+        own = own_readings(readings, fan)
+        extra = [r for r in own_readings(readings, jian) if r not in own]
+        if extra:
+            gained[fan] = extra
+    return gained
+
+
+def build_dictionary(readings, gained):
     lines = []
     entries = {}  # character -> list of readings, split entries included
     for cp in range(FIRST_CP, LAST_CP + 1):
@@ -268,11 +442,8 @@ def build_dictionary(readings):
             lines.append(SPLIT_ENTRIES[char])
             entries[char] = SPLIT_ENTRIES[char].split(",")
             continue
-        field = READING_OVERRIDES.get(char)
-        if field is None:
-            field = ",".join(unihan_readings(readings, char)) or "none"
-        lines.append(char + "|" + field)
-        entries[char] = [] if field == "none" else field.split(",")
+        entries[char] = own_readings(readings, char) + gained.get(char, [])
+        lines.append(char + "|" + (",".join(entries[char]) or "none"))
     lines.append("")
     return lines, entries
 
@@ -294,7 +465,7 @@ def build_initials(entries):
     return "".join(table), skipped
 
 
-def check_dictionary(lines, readings):
+def check_dictionary(lines, readings, entries, one_to_one):
     require(len(lines) == 20905, f"dictionary has {len(lines)} lines, not 20,905")
     require(lines[-1] == "", "the last dictionary line is not empty")
     require(lines[0] == "一|yi", "the first dictionary line is not 一|yi")
@@ -322,6 +493,17 @@ def check_dictionary(lines, readings):
         require('"' not in line and "\\" not in line, f"quote or backslash in {line!r}")
     for telling in TELLING_LINES:
         require(telling in lines, f"telling line {telling!r} missing")
+    # Traditional characters of one-to-one pairs: their own readings first, in
+    # order, then every reading of the simplified form.
+    for fan, jian in one_to_one.items():
+        if fan not in entries or jian not in entries or fan in READING_OVERRIDES:
+            continue
+        if any(line.startswith(fan + "|") for line in TELLING_LINES):
+            continue
+        own = own_readings(readings, fan)
+        require(entries[fan][:len(own)] == own, f"{fan} does not keep its own readings first")
+        missing = [r for r in own_readings(readings, jian) if r not in entries[fan]]
+        require(not missing, f"{fan} lacks the readings {missing} of {jian}")
     # Unihan must still give these from the data itself, in this order.
     for char, expected in (("万", ["wan", "mo"]), ("行", ["xing", "hang", "heng"]),
                            ("重", ["zhong", "chong"]), ("乐", ["le", "yue"])):
@@ -382,7 +564,76 @@ def check_initials(table, lines):
 # ---------------------------------------------------------------------------
 # Simplified/traditional tables
 
-def build_tables(readings, variants, opencc_st, opencc_tw):
+# A simplified character may take a filler row only where traditional text never
+# writes it: at most this many times in the zh_TW translations.
+MAX_TRADITIONAL_USES = 0
+# A simplified character with several OpenCC candidates may take a row only when
+# OpenCC's s2tw, with its phrase table, turns it into the first candidate in
+# nearly every use of the ranking text, counted over at least this many uses.
+MIN_MEASURED_USES = 50
+MIN_FIRST_SHARE = 0.99
+
+
+class CorpusStats:
+    """Character counts of real text, and how OpenCC's s2tw converts each
+    simplified character of the ranking text."""
+
+    def __init__(self, simplified_text, converted_text, traditional_text):
+        self.simplified = han_counts(simplified_text)
+        self.traditional = han_counts(traditional_text)
+        self.converted = collections.Counter()
+        lines, converted = simplified_text.split("\n"), converted_text.split("\n")
+        require(len(lines) == len(converted), "s2tw changed the number of lines")
+        for line, out in zip(lines, converted):
+            if len(line) == len(out):  # phrases that change the length are left out
+                self.converted.update(zip(line, out))
+
+    def first_share(self, char, target):
+        uses = sum(n for (c, _), n in self.converted.items() if c == char)
+        return self.converted[(char, target)], uses
+
+
+def load_stats(opencc_dir, any_version):
+    require_packages(RANKING_PACKAGES, any_version)
+    require_packages(TRANSLATION_PACKAGES, any_version)
+    require_packages(OPENCC_PACKAGES, any_version)
+    simplified = fortunes_text() + "\n" + reference_text("zh-cn")
+    try:
+        converted = subprocess.run(["opencc", "-c", os.path.join(opencc_dir, "s2tw.json")],
+                                   input=simplified, capture_output=True, text=True, check=True).stdout
+    except (OSError, subprocess.CalledProcessError) as error:
+        raise DataError(f"opencc s2tw failed: {error}")
+    return CorpusStats(simplified, converted, translations_text("zh_TW"))
+
+
+def common_pairs(traditional, stats, opencc_st, opencc_ts):
+    """GB2312 characters that Big5 also holds but traditional text does not use,
+    paired with a Big5 traditional form OpenCC gives in (nearly) every use, and
+    the reason each is safe."""
+    pairs = {}
+    for cp in range(FIRST_CP, LAST_CP + 1):
+        char = chr(cp)
+        if not (in_gb2312(char) and in_big5(char)) or char not in opencc_st:
+            continue
+        candidates = opencc_st[char]
+        fan = traditional(char)
+        if not fan or len(fan) != 1 or fan == char or not in_big5(fan):
+            continue
+        if stats.traditional[char] > MAX_TRADITIONAL_USES:
+            continue
+        # The row also converts back: OpenCC must take fan back to char.
+        if opencc_ts.get(candidates[0], [None])[0] != char:
+            continue
+        if len(candidates) == 1:
+            pairs[char] = "only candidate"
+            continue
+        first, uses = stats.first_share(char, fan)
+        if uses >= MIN_MEASURED_USES and first >= MIN_FIRST_SHARE * uses:
+            pairs[char] = f"{first} of {uses} uses"
+    return pairs
+
+
+def build_tables(readings, variants, opencc_st, opencc_tw, opencc_ts, stats):
     def traditional(char):
         """OpenCC's first candidate in the shape Taiwan writes it."""
         candidates = opencc_st.get(char)
@@ -511,9 +762,27 @@ def build_tables(readings, variants, opencc_st, opencc_tw):
     need = len(free) - len(fillers)
     require(need <= len(level2) + len(level1), f"{need} filler rows cannot be filled")
     fillers += (level2 + level1)[:max(need, 0)]
-    fillers = sorted(fillers[:len(free)], key=sort_key)
+    fillers = fillers[:len(free)]
+    # Common characters that traditional text never writes take the rows of the
+    # rarest fillers: the rows keep the most common of both, old fillers first
+    # on a tie.
+    in_table = {c for row, c in enumerate(jian) if c and row <= MAIN_RUN_ROWS} | pinned_chars
+    fan_in_table = {c for row, c in enumerate(fan) if c and row <= MAIN_RUN_ROWS} | pinned_fans
+    fan_in_table |= {traditional(c) for c in fillers}
+    admitted = {}
+    for char, reason in common_pairs(traditional, stats, opencc_st, opencc_ts).items():
+        t = traditional(char)
+        if char in in_table or char in fan_in_table or t in in_table or t in fan_in_table:
+            continue
+        admitted[char] = reason
+    ranked = sorted(fillers + sorted(admitted, key=sort_key),
+                    key=lambda c: (-stats.simplified[c], -usage(c)))
+    kept = set(ranked[:len(free)])
+    displaced = [c for c in fillers if c not in kept]
+    admitted = {c: reason for c, reason in admitted.items() if c in kept}
+    fillers = sorted(kept, key=sort_key)
     unused_fillers = (sorted(trimmed, key=sort_key) + remaining_extra + level2 + level1)
-    unused_fillers = [c for c in unused_fillers if c not in fillers]
+    unused_fillers = [c for c in unused_fillers if c not in fillers and c not in displaced]
     for row, char in zip(free, fillers):
         jian[row], fan[row] = char, traditional(char)
 
@@ -522,6 +791,7 @@ def build_tables(readings, variants, opencc_st, opencc_tw):
         "big5_fillers": min(big5_fillers, len(free)), "fillers": len(free),
         "unused_fillers": unused_fillers, "main_pool": len(main_pool),
         "extra_pool": len(extra_pool), "nonbig5_pool": len(nonbig5_pool),
+        "admitted": admitted, "displaced": displaced,
     }
     return "".join(jian[1:]), "".join(fan[1:]), report, traditional
 
@@ -533,7 +803,7 @@ def convert(text, source, target):
     return "".join(target[first_row[ch]] if ch in first_row else ch for ch in text)
 
 
-def check_tables(jian, fan, traditional):
+def check_tables(jian, fan, traditional, stats, admitted):
     require(len(jian) == TABLE_ROWS and len(fan) == TABLE_ROWS,
             f"tables have {len(jian)} and {len(fan)} rows, not {TABLE_ROWS}")
     for ch in jian + fan:
@@ -573,7 +843,11 @@ def check_tables(jian, fan, traditional):
             require(in_big5(f), f"row {row}: traditional {f} is not a Big5 character")
         if row in PINNED_ROWS:
             continue
-        require(not in_big5(j), f"row {row}: {j} is a Big5 character")
+        if in_big5(j):
+            require(j in admitted and in_gb2312(j) and in_big5(f),
+                    f"row {row}: {j} is a Big5 character without a safe pairing")
+            require(stats.traditional[j] <= MAX_TRADITIONAL_USES,
+                    f"row {row}: traditional text writes {j} {stats.traditional[j]} times")
         require(f == traditional(j), f"row {row}: {j} is not paired with its usual form {traditional(j)}")
     for text, expected in JIAN_TO_FAN_EXAMPLES.items():
         got = convert(text, jian, fan)
@@ -640,13 +914,20 @@ def generate(args):
     with tempfile.TemporaryDirectory() as workdir:
         opencc_st = load_opencc(args.opencc_dir, "STCharacters", workdir)
         opencc_tw = load_opencc(args.opencc_dir, "TWVariants", workdir)
+        opencc_ts = load_opencc(args.opencc_dir, "TSCharacters", workdir)
+    if os.path.abspath(args.unihan_dir) == "/usr/share/unicode":
+        require_packages({"unicode-data": UNICODE_DATA_VERSION}, args.any_version)
+    stats = load_stats(args.opencc_dir, args.any_version)
 
-    lines, entries = build_dictionary(readings)
-    check_dictionary(lines, readings)
+    one_to_one = one_to_one_pairs(opencc_st, opencc_ts)
+    gained = shared_readings(readings, one_to_one)
+    lines, entries = build_dictionary(readings, gained)
+    check_dictionary(lines, readings, entries, one_to_one)
     initials, skipped = build_initials(entries)
     check_initials(initials, lines)
-    jian, fan, table_report, traditional = build_tables(readings, variants, opencc_st, opencc_tw)
-    check_tables(jian, fan, traditional)
+    jian, fan, table_report, traditional = build_tables(readings, variants, opencc_st, opencc_tw,
+                                                        opencc_ts, stats)
+    check_tables(jian, fan, traditional, stats, table_report["admitted"])
 
     files = {
         "PinyinDictionary.inc": render(dictionary_inc(lines)),
@@ -659,6 +940,9 @@ def generate(args):
     print("pinyin dictionary: %d lines, %d entries" % (len(lines), ENTRY_COUNT))
     print("  readings per entry: " + ", ".join(
         f"{n}: {counts[n]}" for n in sorted(counts) if n) + f"; none: {counts[0]}")
+    print(f"  {len(gained)} traditional characters take {sum(map(len, gained.values()))} "
+          f"readings from their simplified forms, such as " +
+          " ".join(f"{c}+{','.join(gained[c])}" for c in "說沒見調長" if c in gained))
     print(f"  (竓 and 竕 counted with the {len(next(iter(SPLIT_ENTRIES.values())).split(','))} "
           "readings of their continuation lines)")
     letters = collections.Counter(len(initials[i:i + 3].rstrip()) for i in range(0, len(initials), 3))
@@ -672,6 +956,10 @@ def generate(args):
           f"{r['padded']} padded from outside GB2312, {len(r['lent'])} lent ({''.join(r['lent'])})")
     print(f"  rows {MAIN_RUN_ROWS + 1}-{TABLE_ROWS}: {r['fillers']} fillers, {r['big5_fillers']} "
           f"with a Big5 traditional side; left out: {''.join(r['unused_fillers'])}")
+    print(f"  {len(r['admitted'])} common pairs replace the fillers "
+          f"{''.join(r['displaced'])}:")
+    for char, reason in sorted(r["admitted"].items(), key=lambda item: -stats.simplified[item[0]]):
+        print(f"    {char}{traditional(char)} ({stats.simplified[char]} in simplified text; {reason})")
     if r["clashes"]:
         print("  left out for sharing a traditional form: " +
               " ".join(c + f for c, f in r["clashes"]))
@@ -684,9 +972,18 @@ def main():
     parser.add_argument("--unihan-dir", default="/usr/share/unicode")
     parser.add_argument("--opencc-dir", default="/usr/share/opencc")
     parser.add_argument("--out", default=os.path.join(here, "..", "chinese", "data"))
+    parser.add_argument("--any-version", action="store_true",
+                        help="warn instead of stopping when a package is not at its pinned version")
+    parser.add_argument("--packages", action="store_true",
+                        help="print the pinned packages as NAME=VERSION for apt-get install")
     parser.add_argument("--check", action="store_true",
                         help="compare with the files in --out instead of writing them")
     args = parser.parse_args()
+    if args.packages:
+        pins = {"unicode-data": UNICODE_DATA_VERSION, **OPENCC_PACKAGES, **RANKING_PACKAGES,
+                **TRANSLATION_PACKAGES}
+        print(" ".join(f"{name}={version}" for name, version in sorted(pins.items())))
+        return 0
     try:
         files = generate(args)
     except DataError as error:
