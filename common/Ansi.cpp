@@ -1,11 +1,12 @@
 #include "common/Ansi.h"
 
+#include "common/Surrogates.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 
 #include <array>
-#include <memory>
 #include <stdexcept>
 
 namespace marvessa {
@@ -20,79 +21,163 @@ void WriteQuestionMark(const void*, UConverterFromUnicodeArgs* args, const UChar
     ucnv_cbFromUWriteBytes(args, "?", 1, 0, error);
 }
 
-struct ConverterCloser {
-    void operator()(UConverter* converter) const { ucnv_close(converter); }
-};
-using Converter = std::unique_ptr<UConverter, ConverterCloser>;
-
-Converter OpenCodePage936() {
+UConverter* OpenCodePage936() {
     UErrorCode error = U_ZERO_ERROR;
-    Converter converter(ucnv_open("windows-936", &error));
+    UConverter* converter = ucnv_open("windows-936", &error);
     if (U_FAILURE(error)) throw std::runtime_error("ICU cannot open code page windows-936");
-    ucnv_setFallback(converter.get(), false);
-    ucnv_setFromUCallBack(converter.get(), WriteQuestionMark, nullptr, nullptr, nullptr, &error);
-    if (U_FAILURE(error)) throw std::runtime_error("ICU refuses the substitution callback");
+    ucnv_setFallback(converter, false);
+    ucnv_setFromUCallBack(converter, WriteQuestionMark, nullptr, nullptr, nullptr, &error);
+    if (U_FAILURE(error)) {
+        ucnv_close(converter);
+        throw std::runtime_error("ICU refuses the substitution callback");
+    }
     return converter;
 }
 
-// Converters carry state during a call, so each thread keeps its own.
-UConverter* CodePage936() {
-    thread_local Converter converter = OpenCodePage936();
-    return converter.get();
+struct UnitBytes {
+    char bytes[2];
+    unsigned char length;
+};
+
+// Every BMP unit converted once by ICU. Code page 936 is a plain table of
+// characters with no state between them, so unit by unit gives what ICU gives
+// for the whole text, surrogates aside.
+const std::array<UnitBytes, 0x10000>& UnitTable() {
+    static const std::unique_ptr<std::array<UnitBytes, 0x10000>> table = [] {
+        auto entries = std::make_unique<std::array<UnitBytes, 0x10000>>();
+        UConverter* converter = OpenCodePage936();
+        for (unsigned code = 0; code < 0x10000; ++code) {
+            const UChar unit = static_cast<UChar>(code);
+            char bytes[8];
+            UErrorCode error = U_ZERO_ERROR;
+            ucnv_resetFromUnicode(converter);
+            const int32_t length = ucnv_fromUChars(converter, bytes, sizeof bytes, &unit, 1, &error);
+            if (U_FAILURE(error) || length < 1 || length > 2) {
+                ucnv_close(converter);
+                throw std::runtime_error("code page 936 conversion failed");
+            }
+            UnitBytes& entry = (*entries)[code];
+            entry.length = static_cast<unsigned char>(length);
+            entry.bytes[0] = bytes[0];
+            entry.bytes[1] = length > 1 ? bytes[1] : '\0';
+        }
+        ucnv_close(converter);
+        return entries;
+    }();
+    return *table;
 }
 
 }  // namespace
 
-std::string ToAnsiText(std::u16string_view text) {
-    if (text.empty()) return {};
-    UConverter* converter = CodePage936();
-    ucnv_resetFromUnicode(converter);
-    // Code page 936 writes at most two bytes per UTF-16 unit.
-    std::string out(text.size() * 2, '\0');
-    char* target = out.data();
-    const UChar* source = text.data();
+void AnsiEncoder::encode(std::u16string_view units, std::string& out) {
+    const auto& table = UnitTable();
+    const size_t start = out.size();
+    out.resize(start + 2 * units.size() + 1);
+    char* const begin = out.data() + start;
+    char* p = begin;
+    size_t i = 0;
+    if (pendingHigh_ != 0 && !units.empty()) {
+        *p++ = '?';  // a pair or a lone high surrogate: "?" either way
+        if (IsLowSurrogate(units[0])) i = 1;
+        pendingHigh_ = 0;
+    }
+    for (; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        if (unit < 0x80) {
+            *p++ = static_cast<char>(unit);
+            continue;
+        }
+        if (IsHighSurrogate(unit)) {
+            if (i + 1 == units.size()) {
+                pendingHigh_ = unit;
+                break;
+            }
+            // A whole character outside the code page is one "?".
+            if (IsLowSurrogate(units[i + 1])) ++i;
+            *p++ = '?';
+            continue;
+        }
+        const UnitBytes& entry = table[unit];
+        *p++ = entry.bytes[0];
+        if (entry.length > 1) *p++ = entry.bytes[1];
+    }
+    out.resize(start + static_cast<size_t>(p - begin));
+}
+
+void AnsiEncoder::finish(std::string& out) {
+    if (pendingHigh_ != 0) out += '?';
+    pendingHigh_ = 0;
+}
+
+void AnsiDecoder::ConverterCloser::operator()(UConverter* converter) const {
+    ucnv_close(converter);
+}
+
+AnsiDecoder::AnsiDecoder() : converter_(OpenCodePage936()) {}
+AnsiDecoder::~AnsiDecoder() = default;
+
+void AnsiDecoder::convert(std::string_view bytes, bool flush, std::u16string& out) {
+    // Every character of the code page takes at least one byte, and a byte
+    // left over from the last piece adds at most one unit.
+    const size_t start = out.size();
+    out.resize(start + bytes.size() + 2);
+    UChar* target = out.data() + start;
+    const char* source = bytes.data();
     UErrorCode error = U_ZERO_ERROR;
-    ucnv_fromUnicode(converter, &target, out.data() + out.size(), &source,
-                     text.data() + text.size(), nullptr, true, &error);
+    ucnv_toUnicode(converter_.get(), &target, out.data() + out.size(), &source,
+                   bytes.data() + bytes.size(), nullptr, flush, &error);
     if (U_FAILURE(error)) throw std::runtime_error("code page 936 conversion failed");
     out.resize(static_cast<size_t>(target - out.data()));
+}
+
+void AnsiDecoder::decode(std::string_view bytes, std::u16string& out) {
+    // ASCII bytes are their own units whenever ICU holds no lead byte, and
+    // they are most of what passes through here; ICU takes the rest, up to
+    // two ASCII bytes in a row (the first may still be a trail byte, the
+    // second cannot be).
+    size_t i = 0;
+    while (i < bytes.size()) {
+        size_t ascii = i;
+        if (ucnv_toUCountPending(converter_.get(), nullptr) <= 0)
+            while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80)
+                ++ascii;
+        if (ascii > i) {
+            out.append(bytes.begin() + static_cast<std::ptrdiff_t>(i),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(ascii));
+            i = ascii;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < bytes.size() && !(static_cast<unsigned char>(bytes[end]) < 0x80 &&
+                                       static_cast<unsigned char>(bytes[end - 1]) < 0x80))
+            ++end;
+        convert(bytes.substr(i, end - i), false, out);
+        i = end;
+    }
+}
+
+void AnsiDecoder::finish(std::u16string& out) {
+    convert({}, true, out);
+}
+
+std::string ToAnsiText(std::u16string_view text) {
+    std::string out;
+    AnsiEncoder encoder;
+    encoder.encode(text, out);
+    encoder.finish(out);
     return out;
 }
 
 std::u16string FromAnsiText(std::string_view bytes) {
-    if (bytes.empty()) return {};
-    UConverter* converter = CodePage936();
-    ucnv_resetToUnicode(converter);
-    // Every character of the code page takes at least one byte.
-    std::u16string out(bytes.size(), u'\0');
-    UChar* target = out.data();
-    const char* source = bytes.data();
-    UErrorCode error = U_ZERO_ERROR;
-    ucnv_toUnicode(converter, &target, out.data() + out.size(), &source,
-                   bytes.data() + bytes.size(), nullptr, true, &error);
-    if (U_FAILURE(error)) throw std::runtime_error("code page 936 conversion failed");
-    out.resize(static_cast<size_t>(target - out.data()));
+    std::u16string out;
+    AnsiDecoder decoder;
+    decoder.decode(bytes, out);
+    decoder.finish(out);
     return out;
 }
 
 std::string_view AnsiBytesOfUnit(char16_t unit) {
-    struct Entry {
-        char bytes[2];
-        unsigned char length;
-    };
-    static const std::unique_ptr<std::array<Entry, 0x10000>> table = [] {
-        auto entries = std::make_unique<std::array<Entry, 0x10000>>();
-        for (unsigned code = 0; code < 0x10000; ++code) {
-            const char16_t one = static_cast<char16_t>(code);
-            const std::string bytes = ToAnsiText(std::u16string_view(&one, 1));
-            Entry& entry = (*entries)[code];
-            entry.length = static_cast<unsigned char>(bytes.size());
-            entry.bytes[0] = bytes[0];
-            entry.bytes[1] = bytes.size() > 1 ? bytes[1] : '\0';
-        }
-        return entries;
-    }();
-    const Entry& entry = (*table)[unit];
+    const UnitBytes& entry = UnitTable()[unit];
     return std::string_view(entry.bytes, entry.length);
 }
 

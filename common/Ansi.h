@@ -1,17 +1,54 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+struct UConverter;
 
 namespace marvessa {
 
 // The system ANSI code page of the users this toolbox is made for: GBK, as
-// Windows code page 936 defines it. A character the code page cannot hold
-// becomes "?" (0x3F), one per character; a lone surrogate is such a character.
-std::string ToAnsiText(std::u16string_view text);
+// Windows code page 936 defines it.
 
-// Code page 936 back to UTF-16. A zero byte becomes U+0000; bytes that do not
-// form a character become substitute characters; this never fails.
+// Text to code page 936, a piece at a time. A character the code page cannot
+// hold becomes "?" (0x3F), one per character: a surrogate pair is one such
+// character even when the pieces split it, and a lone surrogate is another.
+class AnsiEncoder {
+  public:
+    void encode(std::u16string_view units, std::string& out);
+    // The end of the text: a high surrogate left waiting is a lone one.
+    void finish(std::string& out);
+
+  private:
+    char16_t pendingHigh_ = 0;
+};
+
+// Code page 936 back to UTF-16, a piece at a time; a double-byte character
+// cut by the end of a piece is completed by the next. A zero byte becomes
+// U+0000; bytes that do not form a character become substitute characters;
+// this never fails.
+class AnsiDecoder {
+  public:
+    AnsiDecoder();
+    ~AnsiDecoder();
+    AnsiDecoder(const AnsiDecoder&) = delete;
+    AnsiDecoder& operator=(const AnsiDecoder&) = delete;
+
+    void decode(std::string_view bytes, std::u16string& out);
+    void finish(std::u16string& out);
+
+  private:
+    void convert(std::string_view bytes, bool flush, std::u16string& out);
+
+    struct ConverterCloser {
+        void operator()(UConverter* converter) const;
+    };
+    std::unique_ptr<UConverter, ConverterCloser> converter_;
+};
+
+// The whole-text forms.
+std::string ToAnsiText(std::u16string_view text);
 std::u16string FromAnsiText(std::string_view bytes);
 
 // The code page 936 bytes of one UTF-16 code unit taken by itself: one byte,

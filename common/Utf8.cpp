@@ -1,28 +1,18 @@
 #include "common/Utf8.h"
 
 #include "common/Errors.h"
+#include "common/Surrogates.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace marvessa {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-bool IsHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-void AppendUtf16(std::u16string& out, char32_t codePoint) {
-    if (codePoint < 0x10000) {
-        out += static_cast<char16_t>(codePoint);
-    } else {
-        codePoint -= 0x10000;
-        out += static_cast<char16_t>(0xD800 + (codePoint >> 10));
-        out += static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
-    }
-}
 
 // Length of a well-formed sequence that starts with `lead`, 0 if no sequence
 // can start with it (Unicode table 3-7).
@@ -50,108 +40,209 @@ bool SecondByteFits(unsigned char lead, unsigned char byte) {
     }
 }
 
-}  // namespace
-
-void AppendUtf8(std::string& out, char32_t codePoint) {
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+// How many leading bytes are ASCII, checked sixteen at a time: most text
+// people pipe through is mostly ASCII, and this is where the time goes.
+size_t AsciiPrefix(const unsigned char* data, size_t size) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        if (_mm_movemask_epi8(block) != 0) break;
     }
+#endif
+    while (i < size && data[i] < 0x80) ++i;
+    return i;
 }
 
-std::string EncodeUtf8(std::u16string_view text) {
-    // Sized exactly first, then written through a pointer: appending byte by
-    // byte dominated every UTF-8 based encoder on large texts.
-    size_t size = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (unit < 0x80) {
-            size += 1;
-        } else if (unit < 0x800) {
-            size += 2;
-        } else if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            size += 4;
-            ++i;
-        } else {
-            size += 3;  // the BMP above U+07FF, and U+FFFD for a lone surrogate
-        }
+// Widens ASCII bytes to units.
+void WidenAscii(const unsigned char* data, size_t size, char16_t* out) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(block, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(block, zero));
     }
-    std::string out(size, '\0');
-    unsigned char* p = reinterpret_cast<unsigned char*>(out.data());
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c < 0x80) {
-            *p++ = static_cast<unsigned char>(c);
-            continue;
-        }
-        if (IsHighSurrogate(static_cast<char16_t>(c)) && i + 1 < text.size() &&
-            IsLowSurrogate(text[i + 1])) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-            *p++ = static_cast<unsigned char>(0xF0 | (c >> 18));
-            *p++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
-        } else {
-            if (c >= 0xD800 && c <= 0xDFFF) c = kReplacement;
-            if (c < 0x800) {
-                *p++ = static_cast<unsigned char>(0xC0 | (c >> 6));
-                *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-                continue;
-            }
-            *p++ = static_cast<unsigned char>(0xE0 | (c >> 12));
-        }
+#endif
+    for (; i < size; ++i) out[i] = data[i];
+}
+
+// How many leading units are ASCII, narrowed to bytes on the way.
+size_t NarrowAsciiPrefix(const char16_t* units, size_t size, unsigned char* out) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8));
+        const __m128i any = _mm_and_si128(_mm_or_si128(a, b), high);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(any, zero)) != 0xFFFF) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+    }
+#endif
+    for (; i < size && units[i] < 0x80; ++i) out[i] = static_cast<unsigned char>(units[i]);
+    return i;
+}
+
+unsigned char* WriteUtf8(unsigned char* p, char32_t c) {
+    if (c < 0x80) {
+        *p++ = static_cast<unsigned char>(c);
+    } else if (c < 0x800) {
+        *p++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+        *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *p++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+        *p++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    } else {
+        *p++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+        *p++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
         *p++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
         *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
     }
+    return p;
+}
+
+}  // namespace
+
+void AppendUtf8(std::string& out, char32_t codePoint) {
+    unsigned char bytes[4];
+    const unsigned char* end = WriteUtf8(bytes, codePoint);
+    out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(end - bytes));
+}
+
+void Utf8Encoder::encode(std::u16string_view units, std::string& out) {
+    // Three bytes per unit at most (a pair is four bytes for two units), plus
+    // a waiting high surrogate that turns out lone.
+    const size_t start = out.size();
+    out.resize(start + 3 * units.size() + 3);
+    auto* const begin = reinterpret_cast<unsigned char*>(out.data() + start);
+    unsigned char* p = begin;
+    size_t i = 0;
+    if (pendingHigh_ != 0 && !units.empty()) {
+        if (IsLowSurrogate(units[0])) {
+            p = WriteUtf8(p, CombineSurrogates(pendingHigh_, units[0]));
+            i = 1;
+        } else {
+            p = WriteUtf8(p, kReplacement);
+        }
+        pendingHigh_ = 0;
+    }
+    while (i < units.size()) {
+        const size_t ascii = NarrowAsciiPrefix(units.data() + i, units.size() - i, p);
+        p += ascii;
+        i += ascii;
+        if (i == units.size()) break;
+        const char16_t unit = units[i++];
+        if (IsHighSurrogate(unit)) {
+            if (i == units.size()) {
+                pendingHigh_ = unit;  // its partner may come with the next piece
+                break;
+            }
+            if (IsLowSurrogate(units[i])) {
+                p = WriteUtf8(p, CombineSurrogates(unit, units[i++]));
+                continue;
+            }
+        }
+        p = WriteUtf8(p, IsSurrogate(unit) ? kReplacement : unit);
+    }
+    out.resize(start + static_cast<size_t>(p - begin));
+}
+
+void Utf8Encoder::finish(std::string& out) {
+    if (pendingHigh_ != 0) AppendUtf8(out, kReplacement);
+    pendingHigh_ = 0;
+}
+
+std::string EncodeUtf8(std::u16string_view text) {
+    std::string out;
+    Utf8Encoder encoder;
+    encoder.encode(text, out);
+    encoder.finish(out);
     return out;
 }
 
-std::u16string DecodeUtf8(std::string_view bytes, Utf8Policy policy) {
-    std::u16string out;
-    out.reserve(bytes.size());
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t size = bytes.size();
+size_t Utf8Decoder::decodeComplete(const unsigned char* data, size_t size, bool atEnd,
+                                   std::u16string& out) {
+    // One unit per byte at most; written through a pointer, cut back after.
+    const size_t start = out.size();
+    out.resize(start + size);
+    char16_t* const begin = out.data() + start;
+    char16_t* p = begin;
     size_t i = 0;
     while (i < size) {
+        const size_t ascii = AsciiPrefix(data + i, size - i);
+        WidenAscii(data + i, ascii, p);
+        p += ascii;
+        i += ascii;
+        if (i == size) break;
         const unsigned char lead = data[i];
-        if (lead < 0x80) {
-            out += static_cast<char16_t>(lead);
-            ++i;
-            continue;
-        }
         const int length = SequenceLength(lead);
         // Take trail bytes while they fit; what is taken is the maximal
         // subpart, which lenient decoding replaces by one U+FFFD.
-        int taken = 1;
+        size_t taken = 1;
         if (length > 1) {
-            while (taken < length && i + taken < size) {
+            while (taken < static_cast<size_t>(length) && i + taken < size) {
                 const unsigned char byte = data[i + taken];
                 const bool fits = taken == 1 ? SecondByteFits(lead, byte) : (byte & 0xC0) == 0x80;
                 if (!fits) break;
                 ++taken;
             }
         }
-        if (length > 1 && taken == length) {
-            char32_t codePoint = lead & (0xFF >> (length + 1));
-            for (int k = 1; k < length; ++k) codePoint = (codePoint << 6) | (data[i + k] & 0x3F);
-            AppendUtf16(out, codePoint);
-        } else if (policy == Utf8Policy::Strict) {
+        if (length > 1 && taken == static_cast<size_t>(length)) {
+            char32_t c = lead & (0xFF >> (length + 1));
+            for (int k = 1; k < length; ++k) c = (c << 6) | (data[i + k] & 0x3F);
+            if (c < 0x10000) {
+                *p++ = static_cast<char16_t>(c);
+            } else {
+                c -= 0x10000;
+                *p++ = static_cast<char16_t>(0xD800 + (c >> 10));
+                *p++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+            }
+        } else if (!atEnd && i + taken == size && length > 1) {
+            break;  // cut by the end of the piece: wait for the rest
+        } else if (policy_ == Utf8Policy::Strict) {
+            out.resize(start + static_cast<size_t>(p - begin));
             throw EncodingError(std::u16string(kNoMappingMessage));
         } else {
-            out += static_cast<char16_t>(kReplacement);
+            *p++ = static_cast<char16_t>(kReplacement);
         }
         i += taken;
     }
+    out.resize(start + static_cast<size_t>(p - begin));
+    return i;
+}
+
+void Utf8Decoder::decode(std::string_view bytes, std::u16string& out) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t size = bytes.size();
+    // Complete a sequence the last piece cut, one byte at a time: it is at
+    // most three bytes away.
+    while (pendingSize_ > 0 && size > 0) {
+        pending_[pendingSize_++] = *data++;
+        --size;
+        // What is left is again the start of a sequence cut by the end.
+        const size_t used = decodeComplete(pending_, pendingSize_, false, out);
+        std::memmove(pending_, pending_ + used, pendingSize_ - used);
+        pendingSize_ -= used;
+    }
+    const size_t used = decodeComplete(data, size, false, out);
+    pendingSize_ = size - used;
+    std::memcpy(pending_, data + used, pendingSize_);
+}
+
+void Utf8Decoder::finish(std::u16string& out) {
+    if (pendingSize_ > 0) decodeComplete(pending_, pendingSize_, true, out);
+    pendingSize_ = 0;
+}
+
+std::u16string DecodeUtf8(std::string_view bytes, Utf8Policy policy) {
+    std::u16string out;
+    Utf8Decoder decoder(policy);
+    decoder.decode(bytes, out);
+    decoder.finish(out);
     return out;
 }
 

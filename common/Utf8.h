@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,15 +15,47 @@ enum class Utf8Policy {
 inline constexpr std::u16string_view kNoMappingMessage =
     u"No mapping for the Unicode character exists in the target multi-byte code page";
 
-// UTF-8 without a byte-order mark. A surrogate pair gives the four bytes of its
-// character; a surrogate that is not part of a pair gives U+FFFD (EF BF BD).
+// UTF-8 without a byte-order mark, a piece at a time. A surrogate pair gives
+// the four bytes of its character, even when the pieces split it; a surrogate
+// that is not part of a pair gives U+FFFD (EF BF BD).
+class Utf8Encoder {
+  public:
+    void encode(std::u16string_view units, std::string& out);
+    // The end of the text: a high surrogate left waiting is a lone one.
+    void finish(std::string& out);
+
+  private:
+    char16_t pendingHigh_ = 0;
+};
+
+// UTF-8 into UTF-16, a piece at a time; a sequence cut by the end of a piece
+// is completed by the next. Strict decoding throws EncodingError with
+// kNoMappingMessage on the first ill-formed sequence; no byte-order mark is
+// removed.
+class Utf8Decoder {
+  public:
+    explicit Utf8Decoder(Utf8Policy policy) : policy_(policy) {}
+
+    void decode(std::string_view bytes, std::u16string& out);
+    // The end of the bytes: a sequence still cut off is ill-formed.
+    void finish(std::u16string& out);
+
+  private:
+    // Decodes from `data`, stopping before a sequence the end may cut; answers
+    // where it stopped.
+    size_t decodeComplete(const unsigned char* data, size_t size, bool atEnd,
+                          std::u16string& out);
+
+    Utf8Policy policy_;
+    unsigned char pending_[4] = {};
+    size_t pendingSize_ = 0;
+};
+
+// The whole-text forms.
 std::string EncodeUtf8(std::u16string_view text);
+std::u16string DecodeUtf8(std::string_view bytes, Utf8Policy policy);
 
 // Appends the UTF-8 bytes of one code point (below 0x110000, not a surrogate).
 void AppendUtf8(std::string& out, char32_t codePoint);
-
-// Decodes UTF-8 into UTF-16. Strict decoding throws EncodingError with
-// kNoMappingMessage on the first ill-formed sequence; no byte-order mark is removed.
-std::u16string DecodeUtf8(std::string_view bytes, Utf8Policy policy);
 
 }  // namespace marvessa

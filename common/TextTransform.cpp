@@ -1,0 +1,27 @@
+#include "common/TextTransform.h"
+
+#include "common/Utf8.h"
+
+#include <stdexcept>
+
+namespace marvessa {
+
+void TextTransform::feed(std::u16string_view, std::u16string&) {
+    throw std::logic_error("this transform reads UTF-8 bytes");
+}
+
+void TextTransform::feedUtf8(std::string_view, std::u16string&) {
+    throw std::logic_error("this transform reads UTF-16 units");
+}
+
+std::u16string TransformWhole(TextTransform& transform, std::u16string_view text) {
+    std::u16string out;
+    if (transform.input() == TextInput::Utf8Bytes)
+        transform.feedUtf8(EncodeUtf8(text), out);
+    else
+        transform.feed(text, out);
+    transform.finish(out);
+    return out;
+}
+
+}  // namespace marvessa

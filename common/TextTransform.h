@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace marvessa {
+
+// What a transform reads: the text's UTF-16 code units, or the UTF-8 bytes of
+// the text (a lone surrogate as the bytes of U+FFFD). Transforms defined on the
+// UTF-8 bytes take them directly, so the command line need not decode them.
+enum class TextInput { Utf16Units, Utf8Bytes };
+
+// An incremental transform of a text: feed it the text in pieces of any size,
+// then finish. State carries across pieces (a sequence or an escape cut by the
+// end of a piece, a partial cipher block, a character position for messages),
+// so any split of the text gives the same output as feeding it whole. Errors
+// are OperationError, thrown as soon as the input shows them.
+class TextTransform {
+  public:
+    virtual ~TextTransform() = default;
+
+    virtual TextInput input() const { return TextInput::Utf16Units; }
+
+    // The next piece of the text, as units or as UTF-8 bytes according to
+    // input(); appends whatever output the text so far decides.
+    virtual void feed(std::u16string_view units, std::u16string& out);
+    virtual void feedUtf8(std::string_view bytes, std::u16string& out);
+
+    // The end of the text: appends the rest of the output.
+    virtual void finish(std::u16string& out) = 0;
+};
+
+// The whole text in one piece, then the end.
+std::u16string TransformWhole(TextTransform& transform, std::u16string_view text);
+
+}  // namespace marvessa
