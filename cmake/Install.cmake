@@ -1,6 +1,6 @@
 # What `cmake --install` puts where: the programs install themselves from
-# their own directories; this adds the desktop integration, under the GNU
-# directories.
+# their own directories; this adds the desktop integration and the manual
+# page, under the GNU directories.
 include(GNUInstallDirs)
 
 set(MARVESSA_APP_ID net.marvessa.Marvessa)
@@ -9,6 +9,19 @@ set(MARVESSA_RELEASE_DATE 2019-09-08)
 
 set(MARVESSA_SHARE_DIR ${PROJECT_SOURCE_DIR}/share)
 set(MARVESSA_GENERATED_DIR ${PROJECT_BINARY_DIR}/share)
+
+# marvessa-cli(1), compressed as Debian policy asks (gzip -9n keeps no time stamp).
+configure_file(${PROJECT_SOURCE_DIR}/doc/marvessa-cli.1.in
+               ${MARVESSA_GENERATED_DIR}/marvessa-cli.1 @ONLY)
+add_custom_command(
+    OUTPUT ${MARVESSA_GENERATED_DIR}/marvessa-cli.1.gz
+    COMMAND gzip -9nc marvessa-cli.1 > marvessa-cli.1.gz
+    DEPENDS ${MARVESSA_GENERATED_DIR}/marvessa-cli.1
+    WORKING_DIRECTORY ${MARVESSA_GENERATED_DIR}
+    VERBATIM)
+add_custom_target(marvessa_manual ALL DEPENDS ${MARVESSA_GENERATED_DIR}/marvessa-cli.1.gz)
+install(FILES ${MARVESSA_GENERATED_DIR}/marvessa-cli.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The menu entry, the icons and the software-centre data belong to the window.
 if(TARGET marvessa)
