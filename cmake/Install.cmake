@@ -1,6 +1,6 @@
 # What `cmake --install` puts where: the programs install themselves from
-# their own directories; this adds the desktop integration and the manual
-# page, under the GNU directories.
+# their own directories; this adds the desktop integration, the manual page
+# and the shell completion, all under the GNU directories.
 include(GNUInstallDirs)
 
 set(MARVESSA_APP_ID net.marvessa.Marvessa)
@@ -22,6 +22,9 @@ add_custom_command(
 add_custom_target(marvessa_manual ALL DEPENDS ${MARVESSA_GENERATED_DIR}/marvessa-cli.1.gz)
 install(FILES ${MARVESSA_GENERATED_DIR}/marvessa-cli.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+install(FILES ${MARVESSA_SHARE_DIR}/bash-completion/marvessa-cli
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 # The menu entry, the icons and the software-centre data belong to the window.
 if(TARGET marvessa)
