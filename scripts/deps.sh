@@ -1,4 +1,4 @@
-# Sourced by scripts/run and scripts/test: installs the Debian packages that
+# Sourced by the scripts in this directory: installs the Debian packages that
 # are missing, and nothing when all are there.
 
 # What building and running the window needs.
@@ -7,6 +7,8 @@ MARVESSA_RUN_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libicu-d
 # What the test suites need besides.
 MARVESSA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libssl-dev openssl
                         python3 ccache)
+# What checking an installed tree and building the Debian package need.
+MARVESSA_PACKAGE_TOOLS=(desktop-file-utils appstream man-db groff-base dpkg-dev)
 
 marvessa_install() {
     local missing=()
