@@ -8,7 +8,7 @@ MARVESSA_RUN_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libicu-d
 MARVESSA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libssl-dev openssl
                         python3 ccache)
 # What checking an installed tree and building the Debian package need.
-MARVESSA_PACKAGE_TOOLS=(desktop-file-utils appstream man-db groff-base dpkg-dev)
+MARVESSA_PACKAGE_TOOLS=(desktop-file-utils appstream man-db groff-base dpkg-dev lintian)
 
 marvessa_install() {
     local missing=()
