@@ -1,4 +1,4 @@
-# Sourced by scripts/run and scripts/test: installs the Debian packages that
+# Sourced by the scripts in this directory: installs the Debian packages that
 # are missing, and nothing when all are there.
 
 # What building and running the window needs.
@@ -10,6 +10,8 @@ MARVESSA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libssl-dev op
 # What CI needs besides: clang with its sanitizer and libFuzzer runtimes, and the
 # Debian packages the character data is generated from.
 MARVESSA_CI_PACKAGES=(clang libclang-rt-14-dev unicode-data opencc libopencc1.1 bzip2)
+# What checking an installed tree and building the Debian package need.
+MARVESSA_PACKAGE_TOOLS=(desktop-file-utils appstream man-db groff-base dpkg-dev lintian)
 
 marvessa_install() {
     local missing=()
