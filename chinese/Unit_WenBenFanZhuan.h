@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -7,5 +8,9 @@ namespace marvessa {
 
 // The text with its UTF-16 code units in reverse order.
 std::u16string ReverseText(std::u16string_view text);
+
+// The same for a text given as well-formed UTF-8: the reversed units go to
+// `emit` a piece at a time, so the text is never held twice.
+void ReverseUtf8Text(std::string_view utf8, const std::function<void(std::u16string_view)>& emit);
 
 }  // namespace marvessa

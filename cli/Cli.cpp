@@ -1,11 +1,14 @@
 #include "cli/Cli.h"
 
-#include "cli/Commands.h"
+#include "cli/Output.h"
 #include "common/Errors.h"
 #include "common/Utf8.h"
+#include "common/Version.h"
+#include "operations/Operation.h"
 
 #include <algorithm>
-#include <array>
+#include <cerrno>
+#include <cstring>
 #include <istream>
 #include <new>
 #include <optional>
@@ -14,22 +17,16 @@
 namespace marvessa::cli {
 namespace {
 
-constexpr std::string_view kVersion = "1.01.20190908";
+// Standard input is read, transformed and written a block at a time, so that
+// memory stays bounded whatever the size of the input.
+constexpr size_t kBlockSize = 1 << 20;
+// Output held back until an operation that can fail has succeeded stays in
+// memory up to this size, then goes to a temporary file.
+constexpr size_t kHeldInMemory = 32 << 20;
 
 struct UsageError {
     std::string message;
 };
-
-std::array<std::span<const Command>, 4> Groups() {
-    return {CipherCommands(), DigestCommands(), EncodingCommands(), ChineseCommands()};
-}
-
-const Command* FindCommand(std::string_view name) {
-    for (auto group : Groups())
-        for (const Command& command : group)
-            if (command.name == name) return &command;
-    return nullptr;
-}
 
 void WriteUsage(std::ostream& out) {
     out << "usage: marvessa-cli COMMAND [--text TEXT] [--key TEXT] [-n]\n"
@@ -46,16 +43,22 @@ void WriteUsage(std::ostream& out) {
            "  --16             md5, md4: print characters 9 to 24 of the digest\n"
            "  -n               no newline after the result\n"
            "\n"
+           "Standard input streams through in blocks, so memory stays small (reverse\n"
+           "alone holds the whole text). Commands that can fail on bad input (the\n"
+           "decoders, des-decrypt, aes-decrypt, quwei-char) write nothing until the\n"
+           "whole input has gone through. Exit status: 0 done, 1 the transform's error\n"
+           "or a write error, 2 a usage error or input that is not UTF-8, 3 an\n"
+           "internal error.\n"
+           "\n"
            "Run 'marvessa-cli list' for the commands.\n";
 }
 
 void WriteList(std::ostream& out) {
-    for (auto group : Groups())
-        for (const Command& command : group) {
-            std::string name(command.name);
-            name.resize(std::max<size_t>(name.size() + 2, 24), ' ');
-            out << name << command.summary << '\n';
-        }
+    for (const Operation* operation : AllOperations()) {
+        std::string name(operation->name);
+        name.resize(std::max<size_t>(name.size() + 2, 24), ' ');
+        out << name << operation->summary << '\n';
+    }
 }
 
 std::u16string DecodeArgument(std::string_view bytes, std::string_view what) {
@@ -66,38 +69,19 @@ std::u16string DecodeArgument(std::string_view bytes, std::string_view what) {
     }
 }
 
-// Reads a stream to its end in large blocks; a character at a time is far
-// too slow for the megabytes people pipe through.
-std::string ReadAll(std::istream& in) {
-    std::string data;
-    size_t size = 0;
-    for (;;) {
-        data.resize(std::max<size_t>(size * 2, 1 << 16));
-        in.read(data.data() + size, static_cast<std::streamsize>(data.size() - size));
-        size += static_cast<size_t>(in.gcount());
-        if (!in) break;
-    }
-    if (in.bad()) throw UsageError{"standard input could not be read"};
-    data.resize(size);
-    return data;
-}
-
 struct Parsed {
-    const Command* command = nullptr;
+    const Operation* operation = nullptr;
     std::optional<std::string> text;
-    std::optional<std::string> key;
-    std::optional<std::string> keySize;
-    bool lower = false;
-    bool middle16 = false;
+    OperationOptions options;
     bool noNewline = false;
 };
 
 Parsed Parse(const std::vector<std::string>& args) {
     Parsed parsed;
     const std::string& name = args.front();
-    parsed.command = FindCommand(name);
-    if (!parsed.command) throw UsageError{"unknown command '" + name + "'"};
-    const unsigned allowed = parsed.command->options;
+    parsed.operation = FindOperation(name);
+    if (!parsed.operation) throw UsageError{"unknown command '" + name + "'"};
+    const unsigned allowed = parsed.operation->options;
 
     for (size_t i = 1; i < args.size(); ++i) {
         std::string option = args[i];
@@ -123,17 +107,20 @@ Parsed Parse(const std::vector<std::string>& args) {
         if (option == "--text") {
             parsed.text = value();
         } else if (option == "--key") {
-            require(kKey);
-            parsed.key = value();
+            require(kKeyOption);
+            parsed.options.key = DecodeArgument(value(), "--key");
         } else if (option == "--key-size") {
-            require(kKeySize);
-            parsed.keySize = value();
+            require(kKeySizeOption);
+            const std::string bits = value();
+            if (bits != "128" && bits != "192" && bits != "256")
+                throw UsageError{"--key-size must be 128, 192 or 256"};
+            parsed.options.aesKeyBits = std::stoi(bits);
         } else if (option == "--lower") {
-            require(kLower);
-            parsed.lower = flag();
+            require(kLowerOption);
+            parsed.options.lowerCase = flag();
         } else if (option == "--16") {
-            require(kMiddle16);
-            parsed.middle16 = flag();
+            require(kMiddle16Option);
+            parsed.options.middle16 = flag();
         } else if (option == "-n") {
             parsed.noNewline = flag();
         } else {
@@ -143,29 +130,171 @@ Parsed Parse(const std::vector<std::string>& args) {
     return parsed;
 }
 
-Request MakeRequest(const Parsed& parsed, std::istream& in) {
-    Request request;
-    if (parsed.text) {
-        request.text = DecodeArgument(*parsed.text, "--text");
-    } else {
-        request.text = DecodeArgument(ReadAll(in), "standard input");
-    }
-    request.key = parsed.key ? DecodeArgument(*parsed.key, "--key")
-                             : std::u16string(parsed.command->defaultKey);
-    if (parsed.keySize) {
-        if (*parsed.keySize == "128" || *parsed.keySize == "192" || *parsed.keySize == "256")
-            request.keySize = std::stoi(*parsed.keySize);
-        else
-            throw UsageError{"--key-size must be 128, 192 or 256"};
-    }
-    request.lower = parsed.lower;
-    request.middle16 = parsed.middle16;
-    return request;
+// Reads the next block of standard input; 0 at the end.
+size_t ReadBlock(std::istream& in, std::string& block) {
+    block.resize(kBlockSize);
+    in.read(block.data(), static_cast<std::streamsize>(block.size()));
+    if (in.bad()) throw UsageError{"standard input could not be read"};
+    block.resize(static_cast<size_t>(in.gcount()));
+    return block.size();
 }
 
-}  // namespace
+[[noreturn]] void NotUtf8() {
+    throw UsageError{"standard input is not well-formed UTF-8"};
+}
 
-namespace {
+// Runs the transform's output through UTF-8 into the output, reusing its
+// buffers from one block to the next.
+class Pipeline {
+  public:
+    Pipeline(TextTransform& transform, Output& output) : transform_(transform), output_(output) {}
+
+    void feed(std::u16string_view units) {
+        units_.clear();
+        transform_.feed(units, units_);
+        emit();
+    }
+    void feedUtf8(std::string_view bytes) {
+        units_.clear();
+        transform_.feedUtf8(bytes, units_);
+        emit();
+    }
+    void finish() {
+        units_.clear();
+        transform_.finish(units_);
+        emit();
+        endUnits();
+    }
+    // No more units: a high surrogate still waiting is a lone one.
+    void endUnits() {
+        bytes_.clear();
+        encoder_.finish(bytes_);
+        output_.write(bytes_);
+    }
+    // Writes units the transform did not make (the output of a whole-text
+    // operation).
+    void write(std::u16string_view units) {
+        bytes_.clear();
+        encoder_.encode(units, bytes_);
+        output_.write(bytes_);
+    }
+
+  private:
+    void emit() { write(units_); }
+
+    TextTransform& transform_;
+    Output& output_;
+    Utf8Encoder encoder_;
+    std::u16string units_;
+    std::string bytes_;
+};
+
+// Checks that all of a seekable standard input is UTF-8 and goes back to
+// where it started, so that a streaming command never writes half a result
+// for input it then rejects. A pipe cannot be read twice: there the output
+// written before an ill-formed byte stays.
+void CheckUtf8Ahead(std::istream& in, std::string& block) {
+    const std::istream::pos_type start = in.tellg();
+    if (start == std::istream::pos_type(-1)) return;
+    Utf8Decoder decoder(Utf8Policy::Strict);
+    std::u16string scratch;
+    try {
+        while (ReadBlock(in, block) > 0) {
+            scratch.clear();
+            decoder.decode(block, scratch);
+        }
+        scratch.clear();
+        decoder.finish(scratch);
+    } catch (const EncodingError&) {
+        NotUtf8();
+    }
+    in.clear();
+    in.seekg(start);
+    if (!in) throw UsageError{"standard input could not be read"};
+}
+
+// Checks a text held in memory block by block, so that no copy of it is made.
+void CheckUtf8(std::string_view bytes) {
+    Utf8Decoder decoder(Utf8Policy::Strict);
+    std::u16string scratch;
+    try {
+        for (size_t start = 0; start < bytes.size(); start += kBlockSize) {
+            scratch.clear();
+            decoder.decode(bytes.substr(start, kBlockSize), scratch);
+        }
+        decoder.finish(scratch);
+    } catch (const EncodingError&) {
+        NotUtf8();
+    }
+}
+
+// The whole of standard input, for the operations that need all of it.
+std::string ReadAll(std::istream& in) {
+    std::string all, block;
+    while (ReadBlock(in, block) > 0) all += block;
+    return all;
+}
+
+void RunOnStandardInput(const Operation& operation, const OperationOptions& options,
+                        std::istream& in, Output& output, bool newline) {
+    std::string block;
+    if (operation.timing == OutputTiming::WholeText) {
+        const std::string all = ReadAll(in);
+        CheckUtf8(all);
+        CheckText(operation, all.empty());
+        const std::unique_ptr<TextTransform> transform = MakeTransform(operation, options);
+        Pipeline pipeline(*transform, output);
+        operation.runOnUtf8(all, [&](std::u16string_view units) { pipeline.write(units); });
+        pipeline.endUnits();
+        if (newline) pipeline.write(u"\n");
+        output.commit();
+        return;
+    }
+    if (operation.timing == OutputTiming::Streamed) CheckUtf8Ahead(in, block);
+
+    const std::unique_ptr<TextTransform> transform = MakeTransform(operation, options);
+    Pipeline pipeline(*transform, output);
+    Utf8Decoder decoder(Utf8Policy::Strict);
+    std::u16string units;
+    bool empty = true;
+    const bool takesUtf8 = transform->input() == TextInput::Utf8Bytes;
+    while (ReadBlock(in, block) > 0) {
+        empty = false;
+        units.clear();
+        try {
+            decoder.decode(block, units);
+        } catch (const EncodingError&) {
+            NotUtf8();
+        }
+        if (takesUtf8)
+            pipeline.feedUtf8(block);
+        else
+            pipeline.feed(units);
+    }
+    try {
+        decoder.finish(units);
+    } catch (const EncodingError&) {
+        NotUtf8();
+    }
+    CheckText(operation, empty);
+    pipeline.finish();
+    if (newline) pipeline.write(u"\n");
+    output.commit();
+}
+
+void RunOnArgument(const Operation& operation, const OperationOptions& options,
+                   std::u16string_view text, Output& output, bool newline) {
+    CheckText(operation, text.empty());
+    const std::unique_ptr<TextTransform> transform = MakeTransform(operation, options);
+    Pipeline pipeline(*transform, output);
+    if (transform->input() == TextInput::Utf8Bytes)
+        pipeline.feedUtf8(EncodeUtf8(text));
+    else
+        pipeline.feed(text);
+    pipeline.finish();
+    if (newline) pipeline.write(u"\n");
+    output.commit();
+}
 
 int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                std::ostream& err) {
@@ -186,13 +315,19 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
         return kExitOk;
     }
     const Parsed parsed = Parse(args);
-    const Request request = MakeRequest(parsed, in);
-    // The whole result is built before anything is written, so a failed
-    // transform leaves standard output empty.
-    const std::string result = EncodeUtf8(parsed.command->run(request));
-    out << result;
-    if (!parsed.noNewline) out << '\n';
-    out.flush();
+    const Operation& operation = *parsed.operation;
+    StreamOutput direct(out);
+    HeldOutput held(direct, kHeldInMemory);
+    // Everything held back until success when the text is an argument: it is
+    // small, and then no operation writes half a result.
+    Output& output = parsed.text || operation.timing == OutputTiming::HeldUntilSuccess
+                         ? static_cast<Output&>(held)
+                         : static_cast<Output&>(direct);
+    if (parsed.text)
+        RunOnArgument(operation, parsed.options, DecodeArgument(*parsed.text, "--text"), output,
+                      !parsed.noNewline);
+    else
+        RunOnStandardInput(operation, parsed.options, in, output, !parsed.noNewline);
     return kExitOk;
 }
 
@@ -208,6 +343,10 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         return kExitUsage;
     } catch (const OperationError& error) {
         err << "marvessa-cli: " << error.what() << '\n';
+        return kExitTransformError;
+    } catch (const WriteError& error) {
+        // A reader that went away ends the run quietly, as with any filter.
+        if (error.error != EPIPE) err << "marvessa-cli: write error: " << std::strerror(error.error) << '\n';
         return kExitTransformError;
     } catch (const std::bad_alloc&) {
         err << "marvessa-cli: out of memory\n";

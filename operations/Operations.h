@@ -1,0 +1,42 @@
+#pragma once
+
+#include "operations/Operation.h"
+
+// Every operation of the toolbox by name, for the window's handlers; the
+// command line finds them through AllOperations().
+namespace marvessa::operations {
+
+// Ciphers
+extern const Operation kDesEncrypt;
+extern const Operation kDesDecrypt;
+extern const Operation kAesEncrypt;
+extern const Operation kAesDecrypt;
+// Text
+extern const Operation kReverse;
+extern const Operation kLowerCase;
+extern const Operation kUpperCase;
+// Digests
+extern const Operation kMd5;
+extern const Operation kMd4;
+extern const Operation kSha1;
+// Encodings
+extern const Operation kBase64Encode;
+extern const Operation kBase64Decode;
+extern const Operation kUrlEncode;
+extern const Operation kUrlDecode;
+extern const Operation kEscape;
+extern const Operation kUnescape;
+extern const Operation kUnicodeEscape;
+extern const Operation kUnicodeUnescape;
+extern const Operation kUtf8Escape;
+extern const Operation kUtf8Unescape;
+// Chinese
+extern const Operation kToTraditional;
+extern const Operation kToSimplified;
+extern const Operation kPinyinInitials;
+extern const Operation kPinyinInitialsLower;
+extern const Operation kFullPinyin;
+extern const Operation kAreaPositionCodes;
+extern const Operation kAreaPositionCharacter;
+
+}  // namespace marvessa::operations
