@@ -2,6 +2,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QtTest>
@@ -22,6 +23,7 @@ class WindowTest : public QObject {
     void tabsInOrder();
     void opensOnOther();
     void fixedSizeWithoutMaximise();
+    void centredOnTheScreen();
     void tabButtonsWrapAndSelectByMouse();
     void tabOrder_data();
     void tabOrder();
@@ -93,12 +95,25 @@ void WindowTest::fixedSizeWithoutMaximise() {
     QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
-    QVERIFY(window.form.isWindow());
+    // A window of its own (with a taskbar entry), not a dialog or tool window.
+    QCOMPARE(window.form.windowType(), Qt::Window);
+    QVERIFY(window.form.parentWidget() == nullptr);
     QCOMPARE(window.control<QWidget>("PageControl1")->geometry(), QRect(0, 0, 692, 433));
     QCOMPARE(window.control<QStatusBar>("StatusBar1")->geometry(), QRect(0, 466, 692, 19));
     QCOMPARE(window.control<QWidget>("Button1")->geometry(), QRect(585, 435, 75, 25));
     QCOMPARE(window.control<QWidget>("Button2")->geometry(), QRect(495, 435, 75, 25));
     QCOMPARE(window.control<QWidget>("Edit_SoftVer")->geometry(), QRect(210, 439, 121, 20));
+}
+
+void WindowTest::centredOnTheScreen() {
+    WindowHarness window;
+    QVERIFY(window.form.isVisible());
+    QScreen* screen = window.form.screen();
+    QVERIFY(screen != nullptr);
+    const QPoint offset =
+        window.form.frameGeometry().center() - screen->availableGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
 }
 
 // Twelve captions do not fit in one row: the buttons wrap, stay inside the
