@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -14,6 +15,20 @@
 
 using marvessa::testing::CapturingDialogs;
 using marvessa::testing::WindowHarness;
+
+namespace {
+
+// Takes the addresses QDesktopServices::openUrl would hand to a browser.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+  public slots:
+    void open(const QUrl& url) { opened.append(url); }
+
+  public:
+    QList<QUrl> opened;
+};
+
+}  // namespace
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -42,6 +57,7 @@ class WindowTest : public QObject {
     void desRoundTripThroughButtons();
     void decryptedZeroFillDoesNotShow();
     void updateAddress();
+    void updateButtonOpensTheUpdateAddress();
     void aboutShowsPublisherHost();
     void missingThemeReportedAndDefaultLookKept();
     void everyControlHasWindowFontUnderTheme();
@@ -466,6 +482,26 @@ void WindowTest::updateAddress() {
     QCOMPARE(marvessa::UpdateAddress(QStringLiteral("https://example.org/"),
                                      QStringLiteral("Tessaril"), QStringLiteral("1.0")),
              QStringLiteral("https://example.org/?v=Tessaril1.0"));
+}
+
+// "软件更新" hands the update address to the desktop's URL service.
+void WindowTest::updateButtonOpensTheUpdateAddress() {
+    const QString scheme = QUrl(marvessa::PublisherAddress()).scheme();
+    QVERIFY(!scheme.isEmpty());
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+    const auto unset = qScopeGuard([&] { QDesktopServices::unsetUrlHandler(scheme); });
+    WindowHarness window;
+    window.click("Button2");
+    QCOMPARE(window.dialogs.errors, QStringList());
+    QVERIFY(window.form.isVisible());
+    QCOMPARE(catcher.opened.size(), 1);
+    const QUrl& url = catcher.opened.front();
+    QCOMPARE(url.toString(),
+             marvessa::PublisherAddress() + QStringLiteral("/?v=Tessaril1.01.20190908"));
+    QCOMPARE(url.host(), QUrl(marvessa::PublisherAddress()).host());
+    QCOMPARE(url.path(), QStringLiteral("/"));
+    QCOMPARE(url.query(), QStringLiteral("v=Tessaril1.01.20190908"));
 }
 
 void WindowTest::aboutShowsPublisherHost() {
