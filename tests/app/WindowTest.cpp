@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QtTest>
+#include <stdexcept>
 
 #include "app/PublisherAddress.h"
 #include "app/Startup.h"
@@ -26,6 +27,19 @@ class UrlCatcher : public QObject {
 
   public:
     QList<QUrl> opened;
+};
+
+// Boxes whose information box fails with an error no handler expects, as
+// anything outside the transforms' own errors might.
+class FailingMessageDialogs final : public marvessa::Dialogs {
+  public:
+    void showError(const QString& text) override { errors.append(text); }
+    void showMessage(const QString&) override {
+        throw std::runtime_error("message box unavailable");
+    }
+    void showStartupError(const QString& text) override { errors.append(text); }
+
+    QStringList errors;
 };
 
 }  // namespace
@@ -52,6 +66,7 @@ class WindowTest : public QObject {
     void errorBoxText_data();
     void errorBoxText();
     void handlerErrorShownAndWindowStaysUsable();
+    void unexpectedHandlerErrorShownAndWindowStaysUsable();
     void emptyQuWeiInputShowsMessage_data();
     void emptyQuWeiInputShowsMessage();
     void desRoundTripThroughButtons();
@@ -418,6 +433,30 @@ void WindowTest::handlerErrorShownAndWindowStaysUsable() {
     QCOMPARE(window.text("Memo_1_URLEncode"), QStringLiteral("a b c"));
     QCOMPARE(window.dialogs.errors.size(), 3);
     QVERIFY(window.form.isVisible());
+}
+
+// An error of a kind no handler expects (here a std::runtime_error from the
+// information box) ends the handler like any other: the wrapper shows it in
+// the error box instead of letting it end the program.
+void WindowTest::unexpectedHandlerErrorShownAndWindowStaysUsable() {
+    FailingMessageDialogs dialogs;
+    marvessa::TForm1 form(dialogs);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* characters = form.findChild<QLineEdit*>(QStringLiteral("Edit1_QuWeiMa"));
+    auto* codes = form.findChild<QLineEdit*>(QStringLiteral("Edit2_QuWeiMa"));
+    auto* button = form.findChild<QPushButton*>(QStringLiteral("Button18"));
+    QVERIFY(characters && codes && button);
+    QVERIFY(characters->text().isEmpty());
+
+    QTest::mouseClick(button, Qt::LeftButton);  // empty input: the box is asked for
+    QCOMPARE(dialogs.errors, QStringList{QStringLiteral("message box unavailable.")});
+
+    characters->setText(QStringLiteral("中"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(codes->text(), QStringLiteral("中(5448)"));
+    QCOMPARE(dialogs.errors.size(), 1);
+    QVERIFY(form.isVisible());
 }
 
 void WindowTest::emptyQuWeiInputShowsMessage_data() {
