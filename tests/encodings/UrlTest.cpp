@@ -111,7 +111,7 @@ TEST(UrlDecodeText, NamesTheFaultAndItsPosition) {
     };
     for (const auto& [encoded, message] : cases) {
         SCOPED_TRACE(Show(encoded));
-        ExpectError<ConversionError>([&] { UrlDecodeText(encoded); }, message);
+        ExpectError<ConversionError>([&encoded = encoded] { UrlDecodeText(encoded); }, message);
     }
     for (const std::u16string encoded : {u"%D6%D0", u"%E4%B8", u"%C0%80", u"%ED%A0%80"}) {
         SCOPED_TRACE(Show(encoded));
