@@ -1,8 +1,6 @@
 // The DES and AES tabs through the real window's buttons.
 #include <QtTest>
 
-#include "ciphers/AesTextOperations.h"
-#include "ciphers/Unit_DESCrypt.h"
 #include "tests/app/WindowHarness.h"
 
 using marvessa::testing::WindowHarness;
@@ -23,7 +21,12 @@ void CipherTabsTest::desRoundTripsMultiLineChineseUnderATypedKey() {
     window.setText("Edit_DES", u"密钥 key");
     window.setText("Memo_E_DES", plain);
     window.click("Button3");
-    QCOMPARE(window.u16Text("Memo_D_DES"), marvessa::DesEncryptText(plain, u"密钥 key"));
+    // OpenSSL's DES-ECB of the GBK bytes, zero-filled to whole blocks, under
+    // the folded GBK key bytes of "密钥 key" (79C3DCD4BF206B65 as hex):
+    //   openssl enc -des-ecb -nopad -K 79C3DCD4BF206B65 -provider legacy -provider default
+    QCOMPARE(window.text("Memo_D_DES"),
+             QStringLiteral("0D35A738371AEF4A3A18F998786E901A7D68FE4348FC5B791A3CF72BC743DA46"
+                            "89B8C94088B4FF95"));
 
     window.setText("Memo_E_DES", u"");
     window.click("Button4");
@@ -32,15 +35,14 @@ void CipherTabsTest::desRoundTripsMultiLineChineseUnderATypedKey() {
 }
 
 void CipherTabsTest::aesRoundTripTurnsTheLineBreakIntoLf() {
-    using marvessa::LineBreakStyle;
     WindowHarness window;
     window.setText("Memo1_AES", u"第一行\r\n第二行");
     window.click("Button27");
-    // What was encrypted is the text with a single LF between the lines.
-    QCOMPARE(
-        window.u16Text("Memo2_AES"),
-        marvessa::AesEncryptTextToHex(u"第一行\n第二行", u"906718", marvessa::AesKeySize::Key128,
-                                      false, LineBreakStyle::Lf, false, LineBreakStyle::CrLf));
+    // What was encrypted is the text with a single LF between the lines: OpenSSL's
+    // AES-128-ECB of the GBK bytes of "第一行\n第二行", zero-filled to 16, under
+    // "906718" zero-filled to 16 bytes:
+    //   openssl enc -aes-128-ecb -nopad -K 39303637313800000000000000000000
+    QCOMPARE(window.text("Memo2_AES"), QStringLiteral("298C42BE8BF3AD44E319B59A836FAF47"));
 
     window.setText("Memo1_AES", u"");
     window.click("Button28");

@@ -4,8 +4,8 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QtTest>
+#include <algorithm>
 
-#include "digests/DigestOperations.h"
 #include "tests/app/WindowHarness.h"
 
 using marvessa::testing::WindowHarness;
@@ -27,18 +27,37 @@ Shown ShownIn(WindowHarness& window) {
             window.text("Edit_sha1"),          window.text("Edit_sha1_small")};
 }
 
-// The ten edits as the digest operations give them for the input line.
-void CompareWithDigestsOf(WindowHarness& window, const QString& line) {
-    const std::u16string text = line.toStdU16String();
-    const marvessa::DigestForms md5 = marvessa::Md5FormsOfText(text);
-    const marvessa::DigestForms md4 = marvessa::Md4FormsOfText(text);
-    const marvessa::Sha1Forms sha1 = marvessa::Sha1FormsOfText(text);
+// Digests of the lines the paste test can hold, computed by OpenSSL and
+// Python: MD5 and MD4 of the line with every unit above U+007F as "?", SHA-1
+// of its GBK bytes:
+//   printf '%s' 'xy?? paste' | openssl md5        (and md4 -provider legacy)
+//   python3 -c "import hashlib; print(hashlib.sha1('xy粘贴 paste'.encode('gbk')).hexdigest())"
+struct KnownDigests {
+    QString line, md5, md4, sha1;
+};
+const KnownDigests kKnownDigests[] = {
+    {QStringLiteral("xy粘贴 paste"), "AAC6DB0F457713C6C35D238EB7BB7F18",
+     "365815B6B1968FC0ED8217801A8ADCC0", "76F79A79FBF2F860275D635B8BE121780452D6A6"},
+    {QStringLiteral("xy"), "3E44107170A520582ADE522FA73C1D15", "1343F3E0A49DC2C97A9B1EB5042783A9",
+     "5F8459982F9F619F4B0D9AF2542A2086E56A4BEF"},
+    {QStringLiteral("x"), "9DD4E461268C8034F5C8564E155C67A6", "51B834B7C1EF0B59EA50888FCB39ACE2",
+     "11F6AD8EC52A2984ABAAFD7C3B516503785C2072"},
+    {QString(), "D41D8CD98F00B204E9800998ECF8427E", "31D6CFE0D16AE931B73C59D7E0C089C0",
+     "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709"},
+};
+
+// The ten edits against the pinned digests of the line they were made for.
+void CompareWithKnownDigestsOf(WindowHarness& window, const QString& line) {
+    const auto known = std::find_if(std::begin(kKnownDigests), std::end(kKnownDigests),
+                                    [&](const KnownDigests& row) { return row.line == line; });
+    QVERIFY2(known != std::end(kKnownDigests),
+             qPrintable(QStringLiteral("no digests for ") + line));
     const Shown shown = ShownIn(window);
-    QCOMPARE(shown.md5Upper32, QString::fromStdU16String(md5.upper32));
-    QCOMPARE(shown.md5Lower16, QString::fromStdU16String(md5.lower16));
-    QCOMPARE(shown.md4Upper32, QString::fromStdU16String(md4.upper32));
-    QCOMPARE(shown.md4Lower16, QString::fromStdU16String(md4.lower16));
-    QCOMPARE(shown.sha1Upper, QString::fromStdU16String(sha1.upper));
+    QCOMPARE(shown.md5Upper32, known->md5);
+    QCOMPARE(shown.md5Lower16, known->md5.mid(8, 16).toLower());
+    QCOMPARE(shown.md4Upper32, known->md4);
+    QCOMPARE(shown.md4Lower16, known->md4.mid(8, 16).toLower());
+    QCOMPARE(shown.sha1Upper, known->sha1);
 }
 
 // Types the text as a user would: Latin-1 characters as key presses, anything
@@ -78,9 +97,10 @@ void DigestTabTest::typingFillsAllTenEdits_data() {
                          << "900150983CD24FB0D6963F7D28E17F72"
                          << "A448017AAF21D8525FC10AE87AA6729D"
                          << "A9993E364706816ABA3E25717850C26C9CD0D89D";
-    // MD5 and MD4 see "??", SHA-1 the GBK bytes D6 D0 B9 FA.
+    // MD5 and MD4 see "??", SHA-1 the GBK bytes D6 D0 B9 FA; MD4 of "??" by
+    // printf '??' | openssl md4 -provider legacy.
     QTest::newRow("zhong guo") << QStringLiteral("中国") << "EA03FCB8C47822BCE772CF6C07D0EBBB"
-                               << QString::fromStdU16String(marvessa::Md4FormsOfText(u"??").upper32)
+                               << "04615B7E3377A358C70B0B8A238675AA"
                                << "AFE49B0708A2735778D679F56A8F8CEF993D702D";
 }
 
@@ -139,11 +159,11 @@ void DigestTabTest::pastingAndUndoRecomputeToo() {
     QApplication::clipboard()->setText(QStringLiteral("粘贴 paste"));
     QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(line->text(), QStringLiteral("xy粘贴 paste"));
-    CompareWithDigestsOf(window, line->text());
+    CompareWithKnownDigestsOf(window, line->text());
 
     QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(line->text() != QStringLiteral("xy粘贴 paste"));
-    CompareWithDigestsOf(window, line->text());
+    CompareWithKnownDigestsOf(window, line->text());
 }
 
 void DigestTabTest::reverseButtonsReverseBetweenTheMemos() {

@@ -1,10 +1,13 @@
 #include <QApplication>
+#include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QtTest>
+#include <stdexcept>
 
 #include "app/PublisherAddress.h"
 #include "app/Startup.h"
@@ -14,6 +17,33 @@
 using marvessa::testing::CapturingDialogs;
 using marvessa::testing::WindowHarness;
 
+namespace {
+
+// Takes the addresses QDesktopServices::openUrl would hand to a browser.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+  public slots:
+    void open(const QUrl& url) { opened.append(url); }
+
+  public:
+    QList<QUrl> opened;
+};
+
+// Boxes whose information box fails with an error no handler expects, as
+// anything outside the transforms' own errors might.
+class FailingMessageDialogs final : public marvessa::Dialogs {
+  public:
+    void showError(const QString& text) override { errors.append(text); }
+    void showMessage(const QString&) override {
+        throw std::runtime_error("message box unavailable");
+    }
+    void showStartupError(const QString& text) override { errors.append(text); }
+
+    QStringList errors;
+};
+
+}  // namespace
+
 class WindowTest : public QObject {
     Q_OBJECT
 
@@ -22,6 +52,7 @@ class WindowTest : public QObject {
     void tabsInOrder();
     void opensOnOther();
     void fixedSizeWithoutMaximise();
+    void centredOnTheScreen();
     void tabButtonsWrapAndSelectByMouse();
     void tabOrder_data();
     void tabOrder();
@@ -35,11 +66,13 @@ class WindowTest : public QObject {
     void errorBoxText_data();
     void errorBoxText();
     void handlerErrorShownAndWindowStaysUsable();
+    void unexpectedHandlerErrorShownAndWindowStaysUsable();
     void emptyQuWeiInputShowsMessage_data();
     void emptyQuWeiInputShowsMessage();
     void desRoundTripThroughButtons();
     void decryptedZeroFillDoesNotShow();
     void updateAddress();
+    void updateButtonOpensTheUpdateAddress();
     void aboutShowsPublisherHost();
     void missingThemeReportedAndDefaultLookKept();
     void everyControlHasWindowFontUnderTheme();
@@ -93,12 +126,25 @@ void WindowTest::fixedSizeWithoutMaximise() {
     QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
-    QVERIFY(window.form.isWindow());
+    // A window of its own (with a taskbar entry), not a dialog or tool window.
+    QCOMPARE(window.form.windowType(), Qt::Window);
+    QVERIFY(window.form.parentWidget() == nullptr);
     QCOMPARE(window.control<QWidget>("PageControl1")->geometry(), QRect(0, 0, 692, 433));
     QCOMPARE(window.control<QStatusBar>("StatusBar1")->geometry(), QRect(0, 466, 692, 19));
     QCOMPARE(window.control<QWidget>("Button1")->geometry(), QRect(585, 435, 75, 25));
     QCOMPARE(window.control<QWidget>("Button2")->geometry(), QRect(495, 435, 75, 25));
     QCOMPARE(window.control<QWidget>("Edit_SoftVer")->geometry(), QRect(210, 439, 121, 20));
+}
+
+void WindowTest::centredOnTheScreen() {
+    WindowHarness window;
+    QVERIFY(window.form.isVisible());
+    QScreen* screen = window.form.screen();
+    QVERIFY(screen != nullptr);
+    const QPoint offset =
+        window.form.frameGeometry().center() - screen->availableGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
 }
 
 // Twelve captions do not fit in one row: the buttons wrap, stay inside the
@@ -389,6 +435,30 @@ void WindowTest::handlerErrorShownAndWindowStaysUsable() {
     QVERIFY(window.form.isVisible());
 }
 
+// An error of a kind no handler expects (here a std::runtime_error from the
+// information box) ends the handler like any other: the wrapper shows it in
+// the error box instead of letting it end the program.
+void WindowTest::unexpectedHandlerErrorShownAndWindowStaysUsable() {
+    FailingMessageDialogs dialogs;
+    marvessa::TForm1 form(dialogs);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* characters = form.findChild<QLineEdit*>(QStringLiteral("Edit1_QuWeiMa"));
+    auto* codes = form.findChild<QLineEdit*>(QStringLiteral("Edit2_QuWeiMa"));
+    auto* button = form.findChild<QPushButton*>(QStringLiteral("Button18"));
+    QVERIFY(characters && codes && button);
+    QVERIFY(characters->text().isEmpty());
+
+    QTest::mouseClick(button, Qt::LeftButton);  // empty input: the box is asked for
+    QCOMPARE(dialogs.errors, QStringList{QStringLiteral("message box unavailable.")});
+
+    characters->setText(QStringLiteral("中"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(codes->text(), QStringLiteral("中(5448)"));
+    QCOMPARE(dialogs.errors.size(), 1);
+    QVERIFY(form.isVisible());
+}
+
 void WindowTest::emptyQuWeiInputShowsMessage_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("target");
@@ -451,6 +521,26 @@ void WindowTest::updateAddress() {
     QCOMPARE(marvessa::UpdateAddress(QStringLiteral("https://example.org/"),
                                      QStringLiteral("Tessaril"), QStringLiteral("1.0")),
              QStringLiteral("https://example.org/?v=Tessaril1.0"));
+}
+
+// "软件更新" hands the update address to the desktop's URL service.
+void WindowTest::updateButtonOpensTheUpdateAddress() {
+    const QString scheme = QUrl(marvessa::PublisherAddress()).scheme();
+    QVERIFY(!scheme.isEmpty());
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+    const auto unset = qScopeGuard([&] { QDesktopServices::unsetUrlHandler(scheme); });
+    WindowHarness window;
+    window.click("Button2");
+    QCOMPARE(window.dialogs.errors, QStringList());
+    QVERIFY(window.form.isVisible());
+    QCOMPARE(catcher.opened.size(), 1);
+    const QUrl& url = catcher.opened.front();
+    QCOMPARE(url.toString(),
+             marvessa::PublisherAddress() + QStringLiteral("/?v=Tessaril1.01.20190908"));
+    QCOMPARE(url.host(), QUrl(marvessa::PublisherAddress()).host());
+    QCOMPARE(url.path(), QStringLiteral("/"));
+    QCOMPARE(url.query(), QStringLiteral("v=Tessaril1.01.20190908"));
 }
 
 void WindowTest::aboutShowsPublisherHost() {

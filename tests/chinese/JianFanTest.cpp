@@ -55,11 +55,40 @@ TEST(FanToJian, ConvertsByTheLowestRow) {
     ExpectConversions(cases, 0);
 }
 
-TEST(JianFanConvert, KeepsTheLengthOfAnyText) {
+// The plain algorithm: a scan for the lowest row, over the committed tables
+// (checked by themselves in ChineseDataTest), as the reference for every unit.
+char16_t ByLowestRow(char16_t unit, std::u16string_view source, std::u16string_view target) {
+    const size_t row = source.find(unit);
+    return row == std::u16string_view::npos ? unit : target[row];
+}
+
+// Every BMP unit at once, lone surrogates and U+0000 included. Each distinct
+// character of the source table changes (no row pairs a character with
+// itself): 2,358 in JianTable, 2,351 in FanTable; nothing else does.
+TEST(JianFanConvert, ConvertsEveryUnitByItsLowestRowAndNothingElse) {
     std::u16string all;
-    for (char32_t unit = 1; unit < 0x10000; ++unit) all += static_cast<char16_t>(unit);
-    EXPECT_EQ(JianToFan(all).size(), all.size());
-    EXPECT_EQ(FanToJian(all).size(), all.size());
+    for (char32_t unit = 0; unit < 0x10000; ++unit) all += static_cast<char16_t>(unit);
+    struct Direction {
+        std::u16string converted;
+        std::u16string_view source, target;
+        size_t changedUnits;
+    };
+    const Direction directions[] = {
+        {JianToFan(all), JianTable, FanTable, 2358},
+        {FanToJian(all), FanTable, JianTable, 2351},
+    };
+    for (const auto& [converted, source, target, changedUnits] : directions) {
+        ASSERT_EQ(converted.size(), all.size());
+        size_t changed = 0;
+        for (size_t i = 0; i < all.size(); ++i) {
+            ASSERT_EQ(converted[i], ByLowestRow(all[i], source, target)) << "unit " << i;
+            if (converted[i] != all[i]) {
+                ++changed;
+                EXPECT_TRUE(all[i] >= 0x4E00 && all[i] <= 0x9FFF) << "unit " << i;
+            }
+        }
+        EXPECT_EQ(changed, changedUnits);
+    }
 }
 
 }  // namespace

@@ -76,7 +76,21 @@ TEST(QuWeiChar, RejectsTextThatIsNotAnInteger) {
     }
 }
 
+// Python 3's gbk codec decodes 7,478 codes of the 94 x 94 grid (the 7,445 of
+// its gb2312 codec plus 33 GBK additions in areas 2, 6 and 8); the rest are
+// unassigned or user-defined. The sum of code * code point over them pins
+// which character each code gives, so a decoder that lost or moved
+// characters fails here, not only one whose round trip breaks:
+//   n = s = 0
+//   for a in range(1, 95):
+//       for p in range(1, 95):
+//           try: c = bytes([a + 160, p + 160]).decode('gbk')
+//           except UnicodeDecodeError: continue
+//           n += 1; s += (a * 100 + p) * ord(c)
+//   print(n, s)  # 7478 1068060545564
 TEST(CharOfQuWeiCode, RoundTripsEveryGb2312Character) {
+    int checked = 0;
+    uint64_t weightedSum = 0;
     for (uint16_t area = 1; area <= 94; ++area)
         for (uint16_t position = 1; position <= 94; ++position) {
             const uint16_t code = area * 100 + position;
@@ -84,11 +98,15 @@ TEST(CharOfQuWeiCode, RoundTripsEveryGb2312Character) {
             const bool privateUse = character[0] >= 0xE000 && character[0] <= 0xF8FF;
             if (character.size() != 1 || character == u"\uFFFD" || privateUse)
                 continue;  // unassigned and user-defined codes
+            ++checked;
+            weightedSum += uint64_t{code} * character[0];
             SCOPED_TRACE(code);
             const std::string digits = std::to_string(code);
             EXPECT_EQ(QuWeiCodesOfText(character),
                       character + u"(" + std::u16string(digits.begin(), digits.end()) + u")");
         }
+    EXPECT_EQ(checked, 7478);
+    EXPECT_EQ(weightedSum, 1068060545564u);
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ TEST(HexTextToBytes, NamesTheFirstPieceThatIsNotHexWithItsPrefix) {
         {u"中文", "'0x中文' is not a valid integer value"},
     };
     for (const auto& [text, message] : rows)
-        EXPECT_THAT([&] { HexTextToBytes(text); }, ThrowsMessage<ConversionError>(StrEq(message)))
+        EXPECT_THAT([&text = text] { HexTextToBytes(text); },
+                    ThrowsMessage<ConversionError>(StrEq(message)))
             << Utf8Trace(text);
 }
 

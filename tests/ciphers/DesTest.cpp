@@ -1,5 +1,4 @@
 #include "ciphers/Unit_DESCrypt.h"
-#include "common/Ansi.h"
 #include "common/Hex.h"
 #include "tests/ciphers/BlockHelpers.h"
 #include "tests/support/OpenSslPeer.h"
@@ -57,7 +56,25 @@ TEST(DesBlock, MatchesPublishedVectorsBothWays) {
     }
 }
 
-TEST(DesBlock, SubkeyIndexTableStartsAsComposedFromShiftsAndPc2) {
+// Built here from FIPS 46-3 itself: subkey r takes PC-2 of C and D each
+// rotated left by the cumulative shift of rounds 1..r, so position j reads
+// key bit PC-2[j] moved back by that shift within its own half.
+TEST(DesBlock, SubkeyIndexTableIsPc2AfterTheCumulativeShifts) {
+    const uint8_t pc2[48] = {14, 17, 11, 24, 1,  5,  3,  28, 15, 6,  21, 10, 23, 19, 12, 4,
+                             26, 8,  16, 7,  27, 20, 13, 2,  41, 52, 31, 37, 47, 55, 30, 40,
+                             51, 45, 33, 48, 44, 49, 39, 56, 34, 53, 46, 42, 50, 36, 29, 32};
+    const int shifts[16] = {1, 1, 2, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 2, 1};
+    int shift = 0;
+    for (int round = 0; round < 16; ++round) {
+        shift += shifts[round];
+        for (int j = 0; j < 48; ++j) {
+            const int half = pc2[j] <= 28 ? 0 : 28;
+            const int expected = half + (pc2[j] - half - 1 + shift) % 28 + 1;
+            EXPECT_EQ(DesSubkeyIndexTable[round][j], expected)
+                << "round " << round + 1 << ", " << j + 1;
+        }
+    }
+    EXPECT_EQ(shift, 28);  // C and D are back where they started after round 16
     const uint8_t rowOneStart[] = {15, 18, 12, 25, 2, 6, 4, 1};
     EXPECT_TRUE(
         std::equal(std::begin(rowOneStart), std::end(rowOneStart), DesSubkeyIndexTable[0].begin()));
@@ -174,10 +191,11 @@ TEST(DesDecryptFromHex, AnyBadPieceOrEmptyTextGivesAnEmptyResult) {
 
 TEST(DesText, EncryptsAnsiBytesAndDecryptsBackToControlText) {
     const std::u16string key = u"密钥58026";
-    // Two bytes per Chinese character: 4 characters = 8 bytes = one block.
-    EXPECT_EQ(DesEncryptText(u"中文文本", key).size(), 16u);
-    const std::string hex = DesEncryptToHex(ToAnsiText(u"中文文本"), ToAnsiText(key));
-    EXPECT_EQ(DesEncryptText(u"中文文本", key), std::u16string(hex.begin(), hex.end()));
+    // Two bytes per Chinese character: 4 characters = 8 bytes = one block,
+    // OpenSSL's DES-ECB of the GBK bytes D6D0CEC4CEC4B1BE under the folded GBK
+    // key bytes of "密钥58026":
+    //   openssl enc -des-ecb -nopad -K 32F9DCD4BF353830 -provider legacy -provider default
+    EXPECT_EQ(DesEncryptText(u"中文文本", key), u"8311F606C3B31A9E");
 
     const std::u16string text = u"第一行 \r\n第二行\r\n";
     EXPECT_EQ(DesDecryptText(DesEncryptText(text, key), key), text);

@@ -86,7 +86,8 @@ TEST(UnicodeEscapesToChinese, RejectsAUEscapeWithoutHexDigits) {
     };
     for (const auto& [escaped, message] : cases) {
         SCOPED_TRACE(Show(escaped));
-        ExpectError<ConversionError>([&] { UnicodeEscapesToChinese(escaped); }, message);
+        ExpectError<ConversionError>([&escaped = escaped] { UnicodeEscapesToChinese(escaped); },
+                                     message);
     }
 }
 

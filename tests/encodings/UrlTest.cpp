@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -109,7 +111,7 @@ TEST(UrlDecodeText, NamesTheFaultAndItsPosition) {
     };
     for (const auto& [encoded, message] : cases) {
         SCOPED_TRACE(Show(encoded));
-        ExpectError<ConversionError>([&] { UrlDecodeText(encoded); }, message);
+        ExpectError<ConversionError>([&encoded = encoded] { UrlDecodeText(encoded); }, message);
     }
     for (const std::u16string encoded : {u"%D6%D0", u"%E4%B8", u"%C0%80", u"%ED%A0%80"}) {
         SCOPED_TRACE(Show(encoded));
@@ -150,10 +152,12 @@ std::u16string LooselyEncoded(const std::u16string& text, RandomText& random) {
 }
 
 // Python's urllib.parse.unquote_plus of each line, as hex of its UTF-8 bytes.
+// Python is the reference here, so anything short of a clean run (no python3,
+// a line it rejects, a short answer) is an error of the test setup, not a skip.
 std::vector<std::string> PythonUnquotePlus(const std::vector<std::u16string>& lines) {
     char path[] = "/tmp/marvessa-url-XXXXXX";
     const int fd = mkstemp(path);
-    if (fd < 0) return {};
+    if (fd < 0) throw std::runtime_error("cannot create a temporary file for python3");
     close(fd);
     {
         std::ofstream file(path, std::ios::binary);
@@ -165,18 +169,24 @@ std::vector<std::string> PythonUnquotePlus(const std::vector<std::u16string>& li
             "for line in sys.stdin.read().splitlines():\n"
             "    print(u.unquote_plus(line, errors='strict').encode().hex().upper())\" < ") +
         path;
-    std::vector<std::string> decoded;
+    std::string output;
+    int status = -1;
     if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::string output;
         char buffer[4096];
         for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-        if (pclose(pipe) == 0) {
-            for (size_t start = 0, end; (end = output.find('\n', start)) != std::string::npos;
-                 start = end + 1)
-                decoded.push_back(output.substr(start, end - start));
-        }
+        status = pclose(pipe);
     }
     std::remove(path);
+    if (status == -1) throw std::runtime_error("cannot start a shell for python3");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 127)
+        throw std::runtime_error("python3 is not installed or did not run");
+    if (WEXITSTATUS(status) != 0)
+        throw std::runtime_error("python3 rejected the encoded lines (exit status " +
+                                 std::to_string(WEXITSTATUS(status)) + ")");
+    std::vector<std::string> decoded;
+    for (size_t start = 0, end; (end = output.find('\n', start)) != std::string::npos;
+         start = end + 1)
+        decoded.push_back(output.substr(start, end - start));
     return decoded;
 }
 
@@ -188,7 +198,6 @@ TEST(UrlDecodeText, AgreesWithPythonOnPercentEncodedUtf8) {
         encoded.push_back(LooselyEncoded(texts.back(), random));
     }
     const std::vector<std::string> python = PythonUnquotePlus(encoded);
-    if (python.empty()) GTEST_SKIP() << "python3 is not available";
     ASSERT_EQ(python.size(), encoded.size());
     for (size_t i = 0; i < encoded.size(); ++i) {
         SCOPED_TRACE(Show(encoded[i]));

@@ -77,7 +77,7 @@ TEST(DecodeUtf8Escapes, RejectsAPieceThatIsNoHexNumber) {
     };
     for (const auto& [escaped, message] : cases) {
         SCOPED_TRACE(Show(escaped));
-        ExpectError<ConversionError>([&] { DecodeUtf8Escapes(escaped); }, message);
+        ExpectError<ConversionError>([&escaped = escaped] { DecodeUtf8Escapes(escaped); }, message);
     }
 }
 
