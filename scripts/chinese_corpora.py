@@ -8,10 +8,12 @@ them to measure the built-in data.
 
 import collections
 import gzip
+import os
 import re
 import struct
+import subprocess
 
-from debian_packages import package_files, require
+from debian_packages import DataError, package_files, require
 
 # Packages that ship human translations into both zh_CN and zh_TW (.mo files
 # under /usr/share/locale/LOCALE/LC_MESSAGES). The zh_TW side comes from Taiwan's
@@ -90,3 +92,33 @@ def is_han(char):
 
 def han_counts(text):
     return collections.Counter(c for c in text if is_han(c))
+
+
+def count_characters(needs, opencc_dir):
+    """Counts of real text for the characters of needs (char -> the traditional
+    form to measure s2tw against, or None): per character its uses in the
+    simplified text, its uses in the traditional text and, with a form, how
+    many uses OpenCC's s2tw turns into that form out of how many."""
+    simplified_text = fortunes_text() + "\n" + reference_text("zh-cn")
+    config = os.path.join(opencc_dir, "s2tw.json")
+    try:
+        converted_text = subprocess.run(["opencc", "-c", config], input=simplified_text,
+                                        capture_output=True, text=True, check=True).stdout
+    except (OSError, subprocess.CalledProcessError) as error:
+        raise DataError(f"opencc s2tw failed: {error}")
+    simplified = han_counts(simplified_text)
+    traditional = han_counts(translations_text("zh_TW"))
+    converted = collections.Counter()
+    lines, converted_lines = simplified_text.split("\n"), converted_text.split("\n")
+    require(len(lines) == len(converted_lines), "s2tw changed the number of lines")
+    for line, out in zip(lines, converted_lines):
+        if len(line) == len(out):  # phrases that change the length are left out
+            converted.update(zip(line, out))
+    uses = collections.Counter()
+    for (char, _), n in converted.items():
+        uses[char] += n
+    rows = {}
+    for char, form in needs.items():
+        measured = None if form is None else (form, converted[(char, form)], uses[char])
+        rows[char] = (simplified[char], traditional[char], measured)
+    return rows
