@@ -33,15 +33,26 @@ def installed_version(package):
 
 
 def require_packages(pins, any_version=False):
-    """Stops unless every package is installed at its pinned version."""
+    """Stops unless every package is installed at its pinned version, naming
+    each one that is not; with any_version another version only gets a warning."""
+    problems, wrong, missing = [], [], False
     for package, pinned in sorted(pins.items()):
         version = installed_version(package)
-        require(version is not None, f"package {package} is not installed "
-                f"(apt-get install {package}={pinned})")
-        if version != pinned:
-            message = f"package {package} is at {version}, not the pinned {pinned}"
-            require(any_version, message + " (install the pinned version or pass --any-version)")
-            print("warning: " + message, file=sys.stderr)
+        if version == pinned:
+            continue
+        wrong.append(f"{package}={pinned}")
+        if version is None:
+            missing = True
+            problems.append(f"{package} is not installed (pinned: {pinned})")
+        else:
+            problems.append(f"{package} {version} is installed, but the pinned version is {pinned}")
+    if not problems:
+        return
+    if missing or not any_version:
+        hint = "" if missing else ", or pass --any-version to go on with a warning"
+        raise DataError("; ".join(problems) + f" (apt-get install {' '.join(wrong)}{hint})")
+    for problem in problems:
+        print(f"warning: {problem}; the output may differ from the committed data", file=sys.stderr)
 
 
 def package_files(package, pattern):
