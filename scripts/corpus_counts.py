@@ -58,8 +58,20 @@ class CorpusCounts:
         return measured[1], measured[2]
 
 
+class AnyVersion:
+    """A header line that names a package at whatever version it records."""
+
+    def __init__(self, package):
+        self.line = f"#   {package} VERSION"
+        self.pattern = re.compile(re.escape(f"#   {package} ") + r"[0-9][A-Za-z0-9.+~:-]*")
+
+    def matches(self, line):
+        return self.pattern.fullmatch(line) is not None
+
+
 def header(sources):
-    """The "#" lines of the file. sources: (what, [(package, version)]) pairs."""
+    """The "#" lines of the file. sources: (what, [(package, version)]) pairs;
+    a version of None stands for any version (an AnyVersion line)."""
     lines = [
         "# Counts of Chinese characters in real text, read by scripts/generate_chinese_data.py",
         "# to rank and admit the filler rows of JianTable and FanTable. Written by",
@@ -69,12 +81,14 @@ def header(sources):
     ]
     for what, packages in sources:
         lines.append(f"# {what} from")
-        lines += [f"#   {package} {version}" for package, version in packages]
+        lines += [AnyVersion(package) if version is None else f"#   {package} {version}"
+                  for package, version in packages]
     return lines
 
 
 def render(rows, head):
     """The file's text; rows as CorpusCounts holds them."""
+    require(all(isinstance(line, str) for line in head), "a header to write names every version")
     lines = head + ["\t".join(COLUMNS)]
     for char in sorted(rows):
         simplified, traditional, measured = rows[char]
@@ -85,7 +99,7 @@ def render(rows, head):
 
 def parse(data, head, needs, source):
     """Reads the file's bytes and checks that it is well formed and complete.
-    head: the header it must have; needs: char -> the s2tw form it must hold,
+    head: the header it must have, as header() gives it; needs: char -> the s2tw form it must hold,
     or None for a character with one candidate."""
     def fail(message):
         raise DataError(f"{source}: {message}")
@@ -100,7 +114,10 @@ def parse(data, head, needs, source):
         fail("lines must end with a line feed, the last one included")
     lines = text[:-1].split("\n")
     for number, (line, expected) in enumerate(zip(lines + [""] * len(head), head), 1):
-        if line != expected:
+        if isinstance(expected, AnyVersion):
+            if not expected.matches(line):
+                fail(f"line {number} of the header reads {line!r}, not {expected.line!r}")
+        elif line != expected:
             fail(f"line {number} of the header reads {line!r}, not {expected!r}: the counts "
                  "do not come from the pinned packages (count the corpora again with "
                  "--count-corpora)")

@@ -164,8 +164,6 @@ OPENCC_PACKAGES = {"opencc": OPENCC_VERSION, "libopencc1.1": OPENCC_VERSION}
 # Counting the corpora also runs OpenCC's s2tw converter, whose configuration
 # comes with libopencc-data.
 S2TW_PACKAGES = {**OPENCC_PACKAGES, "libopencc-data": OPENCC_VERSION}
-EVERY_PIN = {"unicode-data": UNICODE_DATA_VERSION, **S2TW_PACKAGES, **RANKING_PACKAGES,
-             **TRANSLATION_PACKAGES}
 
 
 def pinned_packages(args):
@@ -181,7 +179,8 @@ def pinned_packages(args):
 
 
 def counts_header(version):
-    """The header of the counts file, naming each package at version(package)."""
+    """The header of the counts file, naming each package at version(package)
+    (None: at any version)."""
     def packages(names):
         return [(name, version(name)) for name in sorted(names)]
     return corpus_counts.header([
@@ -809,7 +808,12 @@ def generate(args):
         opencc_ts = load_opencc(args.opencc_dir, "TSCharacters", workdir)
 
     files = {}
-    pinned_header = counts_header(EVERY_PIN.get)
+    # The corpora must be those pinned. The versions of unicode-data and OpenCC
+    # the counts were made with are only recorded: a new version of either need
+    # not mean counting the corpora again, since the file must still hold exactly
+    # the characters the rule consults, and the tables are compared anyway.
+    corpus_pins = {**RANKING_PACKAGES, **TRANSLATION_PACKAGES}
+    committed_header = counts_header(corpus_pins.get)
 
     def counted_counts(needs):
         """Counts the corpora and keeps the counts file to write."""
@@ -826,7 +830,7 @@ def generate(args):
         except OSError as error:
             raise DataError(f"cannot read the corpus counts: {error} (count the corpora "
                             "with --count-corpora)")
-        return corpus_counts.parse(data, pinned_header, needs, os.path.relpath(args.counts))
+        return corpus_counts.parse(data, committed_header, needs, os.path.relpath(args.counts))
 
     one_to_one = one_to_one_pairs(opencc_st, opencc_ts)
     gained = shared_readings(readings, one_to_one)
