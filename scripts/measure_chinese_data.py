@@ -19,7 +19,8 @@ Corpora (pinned versions are checked; --any-version only warns):
   zh_TW translations       the same packages' zh_TW .mo files
   debian-reference-zh-tw   2.100  debian-reference.zh-tw.txt.gz (made from the zh-cn
                                   edition with a converter, so it leans towards OpenCC)
-Peers: opencc 1.1.6+ds1-1 (Debian).
+Peers: OpenCC's s2tw.json and t2s.json (opencc, libopencc1.1 and libopencc-data at
+the versions the generator pins).
 
 Run from the repository root after building marvessa-cli:
   python3 scripts/measure_chinese_data.py --cli build/test/cli/marvessa-cli
@@ -39,7 +40,6 @@ import chinese_corpora as corpus  # noqa: E402
 import generate_chinese_data as data  # noqa: E402
 from debian_packages import DataError, require, require_packages  # noqa: E402
 
-OPENCC_VERSION = "1.1.6+ds1-1"
 REFERENCE_TW_VERSION = "2.100"
 
 
@@ -185,7 +185,7 @@ def main():
     try:
         require(os.access(args.cli, os.X_OK),
                      f"cannot run {args.cli} (build marvessa-cli, or pass --cli)")
-        require_packages({"opencc": OPENCC_VERSION}, args.any_version)
+        require_packages(data.S2TW_PACKAGES, args.any_version)
         with tempfile.TemporaryDirectory() as workdir:
             st = data.load_opencc(args.opencc_dir, "STCharacters", workdir)
             ts = data.load_opencc(args.opencc_dir, "TSCharacters", workdir)
