@@ -92,7 +92,7 @@ def render(rows, head):
     lines = head + ["\t".join(COLUMNS)]
     for char in sorted(rows):
         simplified, traditional, measured = rows[char]
-        s2tw = ("-", "-", "-") if measured is None else (measured[0], str(measured[1]), str(measured[2]))
+        s2tw = ("-", "-", "-") if measured is None else tuple(str(field) for field in measured)
         lines.append("\t".join((char, str(simplified), str(traditional)) + s2tw))
     return "\n".join(lines) + "\n"
 

@@ -843,11 +843,11 @@ def generate(args):
         counted_counts if args.count_corpora else committed_counts)
     check_tables(jian, fan, traditional, counts, table_report["admitted"])
 
-    for name, text in (
-            ("PinyinDictionary.inc", render(dictionary_inc(lines))),
-            ("PYInitialTable.inc", render(initials_inc(initials))),
-            ("JianTable.inc", render(table_inc(jian, "Simplified characters"))),
-            ("FanTable.inc", render(table_inc(fan, "Traditional characters, row by row with JianTable")))):
+    fan_title = "Traditional characters, row by row with JianTable"
+    for name, text in (("PinyinDictionary.inc", render(dictionary_inc(lines))),
+                       ("PYInitialTable.inc", render(initials_inc(initials))),
+                       ("JianTable.inc", render(table_inc(jian, "Simplified characters"))),
+                       ("FanTable.inc", render(table_inc(fan, fan_title)))):
         files[os.path.join(args.out, name)] = text
 
     per_entry = collections.Counter(len(r) for r in entries.values())

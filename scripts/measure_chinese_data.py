@@ -98,7 +98,8 @@ def differing(source, left, right):
     # Lengths differ (a phrase rule of OpenCC): align line by line.
     for s_line, a_line, b_line in zip(source.split("\n"), left.split("\n"), right.split("\n")):
         if len(a_line) == len(b_line) == len(s_line):
-            found += [(s, a, b) for s, a, b in zip(s_line, a_line, b_line) if corpus.is_han(s) and a != b]
+            found += [(s, a, b) for s, a, b in zip(s_line, a_line, b_line)
+                      if corpus.is_han(s) and a != b]
             continue
         matcher = difflib.SequenceMatcher(None, a_line, b_line, autojunk=False)
         for tag, i1, i2, _, _ in matcher.get_opcodes():
