@@ -1,7 +1,7 @@
 """The counts of real text that rank and admit the filler rows of JianTable and
 FanTable, kept in chinese/data/corpus_counts.tsv.
 
-Counting needs some 45 corpus packages at pinned versions (chinese_corpora.py);
+Counting needs over 40 corpus packages at pinned versions (chinese_corpora.py);
 the committed file holds just the numbers the table rule reads, so that the data
 can be regenerated and checked with only unicode-data and OpenCC installed.
 
