@@ -1,34 +1,30 @@
 #!/usr/bin/env python3
 """Generate the built-in Chinese character data under chinese/data/.
 
-Reads (Debian packages, nothing is fetched):
+Reads (Debian packages at pinned versions, nothing is fetched):
   unicode-data  /usr/share/unicode/Unihan_Readings.txt.bz2      kMandarin, kTGHZ2013,
                                                                  kXHC1983, kHanyuPinlu
                 /usr/share/unicode/Unihan_Variants.txt.bz2      kTraditionalVariant,
                                                                  kSimplifiedVariant
                 (plain .txt files or a Unihan.zip in the same folder work too)
-  opencc        /usr/share/opencc/STCharacters.ocd2, TSCharacters.ocd2, TWVariants.ocd2,
-  (+ libopencc1.1, exported to text with opencc_dict, which this script runs itself:
-   libopencc-data)  opencc_dict -i /usr/share/opencc/STCharacters.ocd2 -o st.txt -f ocd2 -t text
-                and runs `opencc -c s2tw.json` on the ranking text below
+  libopencc1.1  /usr/share/opencc/STCharacters.ocd2, TSCharacters.ocd2, TWVariants.ocd2,
+  opencc        exported to text with opencc_dict, which this script runs itself:
+                  opencc_dict -i /usr/share/opencc/STCharacters.ocd2 -o st.txt -f ocd2 -t text
+  chinese/data/corpus_counts.tsv
+                counts of real text that rank and admit the filler rows (see
+                corpus_counts.py), made by --count-corpora from the corpora of
+                chinese_corpora.py and OpenCC's s2tw (libopencc-data)
   GB2312 and Big5 membership come from Python's own codecs: 'gb2312' and 'cp950'
   (Big5 as Windows writes it, which includes the seven ETEN additions such as 恒).
-  Real text, at the versions pinned below (a package at another version stops the
-  script; --any-version makes that a warning):
-  fortunes-zh 2.98, debian-reference-zh-cn 2.100
-                simplified text that ranks the candidates for the filler rows
-  TRANSLATION_PACKAGES
-                their zh_TW .mo files: traditional text, which must not write a
-                simplified character that takes a filler row
-  Install them with
-    apt-get install unicode-data opencc fortunes-zh debian-reference-zh-cn \
-        gcc-12-locales util-linux-locales aptitude-common nano
-  (the other translation packages come with a Debian 12 system).
+A package at another version than its pin stops the script; --any-version makes
+that a warning. --packages prints the pins a run needs, for apt-get install.
 
 Re-run from the repository root:
   python3 scripts/generate_chinese_data.py            # regenerate chinese/data/*.inc
   python3 scripts/generate_chinese_data.py --check    # regenerate in memory, compare
-Options --unihan-dir, --opencc-dir and --out point elsewhere.
+  python3 scripts/generate_chinese_data.py --count-corpora [--check]
+                                  # count the corpora into corpus_counts.tsv too
+Options --unihan-dir, --opencc-dir, --out and --counts point elsewhere.
 
 Writes (UTF-8, C++ UTF-16 string literals plus // comments, to be #included
 inside an initializer):
@@ -36,6 +32,7 @@ inside an initializer):
   chinese/data/PYInitialTable.inc    20,902 three-letter initial entries, U+4E00..U+9FA5
   chinese/data/JianTable.inc         2,359 simplified characters, one per row
   chinese/data/FanTable.inc          2,359 traditional characters, same rows
+and with --count-corpora chinese/data/corpus_counts.tsv.
 
 Every rule the data must obey is checked before anything is written; a broken
 rule stops the script with exit status 1 and a message naming it.
@@ -46,15 +43,18 @@ the pinned packages.
 import argparse
 import bz2
 import collections
-import gzip
 import os
 import re
-import struct
 import subprocess
 import sys
 import tempfile
 import unicodedata
 import zipfile
+
+import chinese_corpora
+import corpus_counts
+from chinese_corpora import RANKING_PACKAGES, TRANSLATION_PACKAGES
+from debian_packages import DataError, installed_version, require, require_packages
 
 FIRST_CP = 0x4E00
 LAST_CP = 0x9FA5
@@ -152,138 +152,46 @@ JIAN_TO_FAN_EXAMPLES = {"中国": "中國", "冲": "沖", "叠": "疊", "迭": "
 FAN_TO_JIAN_EXAMPLES = {"衝": "冲", "墊": "垫", "寧": "宁", "叠": "迭", "麽": "么"}
 
 
-class DataError(Exception):
-    pass
-
-
 # ---------------------------------------------------------------------------
-# Corpora: real text from Debian packages, read where the packages install it.
-# Each is pinned to the versions named here, so that the output depends only on
-# them; scripts/measure_chinese_data.py reads the same corpora.
+# Sources: Debian packages at these versions, so that the output depends only on
+# them. The corpora are pinned in chinese_corpora.py.
 
-# Packages that ship human translations into both zh_CN and zh_TW (.mo files
-# under /usr/share/locale/LOCALE/LC_MESSAGES). The zh_TW side comes from Taiwan's
-# translation teams, not from a converter. (The zh_TW manual pages of manpages-zh
-# and debian-reference-zh-tw are made from the zh_CN editions with OpenCC, so they
-# cannot show which characters traditional writers use.)
-TRANSLATION_PACKAGES = {
-    "appstream": "0.16.1-2", "apt": "2.6.1", "aptitude-common": "0.8.13-5",
-    "at-spi2-common": "2.46.0-5", "bash": "5.2.15-2+b8", "binutils-common": "2.40-2",
-    "coreutils": "9.1-1", "diffutils": "1:3.8-4", "dpkg": "1.21.22", "findutils": "4.9.0-4",
-    "gcc-12-locales": "12.2.0-14+deb12u1", "gettext": "0.21-12", "gettext-base": "0.21-12",
-    "git": "1:2.39.5-0+deb12u3", "gnupg-l10n": "2.2.40-1.1+deb12u2", "grep": "3.8-5",
-    "gsettings-desktop-schemas": "43.0-1", "iso-codes": "4.15.0-1", "libapt-pkg6.0": "2.6.1",
-    "libavahi-common-data": "0.8-10+deb12u1", "libc-l10n": "2.36-9+deb12u14",
-    "libgdk-pixbuf2.0-common": "2.42.10+dfsg-1+deb12u2", "libglib2.0-data": "2.74.6-2+deb12u8",
-    "libgstreamer1.0-0": "1.22.0-2+deb12u1", "libgtk2.0-common": "2.24.33-2+deb12u1",
-    "libpam-runtime": "1.5.2-6+deb12u1", "login": "1:4.13+dfsg1-1+deb12u1", "make": "4.3-4.1",
-    "man-db": "2.11.2-2", "nano": "7.2-1+deb12u1", "packagekit": "1.2.6-5+deb12u1",
-    "polkitd": "122-3", "psmisc": "23.6-1", "python-apt-common": "2.6.0", "sed": "4.9-1",
-    "shared-mime-info": "2.2-1", "software-properties-common": "0.99.30-4.1~deb12u1",
-    "systemd": "252.38-1~deb12u1", "tar": "1.34+dfsg-1.2+deb12u1",
-    "util-linux-locales": "2.38.1-5+deb12u4", "wget": "1.21.3-1+deb12u1",
-    "xdg-user-dirs": "0.18-1", "xkb-data": "2.35.1-1", "xz-utils": "5.4.1-1",
-}
-# Simplified text whose character counts rank the candidate rows.
-RANKING_PACKAGES = {"fortunes-zh": "2.98", "debian-reference-zh-cn": "2.100"}
 UNICODE_DATA_VERSION = "15.0.0-1"
-# OpenCC's tables and its converter (s2tw measures the characters with several
-# traditional forms).
-OPENCC_PACKAGES = {"opencc": "1.1.6+ds1-1", "libopencc1.1": "1.1.6+ds1-1",
-                   "libopencc-data": "1.1.6+ds1-1"}
-FORTUNE_FILES = ["/usr/share/games/fortunes/" + name + ".u8"
-                 for name in ("chinese", "song100", "tang300")]
-REFERENCE_FILES = {"zh-cn": "/usr/share/debian-reference/debian-reference.zh-cn.txt.gz",
-                   "zh-tw": "/usr/share/debian-reference/debian-reference.zh-tw.txt.gz"}
+OPENCC_VERSION = "1.1.6+ds1-1"
+# OpenCC's character tables (libopencc1.1) and opencc_dict (opencc), which
+# exports them to text.
+OPENCC_PACKAGES = {"opencc": OPENCC_VERSION, "libopencc1.1": OPENCC_VERSION}
+# Counting the corpora also runs OpenCC's s2tw converter, whose configuration
+# comes with libopencc-data.
+S2TW_PACKAGES = {**OPENCC_PACKAGES, "libopencc-data": OPENCC_VERSION}
 
 
-def installed_version(package):
-    try:
-        result = subprocess.run(["dpkg-query", "-W", "-f=${Status}\t${Version}", package],
-                                capture_output=True, text=True)
-    except OSError as error:
-        raise DataError(f"cannot run dpkg-query: {error}")
-    status, _, version = result.stdout.partition("\t")
-    # Files are in place from "unpacked" on; pending triggers do not touch them.
-    state = status.rsplit(" ", 1)[-1]
-    usable = state in ("installed", "triggers-pending", "triggers-awaited", "unpacked",
-                       "half-configured")
-    return version if result.returncode == 0 and usable else None
+def pinned_packages(args):
+    """The packages a run reads, at their pinned versions."""
+    pins = dict(OPENCC_PACKAGES)
+    if os.path.abspath(args.unihan_dir) == "/usr/share/unicode":
+        pins["unicode-data"] = UNICODE_DATA_VERSION
+    if args.count_corpora:
+        pins.update(S2TW_PACKAGES)
+        pins.update(RANKING_PACKAGES)
+        pins.update(TRANSLATION_PACKAGES)
+    return pins
 
 
-def require_packages(pins, any_version=False):
-    """Stops unless every package is installed at its pinned version."""
-    for package, pinned in sorted(pins.items()):
-        version = installed_version(package)
-        require(version is not None, f"package {package} is not installed "
-                f"(apt-get install {package}={pinned})")
-        if version != pinned:
-            message = f"package {package} is at {version}, not the pinned {pinned}"
-            require(any_version, message + " (install the pinned version or pass --any-version)")
-            print("warning: " + message, file=sys.stderr)
+def counts_header(version):
+    """The header of the counts file, naming each package at version(package)
+    (None: at any version)."""
+    def packages(names):
+        return [(name, version(name)) for name in sorted(names)]
+    return corpus_counts.header([
+        ("characters (the filler candidates and the common pairs)",
+         packages(["unicode-data", "libopencc1.1"])),
+        ("simplified text (fortunes chinese, song100 and tang300; debian-reference.zh-cn.txt)",
+         packages(RANKING_PACKAGES)),
+        ("s2tw (OpenCC's s2tw.json converting the simplified text)", packages(S2TW_PACKAGES)),
+        ("traditional text (zh_TW .mo files)", packages(TRANSLATION_PACKAGES)),
+    ])
 
-
-def package_files(package, pattern):
-    result = subprocess.run(["dpkg-query", "-L", package], capture_output=True, text=True)
-    require(result.returncode == 0, f"dpkg-query -L {package} failed")
-    return sorted(path for path in result.stdout.splitlines() if re.fullmatch(pattern, path))
-
-
-def mo_translations(path):
-    """The translated strings of a GNU .mo file, plural forms included."""
-    with open(path, "rb") as f:
-        data = f.read()
-    order = {b"\xde\x12\x04\x95": "<", b"\x95\x04\x12\xde": ">"}.get(data[:4])
-    require(order is not None, f"{path} is not a .mo file")
-    count, _, translations = struct.unpack(order + "3I", data[8:20])
-    texts = []
-    for k in range(count):
-        length, offset = struct.unpack(order + "2I", data[translations + 8 * k:translations + 8 * k + 8])
-        text = data[offset:offset + length].decode("utf-8", "replace")
-        if k == 0 and "Content-Type:" in text:
-            continue  # the header
-        texts.extend(text.split("\0"))
-    return "\n".join(texts)
-
-
-def translations_text(locale):
-    texts = []
-    for package in sorted(TRANSLATION_PACKAGES):
-        pattern = re.escape(f"/usr/share/locale/{locale}/LC_MESSAGES/") + r"[^/]+\.mo"
-        for path in package_files(package, pattern):
-            texts.append(mo_translations(path))
-    require(texts, f"no {locale} translations found")
-    return "\n".join(texts)
-
-
-def fortunes_text():
-    texts = []
-    for path in FORTUNE_FILES:
-        with open(path, encoding="utf-8") as f:
-            texts.append(re.sub(r"\x1b\[[0-9;]*m", "", f.read()))  # colour escapes
-    return "\n".join(texts)
-
-
-def reference_text(edition):
-    with gzip.open(REFERENCE_FILES[edition], "rt", encoding="utf-8") as f:
-        return f.read()
-
-
-def is_han(char):
-    return "\u4e00" <= char <= "\u9fff"
-
-
-def han_counts(text):
-    return collections.Counter(c for c in text if is_han(c))
-
-
-def require(condition, message):
-    if not condition:
-        raise DataError(message)
-
-
-# ---------------------------------------------------------------------------
-# Sources
 
 def open_unihan(unihan_dir, name):
     """Yields the lines of one Unihan file, wherever the package put it."""
@@ -574,66 +482,45 @@ MIN_MEASURED_USES = 50
 MIN_FIRST_SHARE = 0.99
 
 
-class CorpusStats:
-    """Character counts of real text, and how OpenCC's s2tw converts each
-    simplified character of the ranking text."""
-
-    def __init__(self, simplified_text, converted_text, traditional_text):
-        self.simplified = han_counts(simplified_text)
-        self.traditional = han_counts(traditional_text)
-        self.converted = collections.Counter()
-        lines, converted = simplified_text.split("\n"), converted_text.split("\n")
-        require(len(lines) == len(converted), "s2tw changed the number of lines")
-        for line, out in zip(lines, converted):
-            if len(line) == len(out):  # phrases that change the length are left out
-                self.converted.update(zip(line, out))
-
-    def first_share(self, char, target):
-        uses = sum(n for (c, _), n in self.converted.items() if c == char)
-        return self.converted[(char, target)], uses
-
-
-def load_stats(opencc_dir, any_version):
-    require_packages(RANKING_PACKAGES, any_version)
-    require_packages(TRANSLATION_PACKAGES, any_version)
-    require_packages(OPENCC_PACKAGES, any_version)
-    simplified = fortunes_text() + "\n" + reference_text("zh-cn")
-    try:
-        converted = subprocess.run(["opencc", "-c", os.path.join(opencc_dir, "s2tw.json")],
-                                   input=simplified, capture_output=True, text=True, check=True).stdout
-    except (OSError, subprocess.CalledProcessError) as error:
-        raise DataError(f"opencc s2tw failed: {error}")
-    return CorpusStats(simplified, converted, translations_text("zh_TW"))
-
-
-def common_pairs(traditional, stats, opencc_st, opencc_ts):
-    """GB2312 characters that Big5 also holds but traditional text does not use,
-    paired with a Big5 traditional form OpenCC gives in (nearly) every use, and
-    the reason each is safe."""
-    pairs = {}
+def pair_candidates(traditional, opencc_st, opencc_ts):
+    """GB2312 characters that Big5 also holds, paired with a Big5 traditional
+    form that OpenCC takes back to them: the common pairs before real text has
+    a say, in code point order."""
+    candidates = []
     for cp in range(FIRST_CP, LAST_CP + 1):
         char = chr(cp)
         if not (in_gb2312(char) and in_big5(char)) or char not in opencc_st:
             continue
-        candidates = opencc_st[char]
         fan = traditional(char)
         if not fan or len(fan) != 1 or fan == char or not in_big5(fan):
             continue
-        if stats.traditional[char] > MAX_TRADITIONAL_USES:
-            continue
         # The row also converts back: OpenCC must take fan back to char.
-        if opencc_ts.get(candidates[0], [None])[0] != char:
+        if opencc_ts.get(opencc_st[char][0], [None])[0] != char:
             continue
-        if len(candidates) == 1:
+        candidates.append(char)
+    return candidates
+
+
+def common_pairs(candidates, traditional, counts, opencc_st):
+    """The candidates that traditional text does not use and that OpenCC gives
+    their form in (nearly) every use, with the reason each is safe."""
+    pairs = {}
+    for char in candidates:
+        if counts.traditional(char) > MAX_TRADITIONAL_USES:
+            continue
+        if len(opencc_st[char]) == 1:
             pairs[char] = "only candidate"
             continue
-        first, uses = stats.first_share(char, fan)
+        first, uses = counts.s2tw(char, traditional(char))
         if uses >= MIN_MEASURED_USES and first >= MIN_FIRST_SHARE * uses:
             pairs[char] = f"{first} of {uses} uses"
     return pairs
 
 
-def build_tables(readings, variants, opencc_st, opencc_tw, opencc_ts, stats):
+def build_tables(readings, variants, opencc_st, opencc_tw, opencc_ts, counts_for):
+    """Fills both tables. counts_for(needs) gives the CorpusCounts of the
+    characters the rule consults (char -> the form to measure s2tw against, or
+    None for a single candidate)."""
     def traditional(char):
         """OpenCC's first candidate in the shape Taiwan writes it."""
         candidates = opencc_st.get(char)
@@ -769,14 +656,15 @@ def build_tables(readings, variants, opencc_st, opencc_tw, opencc_ts, stats):
     in_table = {c for row, c in enumerate(jian) if c and row <= MAIN_RUN_ROWS} | pinned_chars
     fan_in_table = {c for row, c in enumerate(fan) if c and row <= MAIN_RUN_ROWS} | pinned_fans
     fan_in_table |= {traditional(c) for c in fillers}
-    admitted = {}
-    for char, reason in common_pairs(traditional, stats, opencc_st, opencc_ts).items():
-        t = traditional(char)
-        if char in in_table or char in fan_in_table or t in in_table or t in fan_in_table:
-            continue
-        admitted[char] = reason
+    taken = in_table | fan_in_table
+    candidates = [c for c in pair_candidates(traditional, opencc_st, opencc_ts)
+                  if c not in taken and traditional(c) not in taken]
+    needs = {c: None for c in fillers}
+    needs.update((c, traditional(c) if len(opencc_st[c]) > 1 else None) for c in candidates)
+    counts = counts_for(needs)
+    admitted = common_pairs(candidates, traditional, counts, opencc_st)
     ranked = sorted(fillers + sorted(admitted, key=sort_key),
-                    key=lambda c: (-stats.simplified[c], -usage(c)))
+                    key=lambda c: (-counts.simplified(c), -usage(c)))
     kept = set(ranked[:len(free)])
     displaced = [c for c in fillers if c not in kept]
     admitted = {c: reason for c, reason in admitted.items() if c in kept}
@@ -793,7 +681,7 @@ def build_tables(readings, variants, opencc_st, opencc_tw, opencc_ts, stats):
         "extra_pool": len(extra_pool), "nonbig5_pool": len(nonbig5_pool),
         "admitted": admitted, "displaced": displaced,
     }
-    return "".join(jian[1:]), "".join(fan[1:]), report, traditional
+    return "".join(jian[1:]), "".join(fan[1:]), report, traditional, counts
 
 
 def convert(text, source, target):
@@ -803,7 +691,7 @@ def convert(text, source, target):
     return "".join(target[first_row[ch]] if ch in first_row else ch for ch in text)
 
 
-def check_tables(jian, fan, traditional, stats, admitted):
+def check_tables(jian, fan, traditional, counts, admitted):
     require(len(jian) == TABLE_ROWS and len(fan) == TABLE_ROWS,
             f"tables have {len(jian)} and {len(fan)} rows, not {TABLE_ROWS}")
     for ch in jian + fan:
@@ -846,8 +734,8 @@ def check_tables(jian, fan, traditional, stats, admitted):
         if in_big5(j):
             require(j in admitted and in_gb2312(j) and in_big5(f),
                     f"row {row}: {j} is a Big5 character without a safe pairing")
-            require(stats.traditional[j] <= MAX_TRADITIONAL_USES,
-                    f"row {row}: traditional text writes {j} {stats.traditional[j]} times")
+            require(counts.traditional(j) <= MAX_TRADITIONAL_USES,
+                    f"row {row}: traditional text writes {j} {counts.traditional(j)} times")
         require(f == traditional(j), f"row {row}: {j} is not paired with its usual form {traditional(j)}")
     for text, expected in JIAN_TO_FAN_EXAMPLES.items():
         got = convert(text, jian, fan)
@@ -907,6 +795,9 @@ def render(lines):
 
 
 def generate(args):
+    """The files to write, by path."""
+    # A wrong version stops the run before anything is read.
+    require_packages(pinned_packages(args), args.any_version)
     readings = load_unihan(args.unihan_dir, "Unihan_Readings",
                            ["kMandarin", "kTGHZ2013", "kXHC1983", "kHanyuPinlu"])
     variants = load_unihan(args.unihan_dir, "Unihan_Variants",
@@ -915,9 +806,31 @@ def generate(args):
         opencc_st = load_opencc(args.opencc_dir, "STCharacters", workdir)
         opencc_tw = load_opencc(args.opencc_dir, "TWVariants", workdir)
         opencc_ts = load_opencc(args.opencc_dir, "TSCharacters", workdir)
-    if os.path.abspath(args.unihan_dir) == "/usr/share/unicode":
-        require_packages({"unicode-data": UNICODE_DATA_VERSION}, args.any_version)
-    stats = load_stats(args.opencc_dir, args.any_version)
+
+    files = {}
+    # The corpora must be those pinned. The versions of unicode-data and OpenCC
+    # the counts were made with are only recorded: a new version of either need
+    # not mean counting the corpora again, since the file must still hold exactly
+    # the characters the rule consults, and the tables are compared anyway.
+    corpus_pins = {**RANKING_PACKAGES, **TRANSLATION_PACKAGES}
+    committed_header = counts_header(corpus_pins.get)
+
+    def counted_counts(needs):
+        """Counts the corpora and keeps the counts file to write."""
+        rows = chinese_corpora.count_characters(needs, args.opencc_dir)
+        head = counts_header(lambda name: installed_version(name) or "(not installed)")
+        text = corpus_counts.render(rows, head)
+        files[args.counts] = text
+        return corpus_counts.parse(text.encode("utf-8"), head, needs, "counted")
+
+    def committed_counts(needs):
+        try:
+            with open(args.counts, "rb") as f:
+                data = f.read()
+        except OSError as error:
+            raise DataError(f"cannot read the corpus counts: {error} (count the corpora "
+                            "with --count-corpora)")
+        return corpus_counts.parse(data, committed_header, needs, os.path.relpath(args.counts))
 
     one_to_one = one_to_one_pairs(opencc_st, opencc_ts)
     gained = shared_readings(readings, one_to_one)
@@ -925,21 +838,22 @@ def generate(args):
     check_dictionary(lines, readings, entries, one_to_one)
     initials, skipped = build_initials(entries)
     check_initials(initials, lines)
-    jian, fan, table_report, traditional = build_tables(readings, variants, opencc_st, opencc_tw,
-                                                        opencc_ts, stats)
-    check_tables(jian, fan, traditional, stats, table_report["admitted"])
+    jian, fan, table_report, traditional, counts = build_tables(
+        readings, variants, opencc_st, opencc_tw, opencc_ts,
+        counted_counts if args.count_corpora else committed_counts)
+    check_tables(jian, fan, traditional, counts, table_report["admitted"])
 
-    files = {
-        "PinyinDictionary.inc": render(dictionary_inc(lines)),
-        "PYInitialTable.inc": render(initials_inc(initials)),
-        "JianTable.inc": render(table_inc(jian, "Simplified characters")),
-        "FanTable.inc": render(table_inc(fan, "Traditional characters, row by row with JianTable")),
-    }
+    fan_title = "Traditional characters, row by row with JianTable"
+    for name, text in (("PinyinDictionary.inc", render(dictionary_inc(lines))),
+                       ("PYInitialTable.inc", render(initials_inc(initials))),
+                       ("JianTable.inc", render(table_inc(jian, "Simplified characters"))),
+                       ("FanTable.inc", render(table_inc(fan, fan_title)))):
+        files[os.path.join(args.out, name)] = text
 
-    counts = collections.Counter(len(r) for r in entries.values())
+    per_entry = collections.Counter(len(r) for r in entries.values())
     print("pinyin dictionary: %d lines, %d entries" % (len(lines), ENTRY_COUNT))
     print("  readings per entry: " + ", ".join(
-        f"{n}: {counts[n]}" for n in sorted(counts) if n) + f"; none: {counts[0]}")
+        f"{n}: {per_entry[n]}" for n in sorted(per_entry) if n) + f"; none: {per_entry[0]}")
     print(f"  {len(gained)} traditional characters take {sum(map(len, gained.values()))} "
           f"readings from their simplified forms, such as " +
           " ".join(f"{c}+{','.join(gained[c])}" for c in "說沒見調長" if c in gained))
@@ -958,30 +872,37 @@ def generate(args):
           f"with a Big5 traditional side; left out: {''.join(r['unused_fillers'])}")
     print(f"  {len(r['admitted'])} common pairs replace the fillers "
           f"{''.join(r['displaced'])}:")
-    for char, reason in sorted(r["admitted"].items(), key=lambda item: -stats.simplified[item[0]]):
-        print(f"    {char}{traditional(char)} ({stats.simplified[char]} in simplified text; {reason})")
+    for char, reason in sorted(r["admitted"].items(), key=lambda item: -counts.simplified(item[0])):
+        print(f"    {char}{traditional(char)} ({counts.simplified(char)} in simplified text; {reason})")
     if r["clashes"]:
         print("  left out for sharing a traditional form: " +
               " ".join(c + f for c, f in r["clashes"]))
+    print(f"corpus counts ({counts.source}): {len(counts.rows)} characters, "
+          f"{sum(m is not None for _, _, m in counts.rows.values())} with s2tw counts")
     return files
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
+    data_dir = os.path.join(here, "..", "chinese", "data")
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--unihan-dir", default="/usr/share/unicode")
     parser.add_argument("--opencc-dir", default="/usr/share/opencc")
-    parser.add_argument("--out", default=os.path.join(here, "..", "chinese", "data"))
+    parser.add_argument("--out", default=data_dir, help="where the .inc files go")
+    parser.add_argument("--counts", default=os.path.join(data_dir, "corpus_counts.tsv"),
+                        help="the corpus counts file")
+    parser.add_argument("--count-corpora", action="store_true",
+                        help="count the corpora and write the counts file as well, instead of "
+                        "reading it")
     parser.add_argument("--any-version", action="store_true",
                         help="warn instead of stopping when a package is not at its pinned version")
     parser.add_argument("--packages", action="store_true",
-                        help="print the pinned packages as NAME=VERSION for apt-get install")
+                        help="print the packages a run reads as NAME=VERSION for apt-get install")
     parser.add_argument("--check", action="store_true",
-                        help="compare with the files in --out instead of writing them")
+                        help="compare with the files in place instead of writing them")
     args = parser.parse_args()
     if args.packages:
-        pins = {"unicode-data": UNICODE_DATA_VERSION, **OPENCC_PACKAGES, **RANKING_PACKAGES,
-                **TRANSLATION_PACKAGES}
+        pins = pinned_packages(args)
         print(" ".join(f"{name}={version}" for name, version in sorted(pins.items())))
         return 0
     try:
@@ -990,17 +911,16 @@ def main():
         print(f"generate_chinese_data: {error}", file=sys.stderr)
         return 1
     stale = []
-    for name, text in files.items():
-        path = os.path.join(args.out, name)
+    for path, text in files.items():
         if args.check:
             try:
                 with open(path, encoding="utf-8", newline="") as f:
                     if f.read() != text:
-                        stale.append(name)
+                        stale.append(os.path.relpath(path))
             except OSError:
-                stale.append(name)
+                stale.append(os.path.relpath(path))
         else:
-            os.makedirs(args.out, exist_ok=True)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w", encoding="utf-8", newline="\n") as f:
                 f.write(text)
     if stale:

@@ -15,11 +15,12 @@ OpenCC (opencc -c s2tw.json / t2s.json), and prints per corpus:
 Corpora (pinned versions are checked; --any-version only warns):
   fortunes-zh              2.98   /usr/share/games/fortunes/{chinese,song100,tang300}.u8
   debian-reference-zh-cn   2.100  debian-reference.zh-cn.txt.gz
-  zh_CN translations       the .mo files of TRANSLATION_PACKAGES in the generator
+  zh_CN translations       the .mo files of TRANSLATION_PACKAGES in chinese_corpora.py
   zh_TW translations       the same packages' zh_TW .mo files
   debian-reference-zh-tw   2.100  debian-reference.zh-tw.txt.gz (made from the zh-cn
                                   edition with a converter, so it leans towards OpenCC)
-Peers: opencc 1.1.6+ds1-1 (Debian).
+Peers: OpenCC's s2tw.json and t2s.json (opencc, libopencc1.1 and libopencc-data at
+the versions the generator pins).
 
 Run from the repository root after building marvessa-cli:
   python3 scripts/measure_chinese_data.py --cli build/test/cli/marvessa-cli
@@ -35,24 +36,28 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import chinese_corpora as corpus  # noqa: E402
 import generate_chinese_data as data  # noqa: E402
+from debian_packages import DataError, require, require_packages  # noqa: E402
 
-OPENCC_VERSION = "1.1.6+ds1-1"
 REFERENCE_TW_VERSION = "2.100"
 
 
 def corpora():
     """(name, kind, pins, text reader) for each corpus."""
+    ranking = corpus.RANKING_PACKAGES
     return [
-        ("fortunes-zh", "simplified", {"fortunes-zh": "2.98"}, data.fortunes_text),
-        ("debian-reference-zh-cn", "simplified", {"debian-reference-zh-cn": "2.100"},
-         lambda: data.reference_text("zh-cn")),
-        ("zh_CN translations", "simplified", data.TRANSLATION_PACKAGES,
-         lambda: data.translations_text("zh_CN")),
-        ("zh_TW translations", "traditional", data.TRANSLATION_PACKAGES,
-         lambda: data.translations_text("zh_TW")),
+        ("fortunes-zh", "simplified", {"fortunes-zh": ranking["fortunes-zh"]},
+         corpus.fortunes_text),
+        ("debian-reference-zh-cn", "simplified",
+         {"debian-reference-zh-cn": ranking["debian-reference-zh-cn"]},
+         lambda: corpus.reference_text("zh-cn")),
+        ("zh_CN translations", "simplified", corpus.TRANSLATION_PACKAGES,
+         lambda: corpus.translations_text("zh_CN")),
+        ("zh_TW translations", "traditional", corpus.TRANSLATION_PACKAGES,
+         lambda: corpus.translations_text("zh_TW")),
         ("debian-reference-zh-tw", "traditional", {"debian-reference-zh-tw": REFERENCE_TW_VERSION},
-         lambda: data.reference_text("zh-tw")),
+         lambda: corpus.reference_text("zh-tw")),
     ]
 
 
@@ -63,7 +68,7 @@ def run(command, text, workdir):
     with open(source, "rb") as f:
         result = subprocess.run(command, stdin=f, capture_output=True)
     if result.returncode != 0:
-        raise data.DataError(f"{' '.join(command)} failed: {result.stderr.decode(errors='replace')}")
+        raise DataError(f"{' '.join(command)} failed: {result.stderr.decode(errors='replace')}")
     return result.stdout.decode("utf-8")
 
 
@@ -74,7 +79,7 @@ class Tools:
     def marvessa(self, command, text):
         out = run([self.cli, command, "-n"], text, self.workdir)
         if command in ("jian2fan", "fan2jian"):
-            data.require(len(out) == len(text), f"{command} changed the length of the text")
+            require(len(out) == len(text), f"{command} changed the length of the text")
         return out
 
     def opencc(self, config, text):
@@ -87,18 +92,19 @@ def differing(source, left, right):
     found = []
     if len(left) == len(right) == len(source):
         for s, a, b in zip(source, left, right):
-            if data.is_han(s) and a != b:
+            if corpus.is_han(s) and a != b:
                 found.append((s, a, b))
         return found
     # Lengths differ (a phrase rule of OpenCC): align line by line.
     for s_line, a_line, b_line in zip(source.split("\n"), left.split("\n"), right.split("\n")):
         if len(a_line) == len(b_line) == len(s_line):
-            found += [(s, a, b) for s, a, b in zip(s_line, a_line, b_line) if data.is_han(s) and a != b]
+            found += [(s, a, b) for s, a, b in zip(s_line, a_line, b_line)
+                      if corpus.is_han(s) and a != b]
             continue
         matcher = difflib.SequenceMatcher(None, a_line, b_line, autojunk=False)
         for tag, i1, i2, _, _ in matcher.get_opcodes():
             if tag != "equal":
-                found += [(s, s, "?") for s in s_line[i1:i2] if data.is_han(s)]
+                found += [(s, s, "?") for s in s_line[i1:i2] if corpus.is_han(s)]
     return found
 
 
@@ -118,7 +124,7 @@ def top(pairs, limit=20):
 
 
 def measure(tools, name, kind, text, pinned_jian, one_to_one):
-    han = sum(data.han_counts(text).values())
+    han = sum(corpus.han_counts(text).values())
     print(f"{name} ({kind}): {han:,} Chinese characters")
     if kind == "simplified":
         ours = tools.marvessa("jian2fan", text)
@@ -151,7 +157,7 @@ def measure(tools, name, kind, text, pinned_jian, one_to_one):
         print(f"    others: {top(others)}")
 
     # Readings: each traditional character against its simplified form.
-    counts = data.han_counts(text)
+    counts = corpus.han_counts(text)
     simple = tools.opencc("t2s.json", "\n".join(counts))
     simplified = dict(zip(counts, simple.split("\n")))
     pairs = {t: s for t, s in simplified.items() if len(s) == 1 and s != t}
@@ -178,9 +184,9 @@ def main():
     parser.add_argument("--only", action="append", help="measure only the named corpus (repeatable)")
     args = parser.parse_args()
     try:
-        data.require(os.access(args.cli, os.X_OK),
+        require(os.access(args.cli, os.X_OK),
                      f"cannot run {args.cli} (build marvessa-cli, or pass --cli)")
-        data.require_packages({"opencc": OPENCC_VERSION}, args.any_version)
+        require_packages(data.S2TW_PACKAGES, args.any_version)
         with tempfile.TemporaryDirectory() as workdir:
             st = data.load_opencc(args.opencc_dir, "STCharacters", workdir)
             ts = data.load_opencc(args.opencc_dir, "TSCharacters", workdir)
@@ -190,9 +196,9 @@ def main():
             for name, kind, pins, read in corpora():
                 if args.only and name not in args.only:
                     continue
-                data.require_packages(pins, args.any_version)
+                require_packages(pins, args.any_version)
                 measure(tools, name, kind, read(), pinned_jian, one_to_one)
-    except data.DataError as error:
+    except DataError as error:
         print(f"measure_chinese_data: {error}", file=sys.stderr)
         return 1
     return 0
