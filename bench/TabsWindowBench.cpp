@@ -10,7 +10,7 @@
 
 #include "app/ControlText.h"
 #include "app/Dialogs.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ struct Window {
         }
     }
     SilentDialogs dialogs;
-    marvessa::TForm1 form;
+    marvessa::MainWindow form;
 };
 
 void ClickOnMebibyte(benchmark::State& state, const char* source, const char* button) {

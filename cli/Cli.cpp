@@ -346,7 +346,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         return kExitTransformError;
     } catch (const WriteError& error) {
         // A reader that went away ends the run quietly, as with any filter.
-        if (error.error != EPIPE) err << "marvessa-cli: write error: " << std::strerror(error.error) << '\n';
+        if (error.error != EPIPE)
+            err << "marvessa-cli: write error: " << std::strerror(error.error) << '\n';
         return kExitTransformError;
     } catch (const std::bad_alloc&) {
         err << "marvessa-cli: out of memory\n";

@@ -43,8 +43,7 @@ class Utf8Decoder {
   private:
     // Decodes from `data`, stopping before a sequence the end may cut; answers
     // where it stopped.
-    size_t decodeComplete(const unsigned char* data, size_t size, bool atEnd,
-                          std::u16string& out);
+    size_t decodeComplete(const unsigned char* data, size_t size, bool atEnd, std::u16string& out);
 
     Utf8Policy policy_;
     unsigned char pending_[4] = {};
