@@ -1,6 +1,6 @@
-#include "ciphers/AES.ElAES.h"
-#include "ciphers/AesTextOperations.h"
-#include "ciphers/Unit_DESCrypt.h"
+#include "ciphers/Aes.h"
+#include "ciphers/AesText.h"
+#include "ciphers/Des.h"
 
 #include <benchmark/benchmark.h>
 

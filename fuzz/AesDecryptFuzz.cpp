@@ -1,7 +1,7 @@
 // AesDecryptHexToText with every parameter fuzzed. Input: one byte of
 // options, one byte of key length, the key, then the hex text; bytes from 0x80
 // up stand for CJK characters so non-ASCII units reach both texts.
-#include "ciphers/AesTextOperations.h"
+#include "ciphers/AesText.h"
 #include "common/Errors.h"
 #include "common/Hex.h"
 

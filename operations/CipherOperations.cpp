@@ -1,5 +1,5 @@
-#include "ciphers/AesTextOperations.h"
-#include "ciphers/Unit_DESCrypt.h"
+#include "ciphers/AesText.h"
+#include "ciphers/Des.h"
 #include "operations/Operations.h"
 
 namespace marvessa::operations {

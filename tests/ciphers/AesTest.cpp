@@ -1,4 +1,4 @@
-#include "ciphers/AES.ElAES.h"
+#include "ciphers/Aes.h"
 #include "common/Errors.h"
 #include "common/Hex.h"
 #include "tests/ciphers/BlockHelpers.h"

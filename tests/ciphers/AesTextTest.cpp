@@ -1,4 +1,4 @@
-#include "ciphers/AesTextOperations.h"
+#include "ciphers/AesText.h"
 #include "common/Ansi.h"
 #include "common/Errors.h"
 #include "common/Hex.h"

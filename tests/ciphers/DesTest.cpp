@@ -1,4 +1,4 @@
-#include "ciphers/Unit_DESCrypt.h"
+#include "ciphers/Des.h"
 #include "common/Hex.h"
 #include "tests/ciphers/BlockHelpers.h"
 #include "tests/support/OpenSslPeer.h"

@@ -1,6 +1,6 @@
-#include "ciphers/AesTextOperations.h"
+#include "ciphers/AesText.h"
 
-#include "ciphers/AES.ElAES.h"
+#include "ciphers/Aes.h"
 #include "ciphers/ByteStream.h"
 #include "common/Ansi.h"
 #include "common/Errors.h"

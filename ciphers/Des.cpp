@@ -1,4 +1,4 @@
-#include "ciphers/Unit_DESCrypt.h"
+#include "ciphers/Des.h"
 
 #include "common/Ansi.h"
 #include "common/Hex.h"
