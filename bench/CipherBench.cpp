@@ -1,6 +1,6 @@
 #include "ciphers/Aes.h"
 #include "ciphers/AesText.h"
-#include "ciphers/Des.h"
+#include "ciphers/DesText.h"
 
 #include <benchmark/benchmark.h>
 

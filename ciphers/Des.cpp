@@ -1,14 +1,14 @@
 #include "ciphers/Des.h"
 
-#include "common/Ansi.h"
-#include "common/Hex.h"
-
-#include <algorithm>
+#include <bit>
 #include <cstring>
-#include <exception>
 
 namespace marvessa {
 namespace {
+
+// The round code moves eight bit-bytes at a time as one 64-bit word, byte k
+// of the block being bits 8k to 8k + 7 of the word.
+static_assert(std::endian::native == std::endian::little);
 
 // FIPS 46-3 tables, 1-based bit numbers as the standard prints them.
 // clang-format off
@@ -115,6 +115,95 @@ constexpr std::array<std::array<uint8_t, 64>, 32> SplitSboxesIntoBitPlanes() {
                 planes[8 * p + s][i] = static_cast<uint8_t>((kSboxes[s][i] >> (3 - p)) & 1);
     return planes;
 }
+constexpr std::array<std::array<uint8_t, 64>, 32> kSboxBitPlanes = SplitSboxesIntoBitPlanes();
+
+// ---- The work area ----
+
+// The module's one working record: every entry is a single bit stored as a
+// byte of value 0 or 1. The next right half of a round lives in registers.
+struct DesWorkArea {
+    uint8_t subkeys[16][48];  // row r-1: the subkey used in round r of the next block
+    uint8_t keyBits[56];      // PC-1 output: C then D
+    uint8_t left[32];         // L and R of the last block, after round 16
+    uint8_t right[32];
+};
+DesWorkArea workArea{};
+
+// ---- Bit-per-byte words ----
+
+// Eight bit-bytes as one word.
+using BitBytes = uint64_t;
+
+void StoreBitBytes(BitBytes word, uint8_t* bits) {
+    std::memcpy(bits, &word, sizeof word);
+}
+
+constexpr BitBytes kLowBitOfEachByte = 0x0101010101010101;
+
+// Bytes 0 to 5 of a word of bit-bytes as a 6-bit number, byte k giving bit k.
+// The multiplier's set bits put byte k's bit at 56 + k and every other product
+// bit elsewhere with no carries, so bytes 6 and 7 never reach the top byte.
+constexpr unsigned GatherSix(BitBytes bits) {
+    return static_cast<unsigned>((bits * 0x0102040810200000) >> 56);
+}
+static_assert(GatherSix(0x0000010000000001) == 0b100001);
+static_assert(GatherSix(0x0101000000000000) == 0);
+static_assert(GatherSix(0x0000010101010101) == 0b111111);
+
+// ---- Initial and final permutations ----
+
+// IP takes output bits 8r + 1 to 8r + 8 from one bit position of the input
+// bytes 7, 6, ..., 0: a transpose. Row r's position, counted from the least
+// significant bit.
+constexpr std::array<int, 8> IpRowShifts() {
+    std::array<int, 8> shifts{};
+    for (int r = 0; r < 8; ++r) shifts[r] = 7 - (kInitialPermutation[8 * r] - 1) % 8;
+    return shifts;
+}
+constexpr std::array<int, 8> kIpRowShift = IpRowShifts();
+
+constexpr bool InitialPermutationIsATranspose() {
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+            if (kInitialPermutation[8 * r + c] - 1 != 8 * (7 - c) + 7 - kIpRowShift[r])
+                return false;
+    return true;
+}
+static_assert(InitialPermutationIsATranspose());
+
+constexpr bool FinalPermutationUndoesInitial() {
+    for (int i = 0; i < 64; ++i)
+        if (kInitialPermutation[kFinalPermutation[i] - 1] != i + 1) return false;
+    return true;
+}
+static_assert(FinalPermutationUndoesInitial());
+
+// The permuted block as eight words of bit-bytes: rows 0-3 are L0, rows 4-7 R0.
+void InitialPermutation(const uint8_t* input, BitBytes rows[8]) {
+    uint64_t block;
+    std::memcpy(&block, input, sizeof block);
+    for (int r = 0; r < 8; ++r)
+        rows[r] = __builtin_bswap64((block >> kIpRowShift[r]) & kLowBitOfEachByte);
+}
+
+// The inverse transpose, from the preoutput R16 L16 back to packed bytes.
+void FinalPermutation(const BitBytes rows[8], uint8_t* output) {
+    uint64_t block = 0;
+    for (int r = 0; r < 8; ++r) block |= __builtin_bswap64(rows[r]) << kIpRowShift[r];
+    std::memcpy(output, &block, sizeof block);
+}
+
+// ---- The round function ----
+
+// E hands S-box s the right-half bits 4s - 1 to 4s + 4 (0-based, wrapping
+// round): six neighbours, so each S-box input is one shifted word of R.
+constexpr bool ExpansionTakesSixNeighbours() {
+    for (int s = 0; s < 8; ++s)
+        for (int k = 0; k < 6; ++k)
+            if (kExpansion[6 * s + k] - 1 != (4 * s - 1 + k + 32) % 32) return false;
+    return true;
+}
+static_assert(ExpansionTakesSixNeighbours());
 
 // Folding P into the S-box step: S-box output bit q (0-based) lands at this
 // 0-based position of f's result.
@@ -125,16 +214,68 @@ constexpr std::array<uint8_t, 32> InvertPermutationP() {
 }
 constexpr std::array<uint8_t, 32> kSboxOutputDestination = InvertPermutationP();
 
-constexpr bool FinalPermutationUndoesInitial() {
-    for (int i = 0; i < 64; ++i)
-        if (kInitialPermutation[kFinalPermutation[i] - 1] != i + 1) return false;
-    return true;
+// P(S-box s output) as 32 bit-bytes, for every 6-bit input in GatherSix order
+// (b1 in bit 0 ... b6 in bit 5). f is the XOR of eight such rows.
+struct HalfBits {
+    BitBytes words[4];
+};
+using SboxRows = std::array<std::array<HalfBits, 64>, 8>;
+
+constexpr SboxRows CombineSboxesWithP() {
+    SboxRows rows{};
+    for (int s = 0; s < 8; ++s)
+        for (int v = 0; v < 64; ++v) {
+            const int b1 = v & 1, b2 = v >> 1 & 1, b3 = v >> 2 & 1, b4 = v >> 3 & 1,
+                      b5 = v >> 4 & 1, b6 = v >> 5 & 1;
+            // Row b1 b6, column b2 b3 b4 b5.
+            const int index = 32 * b1 + 16 * b6 + 8 * b2 + 4 * b3 + 2 * b4 + b5;
+            for (int p = 0; p < 4; ++p) {
+                const int to = kSboxOutputDestination[4 * s + p];
+                rows[s][v].words[to / 8] |= BitBytes{kSboxBitPlanes[8 * p + s][index]}
+                                            << (8 * (to % 8));
+            }
+        }
+    return rows;
 }
-static_assert(FinalPermutationUndoesInitial());
+constexpr SboxRows kSboxRows = CombineSboxesWithP();
+
+// The subkey rows of the work area, eight bit-bytes per S-box (the last two
+// of each group ignored), loaded once per run of blocks.
+using SubkeyGroups = BitBytes[16][8];
+
+void LoadSubkeyGroups(SubkeyGroups groups) {
+    for (int r = 0; r < 16; ++r)
+        for (int s = 0; s < 8; ++s) {
+            groups[r][s] = 0;
+            std::memcpy(&groups[r][s], &workArea.subkeys[r][6 * s], 6);
+        }
+}
+
+[[gnu::always_inline]] inline void XorRow(HalfBits& f, unsigned s, unsigned input) {
+    const HalfBits& row = kSboxRows[s][input];
+    f.words[0] ^= row.words[0];
+    f.words[1] ^= row.words[1];
+    f.words[2] ^= row.words[2];
+    f.words[3] ^= row.words[3];
+}
+
+// f(R, K) XOR L: the S-box inputs are shifted words of R XOR the subkey
+// groups, each gathered into a table index.
+[[gnu::always_inline]] inline void Round(const BitBytes* r, const BitBytes* l,
+                                         const BitBytes* k, BitBytes* next) {
+    HalfBits f{{l[0], l[1], l[2], l[3]}};
+    XorRow(f, 0, GatherSix(((r[3] >> 56) | (r[0] << 8)) ^ k[0]));
+    XorRow(f, 1, GatherSix(((r[0] >> 24) | (r[1] << 40)) ^ k[1]));
+    XorRow(f, 2, GatherSix(((r[0] >> 56) | (r[1] << 8)) ^ k[2]));
+    XorRow(f, 3, GatherSix(((r[1] >> 24) | (r[2] << 40)) ^ k[3]));
+    XorRow(f, 4, GatherSix(((r[1] >> 56) | (r[2] << 8)) ^ k[4]));
+    XorRow(f, 5, GatherSix(((r[2] >> 24) | (r[3] << 40)) ^ k[5]));
+    XorRow(f, 6, GatherSix(((r[2] >> 56) | (r[3] << 8)) ^ k[6]));
+    XorRow(f, 7, GatherSix(((r[3] >> 24) | (r[0] << 40)) ^ k[7]));
+    for (int i = 0; i < 4; ++i) next[i] = f.words[i];
+}
 
 }  // namespace
-
-DesWorkArea desWorkArea{};
 
 // Generated once by composing, for each round r, the cumulative left shifts of
 // C and D (schedule 1,1,2,2,2,2,2,2,1,2,2,2,2,2,2,1) with PC-2:
@@ -178,7 +319,7 @@ constexpr std::array<std::array<uint8_t, 48>, 16> DesSubkeyIndexTable = {{
 }};
 // clang-format on
 
-constexpr std::array<std::array<uint8_t, 64>, 32> DesSboxBitPlanes = SplitSboxesIntoBitPlanes();
+constexpr std::array<std::array<uint8_t, 64>, 32> DesSboxBitPlanes = kSboxBitPlanes;
 
 DesKey DesKeyFromText(std::string_view keyText) {
     DesKey key{};
@@ -189,7 +330,7 @@ DesKey DesKeyFromText(std::string_view keyText) {
 }
 
 void DesPrepareSubkeys(const DesKey& key, bool forEncryption) {
-    DesWorkArea& area = desWorkArea;
+    DesWorkArea& area = workArea;
     for (int i = 0; i < 56; ++i) {
         const int bit = kPermutedChoice1[i] - 1;
         area.keyBits[i] = (key[bit / 8] >> (7 - bit % 8)) & 1;
@@ -200,118 +341,33 @@ void DesPrepareSubkeys(const DesKey& key, bool forEncryption) {
     }
 }
 
+void DesTransformBlocks(const uint8_t* input, uint8_t* output, size_t count) {
+    SubkeyGroups k;
+    LoadSubkeyGroups(k);
+    // Rows 0-3 and 4-7 take turns as L and R, so the swap costs nothing.
+    BitBytes rows[8];
+    for (size_t block = 0; block < count; ++block, input += 8, output += 8) {
+        InitialPermutation(input, rows);
+        BitBytes* l = rows;
+        BitBytes* r = rows + 4;
+        for (int round = 0; round < 16; round += 2) {
+            Round(r, l, k[round], l);
+            Round(l, r, k[round + 1], r);
+        }
+        // After an even number of rounds L16 is in rows 0-3 and R16 in 4-7; the
+        // preoutput is R16 L16.
+        const BitBytes preoutput[8] = {r[0], r[1], r[2], r[3], l[0], l[1], l[2], l[3]};
+        FinalPermutation(preoutput, output);
+    }
+    if (count > 0)
+        for (int i = 0; i < 4; ++i) {
+            StoreBitBytes(rows[i], workArea.left + 8 * i);
+            StoreBitBytes(rows[4 + i], workArea.right + 8 * i);
+        }
+}
+
 void DesTransformBlock(std::span<const uint8_t, 8> input, std::span<uint8_t, 8> output) {
-    DesWorkArea& area = desWorkArea;
-    uint8_t bits[64];
-    for (int i = 0; i < 64; ++i) bits[i] = (input[i / 8] >> (7 - i % 8)) & 1;
-    for (int i = 0; i < 32; ++i) {
-        area.left[i] = bits[kInitialPermutation[i] - 1];
-        area.right[i] = bits[kInitialPermutation[i + 32] - 1];
-    }
-
-    for (int r = 0; r < 16; ++r) {
-        const uint8_t* subkey = area.subkeys[r];
-        for (int s = 0; s < 8; ++s) {
-            const uint8_t* e = kExpansion + 6 * s;
-            const uint8_t* k = subkey + 6 * s;
-            const int b1 = area.right[e[0] - 1] ^ k[0];
-            const int b2 = area.right[e[1] - 1] ^ k[1];
-            const int b3 = area.right[e[2] - 1] ^ k[2];
-            const int b4 = area.right[e[3] - 1] ^ k[3];
-            const int b5 = area.right[e[4] - 1] ^ k[4];
-            const int b6 = area.right[e[5] - 1] ^ k[5];
-            // Row b1 b6, column b2 b3 b4 b5.
-            const int index = 32 * b1 + 16 * b6 + 8 * b2 + 4 * b3 + 2 * b4 + b5;
-            for (int p = 0; p < 4; ++p) {
-                const int to = kSboxOutputDestination[4 * s + p];
-                area.nextRight[to] = DesSboxBitPlanes[8 * p + s][index] ^ area.left[to];
-            }
-        }
-        std::memcpy(area.left, area.right, sizeof area.left);
-        std::memcpy(area.right, area.nextRight, sizeof area.right);
-    }
-
-    // The preoutput is R16 L16: the last round's swap is undone here.
-    std::memcpy(bits, area.right, 32);
-    std::memcpy(bits + 32, area.left, 32);
-    for (int i = 0; i < 8; ++i) {
-        uint8_t byte = 0;
-        for (int b = 0; b < 8; ++b)
-            byte = static_cast<uint8_t>(byte << 1 | bits[kFinalPermutation[8 * i + b] - 1]);
-        output[i] = byte;
-    }
-}
-
-std::string DesEncryptToHex(std::string_view plain, std::string_view keyText) {
-    DesPrepareSubkeys(DesKeyFromText(keyText), true);
-    // An empty text still gives one block, and 8k bytes give k blocks: the
-    // zero fill is only ever what decryption cuts off again.
-    const size_t blocks = std::max<size_t>(1, (plain.size() + 7) / 8);
-    std::string cipher(blocks * 8, '\0');
-    for (size_t i = 0; i < blocks; ++i) {
-        std::array<uint8_t, 8> in{};
-        const size_t offset = i * 8;
-        if (offset < plain.size())
-            std::memcpy(in.data(), plain.data() + offset,
-                        std::min<size_t>(8, plain.size() - offset));
-        DesTransformBlock(
-            in, std::span<uint8_t, 8>(reinterpret_cast<uint8_t*>(cipher.data() + offset), 8));
-    }
-    return BytesToHex(cipher);
-}
-
-namespace {
-
-// Two characters per byte from the start, the last piece one character when
-// the length is odd; each piece is one or two hex digits and nothing else.
-bool ReadHexPieces(std::string_view hexText, std::string& bytes) {
-    bytes.reserve((hexText.size() + 1) / 2);
-    for (size_t i = 0; i < hexText.size(); i += 2) {
-        int value = 0;
-        for (size_t j = i; j < std::min(i + 2, hexText.size()); ++j) {
-            const int digit = HexDigitValueOrNone(static_cast<unsigned char>(hexText[j]));
-            if (digit < 0) return false;
-            value = value * 16 + digit;
-        }
-        bytes.push_back(static_cast<char>(value));
-    }
-    return !bytes.empty();
-}
-
-std::string DecryptFromHex(std::string_view hexText, std::string_view keyText) {
-    DesPrepareSubkeys(DesKeyFromText(keyText), false);
-    std::string cipher;
-    if (!ReadHexPieces(hexText, cipher)) return {};
-    cipher.resize((cipher.size() + 7) / 8 * 8, '\0');
-    std::string plain(cipher.size(), '\0');
-    for (size_t offset = 0; offset < cipher.size(); offset += 8)
-        DesTransformBlock(
-            std::span<const uint8_t, 8>(reinterpret_cast<const uint8_t*>(cipher.data() + offset),
-                                        8),
-            std::span<uint8_t, 8>(reinterpret_cast<uint8_t*>(plain.data() + offset), 8));
-    // Nothing records how much zero fill the last block got, so the text ends
-    // at the first zero byte.
-    plain.resize(std::min(plain.find('\0'), plain.size()));
-    return plain;
-}
-
-}  // namespace
-
-std::string DesDecryptFromHex(std::string_view hexText, std::string_view keyText) {
-    try {
-        return DecryptFromHex(hexText, keyText);
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-std::u16string DesEncryptText(std::u16string_view plainText, std::u16string_view keyText) {
-    const std::string hex = DesEncryptToHex(ToAnsiText(plainText), ToAnsiText(keyText));
-    return std::u16string(hex.begin(), hex.end());
-}
-
-std::u16string DesDecryptText(std::u16string_view hexText, std::u16string_view keyText) {
-    return FromAnsiText(DesDecryptFromHex(ToAnsiText(hexText), ToAnsiText(keyText)));
+    DesTransformBlocks(input.data(), output.data(), 1);
 }
 
 }  // namespace marvessa

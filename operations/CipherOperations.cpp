@@ -1,5 +1,5 @@
 #include "ciphers/AesText.h"
-#include "ciphers/Des.h"
+#include "ciphers/DesText.h"
 #include "operations/Operations.h"
 
 namespace marvessa::operations {
@@ -21,15 +21,13 @@ AesKeySize KeySizeOf(const OperationOptions& options) {
 const Operation kDesEncrypt{
     "des-encrypt", "DES-ECB of the ANSI text under the folded key, as hex", kKeyOption, u"58026",
     false, OutputTiming::Streamed, [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
-        return std::make_unique<WholeTextTransform>(
-            [key = *options.key](std::u16string_view text) { return DesEncryptText(text, key); });
+        return std::make_unique<DesEncryptTransform>(*options.key);
     }};
 
 const Operation kDesDecrypt{
     "des-decrypt", "hex back to text with DES-ECB (empty on any failure)", kKeyOption, u"58026",
     false, OutputTiming::HeldUntilSuccess, [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
-        return std::make_unique<WholeTextTransform>(
-            [key = *options.key](std::u16string_view text) { return DesDecryptText(text, key); });
+        return std::make_unique<DesDecryptTransform>(*options.key);
     }};
 
 // The AES tab fixes LF line breaks on the text side and takes the key as it stands.
