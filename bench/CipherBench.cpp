@@ -80,20 +80,15 @@ BENCHMARK(BM_AesDecryptBlock128);
 void BM_AesEncryptTextToHex(benchmark::State& state) {
     const std::u16string text = MemoText();
     for (auto _ : state)
-        benchmark::DoNotOptimize(AesEncryptTextToHex(text, u"906718", AesKeySize::Key128, true,
-                                                     LineBreakStyle::Lf, false,
-                                                     LineBreakStyle::CrLf));
+        benchmark::DoNotOptimize(AesEncryptTextToHex(text, u"906718"));
     state.SetBytesProcessed(state.iterations() * kMiB);
 }
 BENCHMARK(BM_AesEncryptTextToHex)->Unit(benchmark::kMillisecond);
 
 void BM_AesDecryptHexToText(benchmark::State& state) {
-    const std::u16string hex = AesEncryptTextToHex(MemoText(), u"906718", AesKeySize::Key128, true,
-                                                   LineBreakStyle::Lf, false, LineBreakStyle::CrLf);
+    const std::u16string hex = AesEncryptTextToHex(MemoText(), u"906718");
     for (auto _ : state)
-        benchmark::DoNotOptimize(AesDecryptHexToText(hex, u"906718", AesKeySize::Key128, true,
-                                                     LineBreakStyle::Lf, false,
-                                                     LineBreakStyle::CrLf));
+        benchmark::DoNotOptimize(AesDecryptHexToText(hex, u"906718"));
     state.SetBytesProcessed(state.iterations() * kMiB);
 }
 BENCHMARK(BM_AesDecryptHexToText)->Unit(benchmark::kMillisecond);

@@ -35,22 +35,14 @@ const Operation kAesEncrypt{
     "aes-encrypt", "AES-ECB of the ANSI text (LF line breaks) under the ASCII key, as hex",
     kKeyOption | kKeySizeOption, u"906718", false, OutputTiming::Streamed,
     [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
-        return std::make_unique<WholeTextTransform>(
-            [key = *options.key, size = KeySizeOf(options)](std::u16string_view text) {
-                return AesEncryptTextToHex(text, key, size, true, LineBreakStyle::Lf, false,
-                                           LineBreakStyle::CrLf);
-            });
+        return std::make_unique<AesEncryptTransform>(*options.key, KeySizeOf(options));
     }};
 
 const Operation kAesDecrypt{
     "aes-decrypt", "hex back to text with AES-ECB (zero fill kept as U+0000)",
     kKeyOption | kKeySizeOption, u"906718", false, OutputTiming::HeldUntilSuccess,
     [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
-        return std::make_unique<WholeTextTransform>(
-            [key = *options.key, size = KeySizeOf(options)](std::u16string_view text) {
-                return AesDecryptHexToText(text, key, size, true, LineBreakStyle::Lf, false,
-                                           LineBreakStyle::CrLf);
-            });
+        return std::make_unique<AesDecryptTransform>(*options.key, KeySizeOf(options));
     }};
 
 }  // namespace marvessa::operations
