@@ -68,11 +68,13 @@ class AesEncryptTransform final : public TextTransform {
     void finish(std::u16string& out) override;
 
   private:
+    void encode(std::u16string_view units);
     void encryptWholeBlocks(std::u16string& out);
 
     AesKeySchedule schedule_;
     LineBreakNormalizer normalizer_;
     AnsiEncoder encoder_;
+    bool encoderHoldsHalf_ = false;  // the last unit it was given began a pair
     std::string bytes_;             // a block not yet complete at the front
     std::u16string normalized_;     // scratch, reused
 };
