@@ -14,6 +14,7 @@ namespace {
 // The work area is shared, so each run of blocks prepares its own subkeys.
 void TransformCompletedBlocks(const DesKey& key, bool forEncryption, std::string_view bytes,
                               uint8_t (&pending)[8], size_t& pendingSize, std::string& out) {
+    if (bytes.empty()) return;
     const size_t total = pendingSize + bytes.size();
     if (total < 8) {
         std::memcpy(pending + pendingSize, bytes.data(), bytes.size());
@@ -42,8 +43,11 @@ void TransformCompletedBlocks(const DesKey& key, bool forEncryption, std::string
 void TransformLastBlock(const DesKey& key, bool forEncryption, uint8_t (&pending)[8],
                         size_t& pendingSize, std::string& out) {
     std::fill(pending + pendingSize, pending + 8, uint8_t{0});
-    pendingSize = 8;
-    TransformCompletedBlocks(key, forEncryption, {}, pending, pendingSize, out);
+    pendingSize = 0;
+    DesPrepareSubkeys(key, forEncryption);
+    const size_t start = out.size();
+    out.resize(start + 8);
+    DesTransformBlocks(pending, reinterpret_cast<uint8_t*>(out.data() + start), 1);
 }
 
 }  // namespace
