@@ -71,7 +71,7 @@ TEST(HexTextToBytes, NamesTheFirstPieceThatIsNotHexWithItsPrefix) {
             << Utf8Trace(text);
 }
 
-TEST(AesTextOperations, EncryptAnsiBytesLikeOpensslUnderTheZeroFilledAsciiKey) {
+TEST(AesText, EncryptAnsiBytesLikeOpensslUnderTheZeroFilledAsciiKey) {
     std::mt19937 random(20190908);
     const std::u16string alphabet = u"aZ9 ~\r\n中文字\u0E01";
     const std::pair<AesKeySize, const char*> sizes[] = {{AesKeySize::Key128, "AES-128-ECB"},
@@ -96,7 +96,7 @@ TEST(AesTextOperations, EncryptAnsiBytesLikeOpensslUnderTheZeroFilledAsciiKey) {
     }
 }
 
-TEST(AesTextOperations, KeyIsTheFirstUnitsAsAsciiWithQuestionMarksForTheRest) {
+TEST(AesText, KeyIsTheFirstUnitsAsAsciiWithQuestionMarksForTheRest) {
     const std::u16string text = u"key rules";
     const std::u16string sameKeys[][2] = {
         {u"0123456789abcdef", u"0123456789abcdefIGNORED"},
@@ -115,7 +115,7 @@ TEST(AesTextOperations, KeyIsTheFirstUnitsAsAsciiWithQuestionMarksForTheRest) {
     EXPECT_NE(TabEncrypt(text, u"a\r\nb"), TabEncrypt(text, u"a\nb"));
 }
 
-TEST(AesTextOperations, GiveThirtyTwoDigitsPerBlockAndNothingForNothing) {
+TEST(AesText, GiveThirtyTwoDigitsPerBlockAndNothingForNothing) {
     EXPECT_EQ(TabEncrypt(u"", u"906718"), u"");
     EXPECT_EQ(TabDecrypt(u"", u"906718"), u"");
     EXPECT_EQ(TabEncrypt(u"0123456789abcdef", u"906718").size(), 32u);
@@ -123,7 +123,7 @@ TEST(AesTextOperations, GiveThirtyTwoDigitsPerBlockAndNothingForNothing) {
     EXPECT_EQ(TabEncrypt(u"中华人民共和国万", u"906718").size(), 32u);  // 16 ANSI bytes
 }
 
-TEST(AesTextOperations, RoundTripTurnsBreaksIntoLfAndKeepsTheZeroFill) {
+TEST(AesText, RoundTripTurnsBreaksIntoLfAndKeepsTheZeroFill) {
     const std::u16string hex = TabEncrypt(u"第一行\r\n第二行", u"906718");
     using namespace std::string_view_literals;
     // 6 + 1 + 6 ANSI bytes: three zero bytes complete the block.
@@ -134,7 +134,7 @@ TEST(AesTextOperations, RoundTripTurnsBreaksIntoLfAndKeepsTheZeroFill) {
     EXPECT_EQ(TabDecrypt(lower, u"906718"), TabDecrypt(hex, u"906718"));
 }
 
-TEST(AesTextOperations, DecryptionReportsBadHexAndPartialBlocks) {
+TEST(AesText, DecryptionReportsBadHexAndPartialBlocks) {
     const std::u16string hex = TabEncrypt(u"text", u"906718");
     EXPECT_THAT([&] { TabDecrypt(hex.substr(0, 30), u"906718"); },
                 ThrowsMessage<AesError>(StrEq("Invalid buffer size for decryption")));
