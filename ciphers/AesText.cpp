@@ -284,19 +284,7 @@ void AesDecryptTransform::decryptWholeBlocks(std::u16string& out) {
     if (blocks == 0) return;
     auto* data = reinterpret_cast<uint8_t*>(bytes_.data());
     AesDecryptBlocks(schedule_.words(), data, data, blocks);
-    // Code page 936 goes to the decoder in one piece up to the last ASCII
-    // byte, which is never the first half of a character; the rest waits for
-    // the next blocks. (The decoder mishandles a character cut between two
-    // pieces whose second piece starts with ASCII.)
-    const std::string_view plain(bytes_.data(), blocks * 16);
-    size_t whole = plain.size();
-    while (whole > 0 && static_cast<unsigned char>(plain[whole - 1]) >= 0x80) --whole;
-    plainTail_.append(plain.substr(0, whole));
-    if (whole > 0) {
-        decode(plainTail_, out);
-        plainTail_.clear();
-    }
-    plainTail_.append(plain.substr(whole));
+    decode(std::string_view(bytes_.data(), blocks * 16), out);
     DropWholeBlocks(bytes_);
 }
 
@@ -317,8 +305,6 @@ void AesDecryptTransform::finish(std::u16string& out) {
     hex_.finish(bytes_);
     if (bytes_.size() % 16 != 0) throw AesError(u"Invalid buffer size for decryption");
     decryptWholeBlocks(out);
-    decode(plainTail_, out);
-    plainTail_.clear();
     decoded_.clear();
     decoder_.finish(decoded_);
     out.append(normalizer_.apply(decoded_, normalized_));

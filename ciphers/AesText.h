@@ -98,7 +98,6 @@ class AesDecryptTransform final : public TextTransform {
     AnsiDecoder decoder_;
     LineBreakNormalizer normalizer_;
     std::string bytes_;          // a block not yet complete at the front
-    std::string plainTail_;      // decrypted bytes after the last ASCII byte
     std::u16string decoded_;     // scratch, reused
     std::u16string normalized_;  // scratch, reused
 };
