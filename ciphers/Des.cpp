@@ -3,6 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace marvessa {
 namespace {
 
@@ -216,7 +220,7 @@ constexpr std::array<uint8_t, 32> kSboxOutputDestination = InvertPermutationP();
 
 // P(S-box s output) as 32 bit-bytes, for every 6-bit input in GatherSix order
 // (b1 in bit 0 ... b6 in bit 5). f is the XOR of eight such rows.
-struct HalfBits {
+struct alignas(32) HalfBits {
     BitBytes words[4];
 };
 using SboxRows = std::array<std::array<HalfBits, 64>, 8>;
@@ -239,40 +243,114 @@ constexpr SboxRows CombineSboxesWithP() {
 }
 constexpr SboxRows kSboxRows = CombineSboxesWithP();
 
-// The subkey rows of the work area, eight bit-bytes per S-box (the last two
-// of each group ignored), loaded once per run of blocks.
-using SubkeyGroups = BitBytes[16][8];
+// ---- Halves of 32 bit-bytes ----
 
-void LoadSubkeyGroups(SubkeyGroups groups) {
+// A half block, L or R, one byte per bit: two SSE2 registers where x86-64
+// guarantees them, four words elsewhere.
+#if defined(__SSE2__)
+struct Half {
+    __m128i low, high;  // bits 1-16, bits 17-32
+};
+
+Half MakeHalf(const BitBytes words[4]) {
+    return {_mm_set_epi64x(static_cast<long long>(words[1]), static_cast<long long>(words[0])),
+            _mm_set_epi64x(static_cast<long long>(words[3]), static_cast<long long>(words[2]))};
+}
+
+void StoreHalf(const Half& half, BitBytes words[4]) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(words), half.low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(words + 2), half.high);
+}
+
+[[gnu::always_inline]] inline Half LoadRow(const HalfBits& row) {
+    const auto* bits = reinterpret_cast<const __m128i*>(&row);
+    return {_mm_load_si128(bits), _mm_load_si128(bits + 1)};
+}
+
+[[gnu::always_inline]] inline Half operator^(const Half& a, const Half& b) {
+    return {_mm_xor_si128(a.low, b.low), _mm_xor_si128(a.high, b.high)};
+}
+
+// The 32 bits packed, bit k being entry k: each byte's bit moved to the top
+// of the byte, where movemask reads it.
+[[gnu::always_inline]] inline uint32_t Pack(const Half& half) {
+    const auto low = static_cast<uint32_t>(_mm_movemask_epi8(_mm_slli_epi64(half.low, 7)));
+    const auto high = static_cast<uint32_t>(_mm_movemask_epi8(_mm_slli_epi64(half.high, 7)));
+    return low | high << 16;
+}
+#else
+struct Half {
+    BitBytes words[4];
+};
+
+Half MakeHalf(const BitBytes words[4]) {
+    return {{words[0], words[1], words[2], words[3]}};
+}
+
+void StoreHalf(const Half& half, BitBytes words[4]) {
+    std::memcpy(words, half.words, sizeof half.words);
+}
+
+[[gnu::always_inline]] inline Half LoadRow(const HalfBits& row) {
+    return {{row.words[0], row.words[1], row.words[2], row.words[3]}};
+}
+
+[[gnu::always_inline]] inline Half operator^(const Half& a, const Half& b) {
+    return {{a.words[0] ^ b.words[0], a.words[1] ^ b.words[1], a.words[2] ^ b.words[2],
+             a.words[3] ^ b.words[3]}};
+}
+
+// Eight bit-bytes into eight bits, byte k giving bit k, as GatherSix does.
+constexpr uint32_t GatherEight(BitBytes bits) {
+    return static_cast<uint32_t>((bits * 0x0102040810204080) >> 56);
+}
+static_assert(GatherEight(0x0100000000000001) == 0x81);
+
+[[gnu::always_inline]] inline uint32_t Pack(const Half& half) {
+    return GatherEight(half.words[0]) | GatherEight(half.words[1]) << 8 |
+           GatherEight(half.words[2]) << 16 | GatherEight(half.words[3]) << 24;
+}
+#endif
+
+// The subkey rows of the work area as the offsets of table rows they select:
+// S-box s of round r looks up row (its six R bits XOR these six key bits),
+// and a row is 32 bytes. Made once per run of blocks.
+using SubkeyOffsets = uint32_t[16][8];
+
+void LoadSubkeyOffsets(SubkeyOffsets offsets) {
     for (int r = 0; r < 16; ++r)
         for (int s = 0; s < 8; ++s) {
-            groups[r][s] = 0;
-            std::memcpy(&groups[r][s], &workArea.subkeys[r][6 * s], 6);
+            BitBytes group = 0;
+            std::memcpy(&group, &workArea.subkeys[r][6 * s], 6);
+            offsets[r][s] = GatherSix(group) * sizeof(HalfBits);
         }
 }
 
-[[gnu::always_inline]] inline void XorRow(HalfBits& f, unsigned s, unsigned input) {
-    const HalfBits& row = kSboxRows[s][input];
-    f.words[0] ^= row.words[0];
-    f.words[1] ^= row.words[1];
-    f.words[2] ^= row.words[2];
-    f.words[3] ^= row.words[3];
+// Row `offset` of the table of S-box s.
+[[gnu::always_inline]] inline Half Row(int s, uint32_t offset) {
+    return LoadRow(*reinterpret_cast<const HalfBits*>(
+        reinterpret_cast<const char*>(&kSboxRows[s]) + offset));
 }
 
-// f(R, K) XOR L: the S-box inputs are shifted words of R XOR the subkey
-// groups, each gathered into a table index.
-[[gnu::always_inline]] inline void Round(const BitBytes* r, const BitBytes* l,
-                                         const BitBytes* k, BitBytes* next) {
-    HalfBits f{{l[0], l[1], l[2], l[3]}};
-    XorRow(f, 0, GatherSix(((r[3] >> 56) | (r[0] << 8)) ^ k[0]));
-    XorRow(f, 1, GatherSix(((r[0] >> 24) | (r[1] << 40)) ^ k[1]));
-    XorRow(f, 2, GatherSix(((r[0] >> 56) | (r[1] << 8)) ^ k[2]));
-    XorRow(f, 3, GatherSix(((r[1] >> 24) | (r[2] << 40)) ^ k[3]));
-    XorRow(f, 4, GatherSix(((r[1] >> 56) | (r[2] << 8)) ^ k[4]));
-    XorRow(f, 5, GatherSix(((r[2] >> 24) | (r[3] << 40)) ^ k[5]));
-    XorRow(f, 6, GatherSix(((r[2] >> 56) | (r[3] << 8)) ^ k[6]));
-    XorRow(f, 7, GatherSix(((r[3] >> 24) | (r[0] << 40)) ^ k[7]));
-    for (int i = 0; i < 4; ++i) next[i] = f.words[i];
+// f(R, K) XOR L, written over L. With R packed twice into one word, the six
+// bits E hands S-box s are bits 4s - 1 to 4s + 4 of it (from bit 31 for
+// s = 0), shifted straight to the offset of a 32-byte row.
+constexpr uint32_t kRowOffsetMask = 63 * sizeof(HalfBits);
+static_assert(sizeof(HalfBits) == 32);
+
+[[gnu::always_inline]] inline void Round(const Half& r, Half& l, const uint32_t* k) {
+    const uint64_t packed = Pack(r);
+    const uint64_t twice = packed | packed << 32;
+    const auto offset = [twice](int firstBit) {
+        const uint64_t shifted = firstBit >= 5 ? twice >> (firstBit - 5) : twice << (5 - firstBit);
+        return static_cast<uint32_t>(shifted) & kRowOffsetMask;
+    };
+    // XORed as a tree, so that the round waits for three XORs, not eight.
+    const Half s12 = Row(0, offset(31) ^ k[0]) ^ Row(1, offset(3) ^ k[1]);
+    const Half s34 = Row(2, offset(7) ^ k[2]) ^ Row(3, offset(11) ^ k[3]);
+    const Half s56 = Row(4, offset(15) ^ k[4]) ^ Row(5, offset(19) ^ k[5]);
+    const Half s78 = Row(6, offset(23) ^ k[6]) ^ Row(7, offset(27) ^ k[7]);
+    l = l ^ ((s12 ^ s34) ^ (s56 ^ s78));
 }
 
 }  // namespace
@@ -341,29 +419,49 @@ void DesPrepareSubkeys(const DesKey& key, bool forEncryption) {
     }
 }
 
-void DesTransformBlocks(const uint8_t* input, uint8_t* output, size_t count) {
-    SubkeyGroups k;
-    LoadSubkeyGroups(k);
-    // Rows 0-3 and 4-7 take turns as L and R, so the swap costs nothing.
-    BitBytes rows[8];
-    for (size_t block = 0; block < count; ++block, input += 8, output += 8) {
-        InitialPermutation(input, rows);
-        BitBytes* l = rows;
-        BitBytes* r = rows + 4;
-        for (int round = 0; round < 16; round += 2) {
-            Round(r, l, k[round], l);
-            Round(l, r, k[round + 1], r);
-        }
-        // After an even number of rounds L16 is in rows 0-3 and R16 in 4-7; the
-        // preoutput is R16 L16.
-        const BitBytes preoutput[8] = {r[0], r[1], r[2], r[3], l[0], l[1], l[2], l[3]};
-        FinalPermutation(preoutput, output);
+namespace {
+
+// Lanes blocks side by side: a round of one block waits on its own table
+// look-ups, so the other's fill the time. ECB blocks are independent.
+template <int Lanes>
+void TransformLanes(const SubkeyOffsets k, const uint8_t* input, uint8_t* output,
+                    BitBytes (&rows)[8]) {
+    Half l[Lanes], r[Lanes];
+    for (int i = 0; i < Lanes; ++i) {
+        InitialPermutation(input + 8 * i, rows);
+        l[i] = MakeHalf(rows);
+        r[i] = MakeHalf(rows + 4);
     }
-    if (count > 0)
-        for (int i = 0; i < 4; ++i) {
-            StoreBitBytes(rows[i], workArea.left + 8 * i);
-            StoreBitBytes(rows[4 + i], workArea.right + 8 * i);
-        }
+    // L and R take turns to receive the next right half, so the swap costs
+    // nothing; after an even number of rounds l holds L16 and r R16.
+    for (int round = 0; round < 16; round += 2) {
+        for (int i = 0; i < Lanes; ++i) Round(r[i], l[i], k[round]);
+        for (int i = 0; i < Lanes; ++i) Round(l[i], r[i], k[round + 1]);
+    }
+    // The preoutput is R16 L16.
+    for (int i = 0; i < Lanes; ++i) {
+        StoreHalf(r[i], rows);
+        StoreHalf(l[i], rows + 4);
+        FinalPermutation(rows, output + 8 * i);
+    }
+}
+
+}  // namespace
+
+void DesTransformBlocks(const uint8_t* input, uint8_t* output, size_t count) {
+    if (count == 0) return;
+    SubkeyOffsets k;
+    LoadSubkeyOffsets(k);
+    BitBytes rows[8];
+    size_t block = 0;
+    for (; block + 2 <= count; block += 2)
+        TransformLanes<2>(k, input + 8 * block, output + 8 * block, rows);
+    for (; block < count; ++block) TransformLanes<1>(k, input + 8 * block, output + 8 * block, rows);
+    // rows holds the last block's R16 L16.
+    for (int i = 0; i < 4; ++i) {
+        StoreBitBytes(rows[4 + i], workArea.left + 8 * i);
+        StoreBitBytes(rows[i], workArea.right + 8 * i);
+    }
 }
 
 void DesTransformBlock(std::span<const uint8_t, 8> input, std::span<uint8_t, 8> output) {
