@@ -3,11 +3,11 @@
 // ENCODING_BENCH_TEXT=<path> the 64 MiB text is also written there as UTF-8,
 // so that `openssl base64` and coreutils `base64` can be timed on the same bytes.
 #include "common/Utf8.h"
-#include "encodings/Unit_CnBase64.h"
-#include "encodings/Unit_Escape.h"
-#include "encodings/Unit_URLEncodeDecode.h"
-#include "encodings/Unit_UnicodeToCN.h"
-#include "encodings/Unit_Utf8.h"
+#include "encodings/Base64.h"
+#include "encodings/PercentUnitEscape.h"
+#include "encodings/Url.h"
+#include "encodings/UnicodeEscape.h"
+#include "encodings/Utf8PercentEscape.h"
 
 #include <benchmark/benchmark.h>
 

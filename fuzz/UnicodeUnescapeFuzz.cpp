@@ -1,5 +1,5 @@
 #include "common/Errors.h"
-#include "encodings/Unit_UnicodeToCN.h"
+#include "encodings/UnicodeEscape.h"
 #include "fuzz/EncodingFuzzInput.h"
 
 using namespace marvessa;

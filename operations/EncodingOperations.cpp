@@ -1,8 +1,8 @@
-#include "encodings/Unit_CnBase64.h"
-#include "encodings/Unit_Escape.h"
-#include "encodings/Unit_URLEncodeDecode.h"
-#include "encodings/Unit_UnicodeToCN.h"
-#include "encodings/Unit_Utf8.h"
+#include "encodings/Base64.h"
+#include "encodings/PercentUnitEscape.h"
+#include "encodings/Url.h"
+#include "encodings/UnicodeEscape.h"
+#include "encodings/Utf8PercentEscape.h"
 #include "operations/Operations.h"
 
 namespace marvessa::operations {

@@ -1,5 +1,5 @@
 #include "common/Errors.h"
-#include "encodings/Unit_UnicodeToCN.h"
+#include "encodings/UnicodeEscape.h"
 #include "tests/encodings/ExpectError.h"
 #include "tests/encodings/RandomText.h"
 

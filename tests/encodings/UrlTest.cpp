@@ -2,7 +2,7 @@
 #include "common/Hex.h"
 #include "common/Utf8.h"
 #include "encodings/HexDigitTable.h"
-#include "encodings/Unit_URLEncodeDecode.h"
+#include "encodings/Url.h"
 #include "tests/encodings/ExpectError.h"
 #include "tests/encodings/RandomText.h"
 

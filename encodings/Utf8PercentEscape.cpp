@@ -1,4 +1,4 @@
-#include "encodings/Unit_Utf8.h"
+#include "encodings/Utf8PercentEscape.h"
 
 #include "common/Errors.h"
 #include "common/Utf8.h"

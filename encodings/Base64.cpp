@@ -1,4 +1,4 @@
-#include "encodings/Unit_CnBase64.h"
+#include "encodings/Base64.h"
 
 #include "common/Utf8.h"
 

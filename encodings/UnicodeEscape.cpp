@@ -1,4 +1,4 @@
-#include "encodings/Unit_UnicodeToCN.h"
+#include "encodings/UnicodeEscape.h"
 
 #include "common/Errors.h"
 #include "encodings/HexDigitTable.h"

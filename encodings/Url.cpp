@@ -1,4 +1,4 @@
-#include "encodings/Unit_URLEncodeDecode.h"
+#include "encodings/Url.h"
 
 #include "common/Errors.h"
 #include "common/Utf8.h"
