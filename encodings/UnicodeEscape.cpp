@@ -1,16 +1,22 @@
 #include "encodings/UnicodeEscape.h"
 
 #include "common/Errors.h"
-#include "encodings/HexDigitTable.h"
+#include "common/Hex.h"
+#include "encodings/PercentTriples.h"
+
+#include <algorithm>
+#include <array>
 
 namespace marvessa {
 namespace {
 
-constexpr char16_t kLowerHexDigits[] = u"0123456789abcdef";
+using encodings_detail::Units4;
+
 constexpr size_t kEscapeDigits = 4;
+constexpr size_t kEscapeLength = 2 + kEscapeDigits;  // "\u4e2d"
 
 // The letter or character after the backslash for the eight short escapes, or 0.
-char16_t ShortEscapeOf(char16_t unit) {
+constexpr char16_t ShortEscapeOf(char16_t unit) {
     switch (unit) {
         case u'\b':
             return u'b';
@@ -57,68 +63,143 @@ char16_t UnitOfShortEscape(char16_t letter) {
     }
 }
 
-size_t EscapedLength(char16_t unit) {
-    if (ShortEscapeOf(unit)) return 2;
-    return unit <= 0xFF ? 1 : 2 + kEscapeDigits;
+// What every unit up to U+00FF is written as, with its length in the fourth unit.
+constexpr std::array<Units4, 256> MakeLatin1Table() {
+    std::array<Units4, 256> table{};
+    for (char16_t unit = 0; unit < 256; ++unit) {
+        if (const char16_t letter = ShortEscapeOf(unit))
+            table[unit] = {u'\\', letter, 0, 2};
+        else
+            table[unit] = {unit, 0, 0, 1};
+    }
+    return table;
+}
+constexpr std::array<Units4, 256> kLatin1 = MakeLatin1Table();
+
+// "\u" and the two lowercase digits of every byte value: the start of an
+// escape for the high byte, and in the last two units the digits of the low one.
+const std::array<Units4, 256>& EscapeHeads() {
+    static const std::array<Units4, 256> table = [] {
+        std::array<Units4, 256> heads{};
+        const std::array<Units4, 256>& triples = encodings_detail::PercentTriples();
+        for (size_t byte = 0; byte < 256; ++byte) {
+            // Setting 0x20 lowers "A"-"F" and leaves the digits as they are.
+            heads[byte] = {u'\\', u'u', static_cast<char16_t>(triples[byte].unit[1] | 0x20),
+                           static_cast<char16_t>(triples[byte].unit[2] | 0x20)};
+        }
+        return heads;
+    }();
+    return table;
+}
+
+// The character of the units after a "\u": all of them hexadecimal digits,
+// at least one.
+char16_t UnitOfDigits(const char16_t* digits, size_t count) {
+    unsigned code = 0;
+    bool allDigits = count > 0;
+    for (size_t k = 0; k < count; ++k) {
+        const int value = HexDigitValueOrNone(digits[k]);
+        if (value < 0) allDigits = false;
+        code = code << 4 | static_cast<unsigned>(value & 0xF);
+    }
+    if (!allDigits)
+        throw ConversionError(NotAnIntegerMessage(u"$" + std::u16string(digits, count)));
+    return static_cast<char16_t>(code);
 }
 
 }  // namespace
 
-std::u16string ChineseToUnicodeEscapes(std::u16string_view text) {
-    size_t length = 0;
-    for (const char16_t unit : text) length += EscapedLength(unit);
-
-    std::u16string escaped(length, u'\0');
-    char16_t* out = escaped.data();
-    for (const char16_t unit : text) {
-        if (const char16_t letter = ShortEscapeOf(unit)) {
-            *out++ = u'\\';
-            *out++ = letter;
-        } else if (unit <= 0xFF) {
-            *out++ = unit;
+void UnicodeEscaper::feed(std::u16string_view units, std::u16string& out) {
+    const std::array<Units4, 256>& heads = EscapeHeads();
+    const size_t start = out.size();
+    out.resize(start + kEscapeLength * units.size() + 3);  // room for the last entry
+    char16_t* p = out.data() + start;
+    for (const char16_t unit : units) {
+        if (unit < 0x100) {
+            encodings_detail::Store(p, kLatin1[unit]);
+            p += kLatin1[unit].unit[3];
         } else {
-            *out++ = u'\\';
-            *out++ = u'u';
-            for (int shift = 12; shift >= 0; shift -= 4)
-                *out++ = kLowerHexDigits[(unit >> shift) & 0xF];
+            encodings_detail::Store(p, heads[unit >> 8]);
+            p[4] = heads[unit & 0xFF].unit[2];
+            p[5] = heads[unit & 0xFF].unit[3];
+            p += kEscapeLength;
         }
     }
-    return escaped;
+    out.resize(static_cast<size_t>(p - out.data()));
 }
 
-std::u16string UnicodeEscapesToChinese(std::u16string_view text) {
-    std::u16string plain;
-    plain.reserve(text.size());
-    const size_t size = text.size();
-    for (size_t i = 0; i < size;) {
-        if (text[i] != u'\\') {
-            plain += text[i++];
-            continue;
+void UnicodeUnescaper::feed(std::u16string_view units, std::u16string& out) {
+    const char16_t* in = units.data();
+    const char16_t* const end = in + units.size();
+    // Never more units out than in: an escape is at least two units for one.
+    const size_t start = out.size();
+    out.resize(start + units.size());
+    char16_t* const begin = out.data() + start;
+    char16_t* p = begin;
+    try {
+        if (cut_ == Cut::Backslash && in < end) {
+            const char16_t letter = *in++;
+            if (letter == u'u') {
+                cut_ = Cut::UEscape;
+                digitCount_ = 0;
+            } else {
+                *p++ = UnitOfShortEscape(letter);
+                cut_ = Cut::None;
+            }
         }
-        if (i + 1 == size) {
-            plain += u'\0';
-            break;
+        if (cut_ == Cut::UEscape) {
+            while (digitCount_ < kEscapeDigits && in < end) digits_[digitCount_++] = *in++;
+            if (digitCount_ == kEscapeDigits) {
+                *p++ = UnitOfDigits(digits_, kEscapeDigits);
+                cut_ = Cut::None;
+            }
         }
-        const char16_t letter = text[i + 1];
-        i += 2;
-        if (letter != u'u') {
-            plain += UnitOfShortEscape(letter);
-            continue;
+        while (in < end) {
+            if (*in != u'\\') {
+                *p++ = *in++;
+                continue;
+            }
+            if (end - in < 2) {
+                cut_ = Cut::Backslash;
+                break;
+            }
+            const char16_t letter = in[1];
+            in += 2;
+            if (letter != u'u') {
+                *p++ = UnitOfShortEscape(letter);
+            } else if (static_cast<size_t>(end - in) >= kEscapeDigits) {
+                *p++ = UnitOfDigits(in, kEscapeDigits);
+                in += kEscapeDigits;
+            } else {
+                cut_ = Cut::UEscape;
+                digitCount_ = static_cast<size_t>(end - in);
+                std::copy(in, end, digits_);
+                break;
+            }
         }
-        // Up to four digits; fewer only where the text ends.
-        const std::u16string_view digits = text.substr(i, kEscapeDigits);
-        unsigned code = 0;
-        bool allDigits = !digits.empty();
-        for (const char16_t unit : digits) {
-            const int value = encodings_detail::HexDigitOrNone(unit);
-            if (value < 0) allDigits = false;
-            code = code << 4 | static_cast<unsigned>(value & 0xF);
-        }
-        if (!allDigits) throw ConversionError(NotAnIntegerMessage(u"$" + std::u16string(digits)));
-        plain += static_cast<char16_t>(code);
-        i += digits.size();
+    } catch (...) {
+        out.resize(start);
+        throw;
     }
-    return plain;
+    out.resize(start + static_cast<size_t>(p - begin));
+}
+
+void UnicodeUnescaper::finish(std::u16string& out) {
+    // The end of the text ends an escape too.
+    const Cut cut = cut_;
+    cut_ = Cut::None;
+    if (cut == Cut::Backslash) out += u'\0';
+    if (cut == Cut::UEscape) out += UnitOfDigits(digits_, digitCount_);
+}
+
+std::u16string UnicodeEscapeText(std::u16string_view text) {
+    UnicodeEscaper escaper;
+    return TransformWhole(escaper, text);
+}
+
+std::u16string UnicodeUnescapeText(std::u16string_view text) {
+    UnicodeUnescaper unescaper;
+    return TransformWhole(unescaper, text);
 }
 
 }  // namespace marvessa

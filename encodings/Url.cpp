@@ -1,8 +1,9 @@
 #include "encodings/Url.h"
 
 #include "common/Errors.h"
-#include "common/Utf8.h"
-#include "encodings/HexDigitTable.h"
+#include "common/Hex.h"
+#include "common/Surrogates.h"
+#include "encodings/PercentTriples.h"
 
 #include <array>
 #include <string>
@@ -10,102 +11,206 @@
 namespace marvessa {
 namespace {
 
-constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
+using encodings_detail::Units4;
 
-constexpr std::array<bool, 128> MakeKeptSet() {
-    std::array<bool, 128> kept{};
-    for (char c = 'A'; c <= 'Z'; ++c) kept[static_cast<unsigned char>(c)] = true;
-    for (char c = 'a'; c <= 'z'; ++c) kept[static_cast<unsigned char>(c)] = true;
-    for (char c = '0'; c <= '9'; ++c) kept[static_cast<unsigned char>(c)] = true;
-    for (char c : std::string_view("!$'()*-.@_")) kept[static_cast<unsigned char>(c)] = true;
-    return kept;
-}
-constexpr std::array<bool, 128> kKept = MakeKeptSet();
-
-bool WrittenAsItself(unsigned char byte) {
-    return byte < 128 && (kKept[byte] || byte == ' ');
+bool IsKept(unsigned char byte) {
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+           (byte >= '0' && byte <= '9') ||
+           std::string_view("!$'()*-.@_").find(byte) != std::string_view::npos;
 }
 
-bool IsHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
+// What every byte is written as, with its length in the fourth unit.
+const std::array<Units4, 256>& EncodedBytes() {
+    static const std::array<Units4, 256> table = [] {
+        std::array<Units4, 256> encoded = encodings_detail::PercentTriples();
+        for (int byte = 0; byte < 256; ++byte) {
+            Units4& entry = encoded[byte];
+            if (byte == ' ')
+                entry = {u'+', 0, 0, 1};
+            else if (IsKept(static_cast<unsigned char>(byte)))
+                entry = {static_cast<char16_t>(byte), 0, 0, 1};
+            else
+                entry.unit[3] = 3;
+        }
+        return encoded;
+    }();
+    return table;
 }
 
-std::u16string MessageWithPosition(std::u16string_view head, size_t position) {
-    std::u16string message(head);
+std::u16string MessageWithPosition(std::u16string message, size_t position) {
     for (char c : std::to_string(position)) message += static_cast<char16_t>(c);
     return message;
 }
 
+[[noreturn]] void ThrowCutEscape(size_t position) {
+    throw ConversionError(MessageWithPosition(
+        u"Error decoding URL style (%XX) encoded string at position ", position));
+}
+
+[[noreturn]] void ThrowInvalidEscape(char16_t first, char16_t second, size_t position) {
+    std::u16string head = u"Invalid URL encoded character (%";
+    head += first;
+    head += second;
+    head += u") at position ";
+    throw ConversionError(MessageWithPosition(std::move(head), position));
+}
+
+// The byte of the two digits after a "%", whose position is given.
+char EscapedByte(char16_t first, char16_t second, size_t position) {
+    const int high = HexDigitValueOrNone(first);
+    const int low = HexDigitValueOrNone(second);
+    if (high < 0 || low < 0) ThrowInvalidEscape(first, second, position + 1);
+    return static_cast<char>(high << 4 | low);
+}
+
+// The UTF-8 bytes of one code point.
+char* PutUtf8(char* out, char32_t c) {
+    if (c < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (c >> 6));
+    } else {
+        if (c < 0x10000) {
+            *out++ = static_cast<char>(0xE0 | (c >> 12));
+        } else {
+            *out++ = static_cast<char>(0xF0 | (c >> 18));
+            *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        }
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    return out;
+}
+
+constexpr char32_t kReplacement = 0xFFFD;
+
 }  // namespace
 
-std::u16string UrlEncodeText(std::u16string_view text) {
-    // ASCII units are their own byte, so encoding the UTF-8 bytes one by one is
-    // the same as encoding the text unit by unit, with pairs kept whole.
-    const std::string bytes = EncodeUtf8(text);
-    size_t length = 0;
-    for (unsigned char byte : bytes) length += WrittenAsItself(byte) ? 1 : 3;
+void UrlEncoder::feedUtf8(std::string_view bytes, std::u16string& out) {
+    const std::array<Units4, 256>& encoded = EncodedBytes();
+    const size_t start = out.size();
+    out.resize(start + 3 * bytes.size() + 1);  // one unit of room for the last entry
+    char16_t* p = out.data() + start;
+    for (const unsigned char byte : bytes) {
+        encodings_detail::Store(p, encoded[byte]);
+        p += encoded[byte].unit[3];
+    }
+    out.resize(static_cast<size_t>(p - out.data()));
+}
 
-    std::u16string encoded(length, u'\0');
-    char16_t* out = encoded.data();
-    for (unsigned char byte : bytes) {
-        if (byte == ' ') {
-            *out++ = u'+';
-        } else if (WrittenAsItself(byte)) {
-            *out++ = byte;
+void UrlDecoder::feed(std::u16string_view units, std::u16string& out) {
+    // Three bytes a unit at most (a surrogate pair is four for two units),
+    // and four for what the last piece left.
+    char* b = utf8_.room(3 * units.size() + 4);
+    size_t i = 0;
+    if (escapeSize_ > 0) {
+        i = completeEscape(units, b);
+    } else if (pendingHigh_ != 0 && !units.empty()) {
+        if (IsLowSurrogate(units[0]))
+            b = PutUtf8(b, CombineSurrogates(pendingHigh_, units[i++]));
+        else
+            b = PutUtf8(b, kReplacement);
+        pendingHigh_ = 0;
+    }
+    b = decodeUnits(units, i, b);
+    position_ += units.size();
+    decodeBytes(b, out);
+}
+
+char* UrlDecoder::decodeUnits(std::u16string_view units, size_t i, char* b) {
+    const char16_t* const data = units.data();
+    const size_t size = units.size();
+    while (i < size) {
+        // The usual run: "%XX" escapes one after another.
+        for (; i + 3 <= size && data[i] == u'%'; i += 3) {
+            const int high = HexDigitValueOrNone(data[i + 1]);
+            const int low = HexDigitValueOrNone(data[i + 2]);
+            if ((high | low) < 0) break;
+            *b++ = static_cast<char>(high << 4 | low);
+        }
+        if (i == size) break;
+        const char16_t unit = data[i];
+        if (unit == u'%') {
+            if (i + 1 < size && data[i + 1] == u'%') {
+                *b++ = '%';
+                i += 2;
+            } else if (i + 2 < size) {
+                *b++ = EscapedByte(data[i + 1], data[i + 2], position_ + i);
+                i += 3;
+            } else {
+                // Cut by the end of the piece: the next piece completes it, or
+                // the end of the text finds it cut.
+                escapeSize_ = size - i;
+                escapeUnit_ = data[size - 1];
+                escapePosition_ = position_ + i;
+                i = size;
+            }
+        } else if (unit < 0x80) {
+            *b++ = unit == u'+' ? ' ' : static_cast<char>(unit);
+            ++i;
+        } else if (IsHighSurrogate(unit) && i + 1 == size) {
+            pendingHigh_ = unit;
+            ++i;
+        } else if (IsHighSurrogate(unit) && IsLowSurrogate(data[i + 1])) {
+            b = PutUtf8(b, CombineSurrogates(unit, data[i + 1]));
+            i += 2;
         } else {
-            out[0] = u'%';
-            out[1] = kHexDigits[byte >> 4];
-            out[2] = kHexDigits[byte & 0x0F];
-            out += 3;
+            b = PutUtf8(b, IsSurrogate(unit) ? kReplacement : unit);
+            ++i;
         }
     }
-    return encoded;
+    return b;
+}
+
+size_t UrlDecoder::completeEscape(std::u16string_view units, char*& bytes) {
+    size_t taken = 0;
+    while (escapeSize_ > 0 && taken < units.size()) {
+        const char16_t unit = units[taken++];
+        if (escapeSize_ == 2) {
+            *bytes++ = EscapedByte(escapeUnit_, unit, escapePosition_);
+            escapeSize_ = 0;
+        } else if (unit == u'%') {
+            *bytes++ = '%';
+            escapeSize_ = 0;
+        } else {
+            escapeUnit_ = unit;
+            escapeSize_ = 2;
+        }
+    }
+    return taken;
+}
+
+void UrlDecoder::decodeBytes(const char* end, std::u16string& out) {
+    if (notUtf8_) return;
+    try {
+        utf8_.decode(end, out);
+    } catch (const EncodingError&) {
+        notUtf8_ = true;
+    }
+}
+
+void UrlDecoder::finish(std::u16string& out) {
+    if (escapeSize_ > 0) ThrowCutEscape(escapePosition_ + 1);
+    if (pendingHigh_ != 0) {
+        decodeBytes(PutUtf8(utf8_.room(3), kReplacement), out);
+        pendingHigh_ = 0;
+    }
+    if (!notUtf8_) {
+        try {
+            utf8_.finish(out);
+        } catch (const EncodingError&) {
+            notUtf8_ = true;
+        }
+    }
+    if (notUtf8_) throw EncodingError(std::u16string(kNoMappingMessage));
+}
+
+std::u16string UrlEncodeText(std::u16string_view text) {
+    UrlEncoder encoder;
+    return TransformWhole(encoder, text);
 }
 
 std::u16string UrlDecodeText(std::u16string_view text) {
-    size_t mostBytes = 0;
-    for (const char16_t unit : text) mostBytes += unit < 0x80 ? 1 : 3;
-    std::string bytes;
-    bytes.reserve(mostBytes);
-    const size_t size = text.size();
-    for (size_t i = 0; i < size; ++i) {
-        const char16_t unit = text[i];
-        if (unit == u'+') {
-            bytes += ' ';
-        } else if (unit == u'%') {
-            if (i + 1 < size && text[i + 1] == u'%') {
-                bytes += '%';
-                ++i;
-                continue;
-            }
-            if (i + 2 >= size)
-                throw ConversionError(MessageWithPosition(
-                    u"Error decoding URL style (%XX) encoded string at position ", i + 1));
-            const int high = encodings_detail::HexDigitOrNone(text[i + 1]);
-            const int low = encodings_detail::HexDigitOrNone(text[i + 2]);
-            if (high < 0 || low < 0) {
-                std::u16string head = u"Invalid URL encoded character (";
-                head += text.substr(i, 3);
-                head += u") at position ";
-                throw ConversionError(MessageWithPosition(head, i + 1));
-            }
-            bytes += static_cast<char>(high << 4 | low);
-            i += 2;
-        } else if (unit < 0x80) {
-            bytes += static_cast<char>(unit);
-        } else if (IsHighSurrogate(unit) && i + 1 < size && IsLowSurrogate(text[i + 1])) {
-            AppendUtf8(bytes, 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-            ++i;
-        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-            AppendUtf8(bytes, 0xFFFD);
-        } else {
-            AppendUtf8(bytes, unit);
-        }
-    }
-    return DecodeUtf8(bytes, Utf8Policy::Strict);
+    UrlDecoder decoder;
+    return TransformWhole(decoder, text);
 }
 
 }  // namespace marvessa

@@ -1,13 +1,14 @@
 #include "encodings/Utf8PercentEscape.h"
 
 #include "common/Errors.h"
-#include "common/Utf8.h"
-#include "encodings/HexDigitTable.h"
+#include "common/Hex.h"
+#include "encodings/PercentTriples.h"
+
+#include <array>
 
 namespace marvessa {
 namespace {
 
-constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
 constexpr size_t kMostSignificantDigits = 8;  // the value must stay below 2^32
 
 bool EndsPiece(char16_t unit) {
@@ -17,13 +18,12 @@ bool IsQuote(char16_t unit) {
     return unit == u'"' || unit == u'\'';
 }
 
-// The end of the piece that starts at `start`: the next "%", CR or LF outside
-// a quoted stretch, or the end of the text.
-size_t PieceEnd(std::u16string_view text, size_t start) {
-    char16_t openQuote = 0;
-    size_t i = start;
-    for (; i < text.size(); ++i) {
-        const char16_t unit = text[i];
+// The end of a piece that runs from `in` with `openQuote` open: the next "%",
+// CR or LF outside a quoted stretch, or `end`, where `openQuote` tells
+// whether a stretch is still open.
+const char16_t* PieceEnd(const char16_t* in, const char16_t* end, char16_t& openQuote) {
+    for (; in < end; ++in) {
+        const char16_t unit = *in;
         if (openQuote) {
             if (unit == openQuote) openQuote = 0;
         } else if (IsQuote(unit)) {
@@ -32,7 +32,7 @@ size_t PieceEnd(std::u16string_view text, size_t start) {
             break;
         }
     }
-    return i;
+    return in;
 }
 
 // The low byte of a piece read as a hexadecimal number below 2^32; leading
@@ -45,7 +45,7 @@ char ByteOfPiece(std::u16string_view piece) {
     size_t significant = 0;
     unsigned lowByte = 0;
     for (const char16_t unit : piece) {
-        const int digit = encodings_detail::HexDigitOrNone(unit);
+        const int digit = HexDigitValueOrNone(unit);
         if (digit < 0) fail();
         if (digit > 0 || significant > 0) ++significant;
         if (significant > kMostSignificantDigits) fail();
@@ -56,42 +56,94 @@ char ByteOfPiece(std::u16string_view piece) {
 
 }  // namespace
 
-std::u16string EncodeUtf8Escapes(std::u16string_view text) {
-    const std::string bytes = EncodeUtf8(text);
-    std::u16string escaped(bytes.size() * 3, u'\0');
-    char16_t* out = escaped.data();
+void Utf8PercentEscaper::feedUtf8(std::string_view bytes, std::u16string& out) {
+    const std::array<encodings_detail::Units4, 256>& triples = encodings_detail::PercentTriples();
+    const size_t start = out.size();
+    out.resize(start + 3 * bytes.size() + 1);  // room for the last entry
+    char16_t* p = out.data() + start;
     for (const unsigned char byte : bytes) {
-        out[0] = u'%';
-        out[1] = kHexDigits[byte >> 4];
-        out[2] = kHexDigits[byte & 0x0F];
-        out += 3;
+        encodings_detail::Store(p, triples[byte]);
+        p += 3;
     }
-    return escaped;
+    out.resize(start + 3 * bytes.size());
 }
 
-std::u16string DecodeUtf8Escapes(std::u16string_view text) {
-    std::string bytes;
-    bytes.reserve(text.size() / 2 + 1);  // pieces are at least one unit and cut apart by one
-    for (size_t i = 0; i < text.size();) {
-        if (EndsPiece(text[i])) {
-            ++i;
+void Utf8PercentUnescaper::feed(std::u16string_view units, std::u16string& out) {
+    // Pieces are at least one unit and cut apart by one, and one more may
+    // end the piece the last feed cut.
+    char* b = utf8_.room(units.size() / 2 + 2);
+    const char16_t* in = units.data();
+    const char16_t* const end = in + units.size();
+    if (inPiece_) in = continuePiece(in, end, b);
+    while (in < end) {
+        // The usual run: "%XX" escapes one after another.
+        for (; end - in >= 4 && in[0] == u'%' && EndsPiece(in[3]); in += 3) {
+            const int high = HexDigitValueOrNone(in[1]);
+            const int low = HexDigitValueOrNone(in[2]);
+            if ((high | low) < 0) break;
+            *b++ = static_cast<char>(high << 4 | low);
+        }
+        if (in == end) break;
+        if (EndsPiece(*in)) {
+            ++in;
             continue;
         }
         // The usual piece, two digits, without the general cutting and reading.
-        if (i + 2 <= text.size() && (i + 2 == text.size() || EndsPiece(text[i + 2]))) {
-            const int high = encodings_detail::HexDigitOrNone(text[i]);
-            const int low = encodings_detail::HexDigitOrNone(text[i + 1]);
+        if (end - in >= 3 && EndsPiece(in[2])) {
+            const int high = HexDigitValueOrNone(in[0]);
+            const int low = HexDigitValueOrNone(in[1]);
             if (high >= 0 && low >= 0) {
-                bytes += static_cast<char>(high << 4 | low);
-                i += 2;
+                *b++ = static_cast<char>(high << 4 | low);
+                in += 2;
                 continue;
             }
         }
-        const size_t end = PieceEnd(text, i);
-        bytes += ByteOfPiece(text.substr(i, end - i));
-        i = end;
+        char16_t openQuote = 0;
+        const char16_t* const pieceEnd = PieceEnd(in, end, openQuote);
+        if (pieceEnd == end) {
+            // The next feed may carry on with it.
+            inPiece_ = true;
+            piece_.assign(in, end);
+            openQuote_ = openQuote;
+            break;
+        }
+        *b++ = ByteOfPiece({in, static_cast<size_t>(pieceEnd - in)});
+        in = pieceEnd;
     }
-    return DecodeUtf8(bytes, Utf8Policy::Lenient);
+    utf8_.decode(b, out);
+}
+
+const char16_t* Utf8PercentUnescaper::continuePiece(const char16_t* in, const char16_t* end,
+                                                    char*& bytes) {
+    const char16_t* const pieceEnd = PieceEnd(in, end, openQuote_);
+    piece_.append(in, pieceEnd);
+    if (pieceEnd == end) return end;
+    *bytes++ = ByteOfPiece(piece_);
+    piece_.clear();
+    inPiece_ = false;
+    return pieceEnd;
+}
+
+void Utf8PercentUnescaper::finish(std::u16string& out) {
+    if (inPiece_) {
+        char* const b = utf8_.room(1);
+        *b = ByteOfPiece(piece_);
+        utf8_.decode(b + 1, out);
+        piece_.clear();
+        inPiece_ = false;
+        openQuote_ = 0;
+    }
+    utf8_.finish(out);
+}
+
+std::u16string EncodeUtf8Escapes(std::u16string_view text) {
+    Utf8PercentEscaper escaper;
+    return TransformWhole(escaper, text);
+}
+
+std::u16string DecodeUtf8Escapes(std::u16string_view text) {
+    Utf8PercentUnescaper unescaper;
+    return TransformWhole(unescaper, text);
 }
 
 }  // namespace marvessa
