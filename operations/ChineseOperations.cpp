@@ -8,25 +8,56 @@ namespace marvessa::operations {
 
 constexpr auto kStreamed = OutputTiming::Streamed;
 
-const Operation kToTraditional{"jian2fan", "simplified to traditional characters (简转繁)", 0, {},
-                               false, kStreamed, MakeWholeTextTransform<JianToFan>};
-const Operation kToSimplified{"fan2jian", "traditional to simplified characters (繁转简)", 0, {},
-                              false, kStreamed, MakeWholeTextTransform<FanToJian>};
+const Operation kToTraditional{"jian2fan",
+                               "simplified to traditional characters (简转繁)",
+                               0,
+                               {},
+                               false,
+                               kStreamed,
+                               MakeWholeTextTransform<JianToFan>};
+const Operation kToSimplified{"fan2jian",
+                              "traditional to simplified characters (繁转简)",
+                              0,
+                              {},
+                              false,
+                              kStreamed,
+                              MakeWholeTextTransform<FanToJian>};
 const Operation kPinyinInitials{"pinyin-initials",
-                                "upper-case pinyin initials of GB2312 level-1 characters", 0, {},
-                                false, kStreamed, MakeWholeTextTransform<PYInitialsUpper>};
+                                "upper-case pinyin initials of GB2312 level-1 characters",
+                                0,
+                                {},
+                                false,
+                                kStreamed,
+                                MakeWholeTextTransform<PYInitialsUpper>};
 const Operation kPinyinInitialsLower{"pinyin-initials-lower",
-                                     "lower-case pinyin initials of U+4E00..U+9FA5", 0, {}, false,
-                                     kStreamed, MakeWholeTextTransform<PYInitialsLower>};
+                                     "lower-case pinyin initials of U+4E00..U+9FA5",
+                                     0,
+                                     {},
+                                     false,
+                                     kStreamed,
+                                     MakeWholeTextTransform<PYInitialsLower>};
 const Operation kFullPinyin{"pinyin-full",
-                            "each character with all its pinyin readings (批量转全拼)", 0, {},
-                            false, kStreamed, MakeWholeTextTransform<FullPinyinOfText>};
+                            "each character with all its pinyin readings (批量转全拼)",
+                            0,
+                            {},
+                            false,
+                            kStreamed,
+                            MakeWholeTextTransform<FullPinyinOfText>};
 // Both area-position buttons refuse an empty box before doing anything else.
 const Operation kAreaPositionCodes{
-    "quwei", "each unit followed by its GB2312 area-position code (汉字→位码)", 0, {}, true,
-    kStreamed, MakeWholeTextTransform<QuWeiCodesOfText>};
-const Operation kAreaPositionCharacter{
-    "quwei-char", "the character of one area-position code (汉字←位码)", 0, {}, true,
-    OutputTiming::HeldUntilSuccess, MakeWholeTextTransform<QuWeiCharOfText>};
+    "quwei",
+    "each unit followed by its GB2312 area-position code (汉字→位码)",
+    0,
+    {},
+    true,
+    kStreamed,
+    MakeWholeTextTransform<QuWeiCodesOfText>};
+const Operation kAreaPositionCharacter{"quwei-char",
+                                       "the character of one area-position code (汉字←位码)",
+                                       0,
+                                       {},
+                                       true,
+                                       OutputTiming::HeldUntilSuccess,
+                                       MakeWholeTextTransform<QuWeiCharOfText>};
 
 }  // namespace marvessa::operations

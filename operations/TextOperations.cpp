@@ -13,10 +13,20 @@ const Operation kReverse{"reverse",
                          MakeWholeTextTransform<ReverseText>,
                          ReverseUtf8Text};
 
-const Operation kLowerCase{"lower", "ASCII letters to lower case", 0, {}, false,
-                           OutputTiming::Streamed, MakeWholeTextTransform<AsciiLowerCase>};
+const Operation kLowerCase{"lower",
+                           "ASCII letters to lower case",
+                           0,
+                           {},
+                           false,
+                           OutputTiming::Streamed,
+                           MakeWholeTextTransform<AsciiLowerCase>};
 
-const Operation kUpperCase{"upper", "ASCII letters to upper case", 0, {}, false,
-                           OutputTiming::Streamed, MakeWholeTextTransform<AsciiUpperCase>};
+const Operation kUpperCase{"upper",
+                           "ASCII letters to upper case",
+                           0,
+                           {},
+                           false,
+                           OutputTiming::Streamed,
+                           MakeWholeTextTransform<AsciiUpperCase>};
 
 }  // namespace marvessa::operations
