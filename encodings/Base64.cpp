@@ -116,7 +116,9 @@ void Base64Encoder::finish(std::u16string& out) {
 }
 
 void Base64Decoder::feed(std::u16string_view units, std::u16string& out) {
-    auto* b = reinterpret_cast<unsigned char*>(utf8_.room(units.size() / 4 * 3 + 3));
+    bytes_.resize(units.size() / 4 * 3 + 3);
+    auto* const begin = reinterpret_cast<unsigned char*>(bytes_.data());
+    unsigned char* b = begin;
     const char16_t* p = units.data();
     const char16_t* const end = p + units.size();
     while (p < end) {
@@ -148,17 +150,18 @@ void Base64Decoder::feed(std::u16string_view units, std::u16string& out) {
             values_ = 0;
         }
     }
-    utf8_.decode(reinterpret_cast<char*>(b), out);
+    utf8_.decode({bytes_.data(), static_cast<size_t>(b - begin)}, out);
 }
 
 void Base64Decoder::finish(std::u16string& out) {
     // Two values hold one whole byte, three hold two; the remaining bits are dropped.
-    char* b = utf8_.room(2);
-    if (values_ >= 2) *b++ = static_cast<char>(bits_ >> (6 * values_ - 8));
-    if (values_ == 3) *b++ = static_cast<char>(bits_ >> 2);
+    char bytes[2];
+    size_t count = 0;
+    if (values_ >= 2) bytes[count++] = static_cast<char>(bits_ >> (6 * values_ - 8));
+    if (values_ == 3) bytes[count++] = static_cast<char>(bits_ >> 2);
     bits_ = 0;
     values_ = 0;
-    utf8_.decode(b, out);
+    utf8_.decode({bytes, count}, out);
     utf8_.finish(out);
 }
 

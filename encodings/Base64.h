@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/TextTransform.h"
-#include "encodings/Utf8Pieces.h"
+#include "common/Utf8.h"
 
 #include <cstdint>
 #include <string>
@@ -35,7 +35,8 @@ class Base64Decoder final : public TextTransform {
     void finish(std::u16string& out) override;
 
   private:
-    Utf8PieceDecoder utf8_{Utf8Policy::Strict};
+    Utf8Decoder utf8_{Utf8Policy::Strict};
+    std::string bytes_;  // reused from piece to piece
     // Values of a group the end of a piece cut, most significant first.
     uint32_t bits_ = 0;
     int values_ = 0;

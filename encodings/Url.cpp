@@ -99,7 +99,9 @@ void UrlEncoder::feedUtf8(std::string_view bytes, std::u16string& out) {
 void UrlDecoder::feed(std::u16string_view units, std::u16string& out) {
     // Three bytes a unit at most (a surrogate pair is four for two units),
     // and four for what the last piece left.
-    char* b = utf8_.room(3 * units.size() + 4);
+    bytes_.resize(3 * units.size() + 4);
+    char* const begin = bytes_.data();
+    char* b = begin;
     size_t i = 0;
     if (escapeSize_ > 0) {
         i = completeEscape(units, b);
@@ -112,7 +114,7 @@ void UrlDecoder::feed(std::u16string_view units, std::u16string& out) {
     }
     b = decodeUnits(units, i, b);
     position_ += units.size();
-    decodeBytes(b, out);
+    decodeBytes({begin, static_cast<size_t>(b - begin)}, out);
 }
 
 char* UrlDecoder::decodeUnits(std::u16string_view units, size_t i, char* b) {
@@ -178,10 +180,10 @@ size_t UrlDecoder::completeEscape(std::u16string_view units, char*& bytes) {
     return taken;
 }
 
-void UrlDecoder::decodeBytes(const char* end, std::u16string& out) {
+void UrlDecoder::decodeBytes(std::string_view bytes, std::u16string& out) {
     if (notUtf8_) return;
     try {
-        utf8_.decode(end, out);
+        utf8_.decode(bytes, out);
     } catch (const EncodingError&) {
         notUtf8_ = true;
     }
@@ -190,7 +192,8 @@ void UrlDecoder::decodeBytes(const char* end, std::u16string& out) {
 void UrlDecoder::finish(std::u16string& out) {
     if (escapeSize_ > 0) ThrowCutEscape(escapePosition_ + 1);
     if (pendingHigh_ != 0) {
-        decodeBytes(PutUtf8(utf8_.room(3), kReplacement), out);
+        char bytes[3];
+        decodeBytes({bytes, static_cast<size_t>(PutUtf8(bytes, kReplacement) - bytes)}, out);
         pendingHigh_ = 0;
     }
     if (!notUtf8_) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/TextTransform.h"
-#include "encodings/Utf8Pieces.h"
+#include "common/Utf8.h"
 
 #include <string>
 #include <string_view>
@@ -36,11 +36,12 @@ class UrlDecoder final : public TextTransform {
     // Takes units into an escape the end of the last piece cut; answers how
     // many it took.
     size_t completeEscape(std::u16string_view units, char*& bytes);
-    // Decodes the bytes up to `end`, unless they have already failed.
-    void decodeBytes(const char* end, std::u16string& out);
+    // Decodes the bytes, unless earlier ones have failed already.
+    void decodeBytes(std::string_view bytes, std::u16string& out);
 
-    Utf8PieceDecoder utf8_{Utf8Policy::Strict};
+    Utf8Decoder utf8_{Utf8Policy::Strict};
     bool notUtf8_ = false;
+    std::string bytes_;    // reused from piece to piece
     size_t position_ = 0;  // units in the pieces before this one
     // An escape cut by the end of a piece: its length (a "%" alone, or with
     // the unit after it), that unit, and the position of the "%".

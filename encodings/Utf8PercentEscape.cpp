@@ -71,7 +71,9 @@ void Utf8PercentEscaper::feedUtf8(std::string_view bytes, std::u16string& out) {
 void Utf8PercentUnescaper::feed(std::u16string_view units, std::u16string& out) {
     // Pieces are at least one unit and cut apart by one, and one more may
     // end the piece the last feed cut.
-    char* b = utf8_.room(units.size() / 2 + 2);
+    bytes_.resize(units.size() / 2 + 2);
+    char* const begin = bytes_.data();
+    char* b = begin;
     const char16_t* in = units.data();
     const char16_t* const end = in + units.size();
     if (inPiece_) in = continuePiece(in, end, b);
@@ -110,7 +112,7 @@ void Utf8PercentUnescaper::feed(std::u16string_view units, std::u16string& out) 
         *b++ = ByteOfPiece({in, static_cast<size_t>(pieceEnd - in)});
         in = pieceEnd;
     }
-    utf8_.decode(b, out);
+    utf8_.decode({begin, static_cast<size_t>(b - begin)}, out);
 }
 
 const char16_t* Utf8PercentUnescaper::continuePiece(const char16_t* in, const char16_t* end,
@@ -126,9 +128,8 @@ const char16_t* Utf8PercentUnescaper::continuePiece(const char16_t* in, const ch
 
 void Utf8PercentUnescaper::finish(std::u16string& out) {
     if (inPiece_) {
-        char* const b = utf8_.room(1);
-        *b = ByteOfPiece(piece_);
-        utf8_.decode(b + 1, out);
+        const char byte = ByteOfPiece(piece_);
+        utf8_.decode({&byte, 1}, out);
         piece_.clear();
         inPiece_ = false;
         openQuote_ = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/TextTransform.h"
-#include "encodings/Utf8Pieces.h"
+#include "common/Utf8.h"
 
 #include <string>
 #include <string_view>
@@ -32,7 +32,8 @@ class Utf8PercentUnescaper final : public TextTransform {
     // or the end when this feed does not end it either.
     const char16_t* continuePiece(const char16_t* in, const char16_t* end, char*& bytes);
 
-    Utf8PieceDecoder utf8_{Utf8Policy::Lenient};
+    Utf8Decoder utf8_{Utf8Policy::Lenient};
+    std::string bytes_;  // reused from piece to piece
     // A piece the end of a feed cut: its units so far, and its open quote.
     bool inPiece_ = false;
     std::u16string piece_;

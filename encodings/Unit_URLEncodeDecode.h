@@ -1,5 +1,0 @@
-#pragma once
-
-// The window still includes this name; it goes once the window runs its
-// operations through the registry.
-#include "encodings/Url.h"
