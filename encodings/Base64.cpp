@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -36,13 +37,50 @@ constexpr std::array<uint8_t, 128> MakeValueTable() {
 }
 constexpr std::array<uint8_t, 128> kValueOf = MakeValueTable();
 
+// A 32-bit word with `byte` as its byte number `index` in memory order.
+constexpr uint32_t Placed(uint32_t byte, int index) {
+    const int shift = std::endian::native == std::endian::little ? 8 * index : 8 * (3 - index);
+    return byte << shift;
+}
+constexpr uint32_t kNotAQuad = Placed(1, 3);
+
+// For each place in a quad, every ASCII unit's bits already placed in the
+// three bytes a quad gives, as a word stores them, or kNotAQuad: one OR of
+// four loads decodes a quad, and one check finds a unit outside the alphabet.
+constexpr std::array<std::array<uint32_t, 128>, 4> MakeQuadTables() {
+    std::array<std::array<uint32_t, 128>, 4> tables{};
+    for (size_t unit = 0; unit < 128; ++unit) {
+        const uint32_t v = kValueOf[unit];
+        if (v == kNotInAlphabet) {
+            for (auto& table : tables) table[unit] = kNotAQuad;
+            continue;
+        }
+        tables[0][unit] = Placed(v << 2, 0);
+        tables[1][unit] = Placed(v >> 4, 0) | Placed((v & 0xF) << 4, 1);
+        tables[2][unit] = Placed(v >> 2, 1) | Placed((v & 0x3) << 6, 2);
+        tables[3][unit] = Placed(v, 2);
+    }
+    return tables;
+}
+constexpr std::array<std::array<uint32_t, 128>, 4> kQuad = MakeQuadTables();
+
 char16_t* WriteGroup(char16_t* out, uint32_t bits24) {
     std::memcpy(out, kPairs[bits24 >> 12].unit, sizeof(CharacterPair));
     std::memcpy(out + 2, kPairs[bits24 & 0xFFF].unit, sizeof(CharacterPair));
     return out + 4;
 }
 
-char16_t* WriteGroups(char16_t* out, const unsigned char* in, size_t groups) {
+// Writes `groups` groups from `in`; the input goes on to `inEnd`, so that two
+// groups can come from one 8-byte load while eight bytes remain.
+char16_t* WriteGroups(char16_t* out, const unsigned char* in, size_t groups,
+                      const unsigned char* inEnd) {
+    for (; groups >= 2 && inEnd - in >= 8; groups -= 2, in += 6) {
+        uint64_t word;
+        std::memcpy(&word, in, sizeof word);
+        if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+        out = WriteGroup(out, static_cast<uint32_t>(word >> 40));
+        out = WriteGroup(out, static_cast<uint32_t>(word >> 16) & 0xFFFFFF);
+    }
     for (; groups > 0; --groups, in += 3)
         out = WriteGroup(out, uint32_t{in[0]} << 16 | uint32_t{in[1]} << 8 | in[2]);
     return out;
@@ -56,6 +94,7 @@ uint8_t ValueOf(char16_t unit) {
 
 void Base64Encoder::feedUtf8(std::string_view bytes, std::u16string& out) {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const inEnd = in + bytes.size();
     size_t size = bytes.size();
     if (heldSize_ + size < 3) {
         std::copy(in, in + size, held_ + heldSize_);
@@ -77,7 +116,7 @@ void Base64Encoder::feedUtf8(std::string_view bytes, std::u16string& out) {
         size -= taken;
         heldSize_ = 0;
         groups -= 1;
-        p = WriteGroups(p, group, 1);
+        p = WriteGroup(p, uint32_t{group[0]} << 16 | uint32_t{group[1]} << 8 | group[2]);
         if (++groupsInLine_ == kGroupsPerLine) {
             *p++ = u'\r';
             *p++ = u'\n';
@@ -86,7 +125,7 @@ void Base64Encoder::feedUtf8(std::string_view bytes, std::u16string& out) {
     }
     while (groups > 0) {
         const size_t inLine = std::min(kGroupsPerLine - groupsInLine_, groups);
-        p = WriteGroups(p, in, inLine);
+        p = WriteGroups(p, in, inLine, inEnd);
         in += inLine * 3;
         size -= inLine * 3;
         groups -= inLine;
@@ -116,40 +155,59 @@ void Base64Encoder::finish(std::u16string& out) {
 }
 
 void Base64Decoder::feed(std::u16string_view units, std::u16string& out) {
-    bytes_.resize(units.size() / 4 * 3 + 3);
+    // Three bytes a quad, the quad the last piece cut included, and one byte
+    // of room for the word the last quad is stored as. The buffer only grows,
+    // so later pieces do not pay for filling it.
+    const size_t mostBytes = units.size() / 4 * 3 + 4;
+    if (bytes_.size() < mostBytes) bytes_.resize(mostBytes);
     auto* const begin = reinterpret_cast<unsigned char*>(bytes_.data());
     unsigned char* b = begin;
     const char16_t* p = units.data();
     const char16_t* const end = p + units.size();
+    // Locals, which the byte stores cannot alias.
+    uint32_t bits = bits_;
+    int values = values_;
     while (p < end) {
         // Whole groups of four alphabet characters, the body of every line.
-        if (values_ == 0) {
+        if (values == 0) {
+            for (; end - p >= 8; p += 8) {
+                uint64_t units0, units1;  // four units each, all ASCII?
+                std::memcpy(&units0, p, sizeof units0);
+                std::memcpy(&units1, p + 4, sizeof units1);
+                if ((units0 | units1) & 0xFF80FF80FF80FF80) break;
+                const uint32_t word0 =
+                    kQuad[0][p[0]] | kQuad[1][p[1]] | kQuad[2][p[2]] | kQuad[3][p[3]];
+                const uint32_t word1 =
+                    kQuad[0][p[4]] | kQuad[1][p[5]] | kQuad[2][p[6]] | kQuad[3][p[7]];
+                if ((word0 | word1) & kNotAQuad) break;
+                std::memcpy(b, &word0, sizeof word0);
+                std::memcpy(b + 3, &word1, sizeof word1);
+                b += 6;
+            }
             for (; end - p >= 4; p += 4) {
                 if ((p[0] | p[1] | p[2] | p[3]) >= 128) break;
-                const uint8_t v0 = kValueOf[p[0]], v1 = kValueOf[p[1]];
-                const uint8_t v2 = kValueOf[p[2]], v3 = kValueOf[p[3]];
-                if ((v0 | v1 | v2 | v3) & 0xC0) break;  // kNotInAlphabet among them
-                const uint32_t bits =
-                    uint32_t{v0} << 18 | uint32_t{v1} << 12 | uint32_t{v2} << 6 | v3;
-                b[0] = static_cast<unsigned char>(bits >> 16);
-                b[1] = static_cast<unsigned char>(bits >> 8);
-                b[2] = static_cast<unsigned char>(bits);
+                const uint32_t word =
+                    kQuad[0][p[0]] | kQuad[1][p[1]] | kQuad[2][p[2]] | kQuad[3][p[3]];
+                if (word & kNotAQuad) break;
+                std::memcpy(b, &word, sizeof word);
                 b += 3;
             }
             if (p == end) break;
         }
         const uint8_t value = ValueOf(*p++);
         if (value == kNotInAlphabet) continue;
-        bits_ = bits_ << 6 | value;
-        if (++values_ == 4) {
-            b[0] = static_cast<unsigned char>(bits_ >> 16);
-            b[1] = static_cast<unsigned char>(bits_ >> 8);
-            b[2] = static_cast<unsigned char>(bits_);
+        bits = bits << 6 | value;
+        if (++values == 4) {
+            b[0] = static_cast<unsigned char>(bits >> 16);
+            b[1] = static_cast<unsigned char>(bits >> 8);
+            b[2] = static_cast<unsigned char>(bits);
             b += 3;
-            bits_ = 0;
-            values_ = 0;
+            bits = 0;
+            values = 0;
         }
     }
+    bits_ = bits;
+    values_ = values;
     utf8_.decode({bytes_.data(), static_cast<size_t>(b - begin)}, out);
 }
 

@@ -98,8 +98,10 @@ void UrlEncoder::feedUtf8(std::string_view bytes, std::u16string& out) {
 
 void UrlDecoder::feed(std::u16string_view units, std::u16string& out) {
     // Three bytes a unit at most (a surrogate pair is four for two units),
-    // and four for what the last piece left.
-    bytes_.resize(3 * units.size() + 4);
+    // and four for what the last piece left. The buffer only grows, so later
+    // pieces do not pay for filling it.
+    const size_t mostBytes = 3 * units.size() + 4;
+    if (bytes_.size() < mostBytes) bytes_.resize(mostBytes);
     char* const begin = bytes_.data();
     char* b = begin;
     size_t i = 0;

@@ -70,8 +70,10 @@ void Utf8PercentEscaper::feedUtf8(std::string_view bytes, std::u16string& out) {
 
 void Utf8PercentUnescaper::feed(std::u16string_view units, std::u16string& out) {
     // Pieces are at least one unit and cut apart by one, and one more may
-    // end the piece the last feed cut.
-    bytes_.resize(units.size() / 2 + 2);
+    // end the piece the last feed cut. The buffer only grows, so later feeds
+    // do not pay for filling it.
+    const size_t mostBytes = units.size() / 2 + 2;
+    if (bytes_.size() < mostBytes) bytes_.resize(mostBytes);
     char* const begin = bytes_.data();
     char* b = begin;
     const char16_t* in = units.data();
