@@ -159,6 +159,16 @@ void UnicodeUnescaper::feed(std::u16string_view units, std::u16string& out) {
                 *p++ = *in++;
                 continue;
             }
+            // The usual escape, "\u" and four digits, without the general reading.
+            if (end - in >= 6 && in[1] == u'u') {
+                const int d0 = HexDigitValueOrNone(in[2]), d1 = HexDigitValueOrNone(in[3]);
+                const int d2 = HexDigitValueOrNone(in[4]), d3 = HexDigitValueOrNone(in[5]);
+                if ((d0 | d1 | d2 | d3) >= 0) {
+                    *p++ = static_cast<char16_t>(d0 << 12 | d1 << 8 | d2 << 4 | d3);
+                    in += 6;
+                    continue;
+                }
+            }
             if (end - in < 2) {
                 cut_ = Cut::Backslash;
                 break;
