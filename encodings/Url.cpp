@@ -63,7 +63,8 @@ char EscapedByte(char16_t first, char16_t second, size_t position) {
     return static_cast<char>(high << 4 | low);
 }
 
-// The UTF-8 bytes of one code point.
+// The UTF-8 bytes of one code point from U+0080 up, written where the
+// decoder's byte buffer has room for them.
 char* PutUtf8(char* out, char32_t c) {
     if (c < 0x800) {
         *out++ = static_cast<char>(0xC0 | (c >> 6));
