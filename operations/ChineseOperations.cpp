@@ -1,7 +1,7 @@
 #include "chinese/FullPinyin.h"
-#include "chinese/Unit_HanZiQuWeiMa.h"
-#include "chinese/Unit_PY.h"
-#include "chinese/Unit_UGBBig5Convert.h"
+#include "chinese/AreaPositionCode.h"
+#include "chinese/PinyinInitials.h"
+#include "chinese/SimplifiedTraditional.h"
 #include "operations/Operations.h"
 
 namespace marvessa::operations {
@@ -9,24 +9,24 @@ namespace marvessa::operations {
 constexpr auto kStreamed = OutputTiming::Streamed;
 
 const Operation kToTraditional{"jian2fan", "simplified to traditional characters (简转繁)", 0, {},
-                               false, kStreamed, MakeWholeTextTransform<JianToFan>};
+                               false, kStreamed, MakeWholeTextTransform<ToTraditional>};
 const Operation kToSimplified{"fan2jian", "traditional to simplified characters (繁转简)", 0, {},
-                              false, kStreamed, MakeWholeTextTransform<FanToJian>};
+                              false, kStreamed, MakeWholeTextTransform<ToSimplified>};
 const Operation kPinyinInitials{"pinyin-initials",
                                 "upper-case pinyin initials of GB2312 level-1 characters", 0, {},
-                                false, kStreamed, MakeWholeTextTransform<PYInitialsUpper>};
+                                false, kStreamed, MakeWholeTextTransform<InitialsByGb2312Range>};
 const Operation kPinyinInitialsLower{"pinyin-initials-lower",
                                      "lower-case pinyin initials of U+4E00..U+9FA5", 0, {}, false,
-                                     kStreamed, MakeWholeTextTransform<PYInitialsLower>};
+                                     kStreamed, MakeWholeTextTransform<InitialsByTable>};
 const Operation kFullPinyin{"pinyin-full",
                             "each character with all its pinyin readings (批量转全拼)", 0, {},
                             false, kStreamed, MakeWholeTextTransform<FullPinyinOfText>};
 // Both area-position buttons refuse an empty box before doing anything else.
 const Operation kAreaPositionCodes{
     "quwei", "each unit followed by its GB2312 area-position code (汉字→位码)", 0, {}, true,
-    kStreamed, MakeWholeTextTransform<QuWeiCodesOfText>};
+    kStreamed, MakeWholeTextTransform<AreaPositionCodesOfText>};
 const Operation kAreaPositionCharacter{
     "quwei-char", "the character of one area-position code (汉字←位码)", 0, {}, true,
-    OutputTiming::HeldUntilSuccess, MakeWholeTextTransform<QuWeiCharOfText>};
+    OutputTiming::HeldUntilSuccess, MakeWholeTextTransform<AreaPositionCharacterOfText>};
 
 }  // namespace marvessa::operations

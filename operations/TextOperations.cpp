@@ -1,5 +1,5 @@
-#include "chinese/Unit_WenBenFanZhuan.h"
-#include "common/AsciiCase.h"
+#include "text/Reversal.h"
+#include "text/AsciiCase.h"
 #include "operations/Operations.h"
 
 namespace marvessa::operations {

@@ -2,20 +2,20 @@
 #include "app/ControlText.h"
 #include "app/Unit1.h"
 #include "chinese/FullPinyin.h"
-#include "chinese/Unit_PY.h"
-#include "chinese/Unit_UGBBig5Convert.h"
-#include "chinese/Unit_WenBenFanZhuan.h"
-#include "common/AsciiCase.h"
+#include "chinese/PinyinInitials.h"
+#include "chinese/SimplifiedTraditional.h"
+#include "text/Reversal.h"
+#include "text/AsciiCase.h"
 #include "ui_Unit1.h"
 
 namespace marvessa {
 
 void TForm1::Button9Click() {
-    runHandler([this] { WriteText(*m_ui->Memo_F, JianFanConvert(ReadText(*m_ui->Memo_J), 1)); });
+    runHandler([this] { WriteText(*m_ui->Memo_F, ToTraditional(ReadText(*m_ui->Memo_J))); });
 }
 
 void TForm1::Button11Click() {
-    runHandler([this] { WriteText(*m_ui->Memo_J, JianFanConvert(ReadText(*m_ui->Memo_F), 0)); });
+    runHandler([this] { WriteText(*m_ui->Memo_J, ToSimplified(ReadText(*m_ui->Memo_F))); });
 }
 
 void TForm1::Button12Click() {
@@ -42,11 +42,11 @@ void TForm1::Button15Click() {
 }
 
 void TForm1::Button16Click() {
-    runHandler([this] { WriteText(*m_ui->Memo2_py, PYInitialsUpper(ReadText(*m_ui->Memo1_py))); });
+    runHandler([this] { WriteText(*m_ui->Memo2_py, InitialsByGb2312Range(ReadText(*m_ui->Memo1_py))); });
 }
 
 void TForm1::Button17Click() {
-    runHandler([this] { WriteText(*m_ui->Memo2_py, PYInitialsLower(ReadText(*m_ui->Memo1_py))); });
+    runHandler([this] { WriteText(*m_ui->Memo2_py, InitialsByTable(ReadText(*m_ui->Memo1_py))); });
 }
 
 void TForm1::Button26Click() {

@@ -6,7 +6,7 @@
 #include "app/Dialogs.h"
 #include "app/PublisherAddress.h"
 #include "app/Unit1.h"
-#include "chinese/Unit_HanZiQuWeiMa.h"
+#include "chinese/AreaPositionCode.h"
 #include "encodings/Unit_Escape.h"
 #include "encodings/Unit_Utf8.h"
 #include "ui_Unit1.h"
@@ -40,7 +40,7 @@ void TForm1::Button18Click() {
             return;
         }
         WriteText(*m_ui->Edit2_QuWeiMa,
-                  ReadText(*m_ui->Edit2_QuWeiMa) + QuWeiCodesOfText(characters));
+                  ReadText(*m_ui->Edit2_QuWeiMa) + AreaPositionCodesOfText(characters));
     });
 }
 
@@ -51,7 +51,7 @@ void TForm1::Button19Click() {
             m_dialogs.showMessage(kEmptyInputMessage);
             return;
         }
-        WriteText(*m_ui->Edit1_QuWeiMa, QuWeiCharOfText(code));
+        WriteText(*m_ui->Edit1_QuWeiMa, AreaPositionCharacterOfText(code));
     });
 }
 

@@ -1,4 +1,4 @@
-#include "chinese/Unit_PY.h"
+#include "chinese/PinyinInitials.h"
 #include "common/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ struct Case {
     std::u16string lower;
 };
 
-TEST(PYInitials, ConvertUpperByCodeRangeAndLowerByTable) {
+TEST(PinyinInitials, ConvertUpperByCodeRangeAndLowerByTable) {
     const Case cases[] = {
         {u"", u"", u""},
         {u"中国人", u"ZGR", u"zgr"},
@@ -34,12 +34,12 @@ TEST(PYInitials, ConvertUpperByCodeRangeAndLowerByTable) {
     };
     for (const auto& [input, upper, lower] : cases) {
         SCOPED_TRACE(EncodeUtf8(input));
-        EXPECT_EQ(PYInitialsUpper(input), upper);
-        EXPECT_EQ(PYInitialsLower(input), lower);
+        EXPECT_EQ(InitialsByGb2312Range(input), upper);
+        EXPECT_EQ(InitialsByTable(input), lower);
     }
 }
 
-TEST(PYInitialOf, GivesTheFirstSlotInsideTheRangeOnly) {
+TEST(PinyinInitialOf, GivesTheFirstSlotInsideTheRangeOnly) {
     const std::u16string_view cases[][2] = {
         {u"", u""},    {u"一", u"y"},          {u"丁", u"d"},
         {u"中", u"z"}, {u"龥", u"y"},          {u"〇", u"〇"},
@@ -47,14 +47,14 @@ TEST(PYInitialOf, GivesTheFirstSlotInsideTheRangeOnly) {
     };
     for (const auto& [character, initial] : cases) {
         SCOPED_TRACE(EncodeUtf8(character));
-        EXPECT_EQ(PYInitialOf(character), initial);
+        EXPECT_EQ(PinyinInitialOf(character), initial);
     }
 }
 
-TEST(PYRangeTable, RunsConsecutivelyOverLevelOne) {
+TEST(InitialCodeRanges, RunsConsecutivelyOverLevelOne) {
     int32_t next = 1601;
-    for (size_t letter = 0; letter < PYRangeTable.size(); ++letter) {
-        const PYRange range = PYRangeTable[letter];
+    for (size_t letter = 0; letter < InitialCodeRanges.size(); ++letter) {
+        const InitialCodeRange range = InitialCodeRanges[letter];
         const char name = static_cast<char>('A' + letter);
         SCOPED_TRACE(name);
         if (name == 'I' || name == 'U' || name == 'V') {

@@ -1,4 +1,4 @@
-#include "chinese/Unit_HanZiQuWeiMa.h"
+#include "chinese/AreaPositionCode.h"
 
 #include "common/Ansi.h"
 #include "common/IntegerReading.h"
@@ -15,7 +15,7 @@ void AppendDecimal(std::u16string& out, int value) {
     out.append(digits.begin(), digits.end());
 }
 
-void AppendQuWeiCode(std::u16string& out, std::string_view ansiBytes) {
+void AppendAreaPositionCode(std::u16string& out, std::string_view ansiBytes) {
     const auto byteAt = [&](size_t i) {
         return i < ansiBytes.size() ? static_cast<unsigned char>(ansiBytes[i]) : 0;
     };
@@ -28,13 +28,13 @@ void AppendQuWeiCode(std::u16string& out, std::string_view ansiBytes) {
 
 }  // namespace
 
-std::u16string QuWeiCodeOf(std::string_view ansiBytes) {
+std::u16string AreaPositionCodeOf(std::string_view ansiBytes) {
     std::u16string code;
-    AppendQuWeiCode(code, ansiBytes);
+    AppendAreaPositionCode(code, ansiBytes);
     return code;
 }
 
-std::u16string CharOfQuWeiCode(uint16_t code) {
+std::u16string CharacterOfAreaPositionCode(uint16_t code) {
     const int area = code / 100;
     const int position = code % 100;
     const char bytes[2] = {static_cast<char>((area + 160) % 256),
@@ -45,21 +45,21 @@ std::u16string CharOfQuWeiCode(uint16_t code) {
 // The whole text is converted, however long: the 255-unit working copy of the
 // original design was a fixed buffer, and a longer paste must neither overrun
 // nor be cut silently.
-std::u16string QuWeiCodesOfText(std::u16string_view text) {
+std::u16string AreaPositionCodesOfText(std::u16string_view text) {
     std::u16string out;
     out.reserve(text.size() * 8);
     for (const char16_t unit : text) {
         out += unit;
         out += u'(';
-        AppendQuWeiCode(out, AnsiBytesOfUnit(unit));
+        AppendAreaPositionCode(out, AnsiBytesOfUnit(unit));
         out += u')';
     }
     return out;
 }
 
-std::u16string QuWeiCharOfText(std::u16string_view codeText) {
+std::u16string AreaPositionCharacterOfText(std::u16string_view codeText) {
     const int32_t value = ReadInteger(codeText);
-    return CharOfQuWeiCode(static_cast<uint16_t>(static_cast<uint32_t>(value)));
+    return CharacterOfAreaPositionCode(static_cast<uint16_t>(static_cast<uint32_t>(value)));
 }
 
 }  // namespace marvessa

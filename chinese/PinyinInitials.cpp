@@ -1,11 +1,11 @@
-#include "chinese/Unit_PY.h"
+#include "chinese/PinyinInitials.h"
 
 #include "common/Ansi.h"
 
 namespace marvessa {
 
-constinit const std::u16string_view PYInitialTable =
-#include "chinese/data/PYInitialTable.inc"
+constinit const std::u16string_view PinyinInitialTable =
+#include "chinese/data/PinyinInitialTable.inc"
     ;
 
 namespace {
@@ -18,12 +18,12 @@ bool HasInitialEntry(char16_t unit) {
 }
 
 char16_t FirstSlotOf(char16_t unit) {
-    return PYInitialTable[3 * (unit - kFirstEntry)];
+    return PinyinInitialTable[3 * (unit - kFirstEntry)];
 }
 
 }  // namespace
 
-std::u16string PYInitialsUpper(std::u16string_view text) {
+std::u16string InitialsByGb2312Range(std::u16string_view text) {
     std::u16string out;
     out.reserve(text.size());
     for (const char16_t unit : text) {
@@ -35,8 +35,8 @@ std::u16string PYInitialsUpper(std::u16string_view text) {
             continue;
         }
         const int code = (b0 - 0xA0) * 100 + (b1 - 0xA0);
-        for (size_t letter = 0; letter < PYRangeTable.size(); ++letter) {
-            if (PYRangeTable[letter].first <= code && code <= PYRangeTable[letter].last) {
+        for (size_t letter = 0; letter < InitialCodeRanges.size(); ++letter) {
+            if (InitialCodeRanges[letter].first <= code && code <= InitialCodeRanges[letter].last) {
                 out += static_cast<char16_t>(u'A' + letter);
                 break;
             }
@@ -46,14 +46,14 @@ std::u16string PYInitialsUpper(std::u16string_view text) {
     return out;
 }
 
-std::u16string PYInitialsLower(std::u16string_view text) {
+std::u16string InitialsByTable(std::u16string_view text) {
     std::u16string out(text);
     for (char16_t& unit : out)
         if (HasInitialEntry(unit)) unit = FirstSlotOf(unit);
     return out;
 }
 
-std::u16string PYInitialOf(std::u16string_view character) {
+std::u16string PinyinInitialOf(std::u16string_view character) {
     if (character.empty()) return {};
     if (!HasInitialEntry(character.front())) return std::u16string(character);
     return std::u16string(1, FirstSlotOf(character.front()));

@@ -1,4 +1,4 @@
-#include "chinese/Unit_WenBenFanZhuan.h"
+#include "text/Reversal.h"
 
 #include "common/Surrogates.h"
 

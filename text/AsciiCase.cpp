@@ -1,4 +1,4 @@
-#include "common/AsciiCase.h"
+#include "text/AsciiCase.h"
 
 namespace marvessa {
 

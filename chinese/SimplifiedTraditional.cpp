@@ -1,14 +1,14 @@
-#include "chinese/Unit_UGBBig5Convert.h"
+#include "chinese/SimplifiedTraditional.h"
 
 #include <array>
 
 namespace marvessa {
 
-constinit const std::u16string_view JianTable =
-#include "chinese/data/JianTable.inc"
+constinit const std::u16string_view SimplifiedTable =
+#include "chinese/data/SimplifiedTable.inc"
     ;
-constinit const std::u16string_view FanTable =
-#include "chinese/data/FanTable.inc"
+constinit const std::u16string_view TraditionalTable =
+#include "chinese/data/TraditionalTable.inc"
     ;
 
 namespace {
@@ -41,18 +41,14 @@ class RowIndex {
 
 }  // namespace
 
-std::u16string JianToFan(std::u16string_view text) {
-    static const RowIndex index(JianTable, FanTable);
+std::u16string ToTraditional(std::u16string_view text) {
+    static const RowIndex index(SimplifiedTable, TraditionalTable);
     return index.Convert(text);
 }
 
-std::u16string FanToJian(std::u16string_view text) {
-    static const RowIndex index(FanTable, JianTable);
+std::u16string ToSimplified(std::u16string_view text) {
+    static const RowIndex index(TraditionalTable, SimplifiedTable);
     return index.Convert(text);
-}
-
-std::u16string JianFanConvert(std::u16string_view text, int direction) {
-    return direction == 1 ? JianToFan(text) : FanToJian(text);
 }
 
 }  // namespace marvessa

@@ -9,13 +9,13 @@ namespace marvessa {
 
 // The area-position codes (area * 100 + position, both bounds inclusive) of
 // the GB2312 level-1 characters whose reading begins with one letter.
-struct PYRange {
+struct InitialCodeRange {
     int32_t first;
     int32_t last;
 };
 
 // One row per letter A..Z; I, U and V hold the empty range 9999..0.
-inline constexpr std::array<PYRange, 26> PYRangeTable{{
+inline constexpr std::array<InitialCodeRange, 26> InitialCodeRanges{{
     {1601, 1636}, {1637, 1832}, {1833, 2077}, {2078, 2273}, {2274, 2301}, {2302, 2432},
     {2433, 2593}, {2594, 2786}, {9999, 0},    {2787, 3105}, {3106, 3211}, {3212, 3471},
     {3472, 3634}, {3635, 3722}, {3723, 3729}, {3730, 3857}, {3858, 4026}, {4027, 4085},
@@ -26,17 +26,17 @@ inline constexpr std::array<PYRange, 26> PYRangeTable{{
 // Pinyin initials of U+4E00..U+9FA5: three units per character (62,706 in
 // all), the initial that counts in the first slot, further letters or spaces
 // after it.
-extern const std::u16string_view PYInitialTable;
+extern const std::u16string_view PinyinInitialTable;
 
 // Each GB2312 level-1 character becomes its upper-case initial (by its
-// area-position code and PYRangeTable); other codes with both bytes at 0xA0
+// area-position code and InitialCodeRanges); other codes with both bytes at 0xA0
 // or above are dropped; every other unit stays.
-std::u16string PYInitialsUpper(std::u16string_view text);
+std::u16string InitialsByGb2312Range(std::u16string_view text);
 // Each unit of U+4E00..U+9FA5 becomes its lower-case initial from
-// PYInitialTable; every other unit stays.
-std::u16string PYInitialsLower(std::u16string_view text);
+// PinyinInitialTable; every other unit stays.
+std::u16string InitialsByTable(std::u16string_view text);
 // The first-slot initial of a character of U+4E00..U+9FA5 (decided by its
 // first unit), the argument itself otherwise; empty for an empty argument.
-std::u16string PYInitialOf(std::u16string_view character);
+std::u16string PinyinInitialOf(std::u16string_view character);
 
 }  // namespace marvessa
