@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/TextTransform.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -28,13 +30,38 @@ inline constexpr std::array<InitialCodeRange, 26> InitialCodeRanges{{
 // after it.
 extern const std::u16string_view PinyinInitialTable;
 
-// Each GB2312 level-1 character becomes its upper-case initial (by its
-// area-position code and InitialCodeRanges); other codes with both bytes at 0xA0
-// or above are dropped; every other unit stays.
+// Upper-case initials by GB2312 code: each unit is taken by itself (a
+// surrogate half has no code page 936 code, so it stays). A GB2312 level-1
+// character becomes its letter from InitialCodeRanges; other codes with both
+// bytes at 0xA0 or above are dropped; every other unit stays. Unit by unit,
+// so pieces need no state.
+class InitialsByGb2312RangeTransform final : public TextTransform {
+  public:
+    InitialsByGb2312RangeTransform();
+
+    void feed(std::u16string_view units, std::u16string& out) override;
+    void finish(std::u16string&) override {}
+
+  private:
+    const char16_t* outputOf_;  // per unit: its output, 0 when it is dropped
+};
+
+// Lower-case initials by table: each unit of U+4E00..U+9FA5 becomes the first
+// slot of its PinyinInitialTable entry; every other unit stays.
+class InitialsByTableTransform final : public TextTransform {
+  public:
+    InitialsByTableTransform();
+
+    void feed(std::u16string_view units, std::u16string& out) override;
+    void finish(std::u16string&) override {}
+
+  private:
+    const char16_t* outputOf_;  // per unit: its output
+};
+
 std::u16string InitialsByGb2312Range(std::u16string_view text);
-// Each unit of U+4E00..U+9FA5 becomes its lower-case initial from
-// PinyinInitialTable; every other unit stays.
 std::u16string InitialsByTable(std::u16string_view text);
+
 // The first-slot initial of a character of U+4E00..U+9FA5 (decided by its
 // first unit), the argument itself otherwise; empty for an empty argument.
 std::u16string PinyinInitialOf(std::u16string_view character);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/TextTransform.h"
+
 #include <string>
 #include <string_view>
 
@@ -10,6 +12,22 @@ namespace marvessa {
 // stand twice; the lowest row wins.
 extern const std::u16string_view SimplifiedTable;
 extern const std::u16string_view TraditionalTable;
+
+enum class ScriptDirection { ToTraditional, ToSimplified };
+
+// Each unit that stands in the source table becomes the target table's unit
+// of its lowest row; every other unit stays. One unit in, one unit out, so
+// pieces need no state.
+class SimplifiedTraditionalTransform final : public TextTransform {
+  public:
+    explicit SimplifiedTraditionalTransform(ScriptDirection direction);
+
+    void feed(std::u16string_view units, std::u16string& out) override;
+    void finish(std::u16string&) override {}
+
+  private:
+    const char16_t* targetOf_;  // 65,536 units: the output of each input unit
+};
 
 std::u16string ToTraditional(std::u16string_view text);
 std::u16string ToSimplified(std::u16string_view text);

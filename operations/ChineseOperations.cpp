@@ -1,23 +1,38 @@
-#include "chinese/FullPinyin.h"
 #include "chinese/AreaPositionCode.h"
+#include "chinese/FullPinyin.h"
 #include "chinese/PinyinInitials.h"
 #include "chinese/SimplifiedTraditional.h"
 #include "operations/Operations.h"
 
 namespace marvessa::operations {
+namespace {
 
 constexpr auto kStreamed = OutputTiming::Streamed;
 
+template <ScriptDirection Direction>
+std::unique_ptr<TextTransform> MakeScriptTransform(const OperationOptions&) {
+    return std::make_unique<SimplifiedTraditionalTransform>(Direction);
+}
+
+template <typename Transform>
+std::unique_ptr<TextTransform> Make(const OperationOptions&) {
+    return std::make_unique<Transform>();
+}
+
+}  // namespace
+
 const Operation kToTraditional{"jian2fan", "simplified to traditional characters (简转繁)", 0, {},
-                               false, kStreamed, MakeWholeTextTransform<ToTraditional>};
+                               false, kStreamed,
+                               MakeScriptTransform<ScriptDirection::ToTraditional>};
 const Operation kToSimplified{"fan2jian", "traditional to simplified characters (繁转简)", 0, {},
-                              false, kStreamed, MakeWholeTextTransform<ToSimplified>};
+                              false, kStreamed,
+                              MakeScriptTransform<ScriptDirection::ToSimplified>};
 const Operation kPinyinInitials{"pinyin-initials",
                                 "upper-case pinyin initials of GB2312 level-1 characters", 0, {},
-                                false, kStreamed, MakeWholeTextTransform<InitialsByGb2312Range>};
+                                false, kStreamed, Make<InitialsByGb2312RangeTransform>};
 const Operation kPinyinInitialsLower{"pinyin-initials-lower",
                                      "lower-case pinyin initials of U+4E00..U+9FA5", 0, {}, false,
-                                     kStreamed, MakeWholeTextTransform<InitialsByTable>};
+                                     kStreamed, Make<InitialsByTableTransform>};
 const Operation kFullPinyin{"pinyin-full",
                             "each character with all its pinyin readings (批量转全拼)", 0, {},
                             false, kStreamed, MakeWholeTextTransform<FullPinyinOfText>};
