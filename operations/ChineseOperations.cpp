@@ -19,6 +19,10 @@ std::unique_ptr<TextTransform> Make(const OperationOptions&) {
     return std::make_unique<Transform>();
 }
 
+std::unique_ptr<TextTransform> MakeFullPinyin(const OperationOptions&) {
+    return std::make_unique<FullPinyinTransform>(BuiltInFullPinyinIndex());
+}
+
 }  // namespace
 
 const Operation kToTraditional{"jian2fan", "simplified to traditional characters (简转繁)", 0, {},
@@ -35,7 +39,7 @@ const Operation kPinyinInitialsLower{"pinyin-initials-lower",
                                      kStreamed, Make<InitialsByTableTransform>};
 const Operation kFullPinyin{"pinyin-full",
                             "each character with all its pinyin readings (批量转全拼)", 0, {},
-                            false, kStreamed, MakeWholeTextTransform<FullPinyinOfText>};
+                            false, kStreamed, MakeFullPinyin};
 // Both area-position buttons refuse an empty box before doing anything else.
 const Operation kAreaPositionCodes{
     "quwei", "each unit followed by its GB2312 area-position code (汉字→位码)", 0, {}, true,
