@@ -6,32 +6,37 @@
 namespace marvessa {
 namespace {
 
-void AppendDecimal(std::u16string& out, int value) {
+// The longest written code, "-160-160", with the unit and its parentheses.
+constexpr size_t kLongestEntry = 11;
+
+// Writes a number of -160..95 in decimal; answers the end.
+char16_t* WriteDecimal(char16_t* to, int value) {
     if (value < 0) {
-        out += u'-';
+        *to++ = u'-';
         value = -value;
     }
-    const std::string digits = std::to_string(value);
-    out.append(digits.begin(), digits.end());
+    if (value >= 100) *to++ = static_cast<char16_t>(u'0' + value / 100);
+    if (value >= 10) *to++ = static_cast<char16_t>(u'0' + value / 10 % 10);
+    *to++ = static_cast<char16_t>(u'0' + value % 10);
+    return to;
 }
 
-void AppendAreaPositionCode(std::u16string& out, std::string_view ansiBytes) {
+char16_t* WriteAreaPositionCode(char16_t* to, std::string_view ansiBytes) {
     const auto byteAt = [&](size_t i) {
         return i < ansiBytes.size() ? static_cast<unsigned char>(ansiBytes[i]) : 0;
     };
     const int area = byteAt(0) - 160;
     const int position = byteAt(1) - 160;
-    AppendDecimal(out, area);
-    if (position >= 0 && position <= 9) out += u'0';
-    AppendDecimal(out, position);
+    to = WriteDecimal(to, area);
+    if (position >= 0 && position <= 9) *to++ = u'0';
+    return WriteDecimal(to, position);
 }
 
 }  // namespace
 
 std::u16string AreaPositionCodeOf(std::string_view ansiBytes) {
-    std::u16string code;
-    AppendAreaPositionCode(code, ansiBytes);
-    return code;
+    char16_t code[kLongestEntry];
+    return std::u16string(code, WriteAreaPositionCode(code, ansiBytes));
 }
 
 std::u16string CharacterOfAreaPositionCode(uint16_t code) {
@@ -45,16 +50,23 @@ std::u16string CharacterOfAreaPositionCode(uint16_t code) {
 // The whole text is converted, however long: the 255-unit working copy of the
 // original design was a fixed buffer, and a longer paste must neither overrun
 // nor be cut silently.
-std::u16string AreaPositionCodesOfText(std::u16string_view text) {
-    std::u16string out;
-    out.reserve(text.size() * 8);
-    for (const char16_t unit : text) {
-        out += unit;
-        out += u'(';
-        AppendAreaPositionCode(out, AnsiBytesOfUnit(unit));
-        out += u')';
+void AreaPositionCodesTransform::feed(std::u16string_view units, std::u16string& out) {
+    const size_t start = out.size();
+    out.resize(start + units.size() * kLongestEntry);
+    char16_t* const begin = out.data() + start;
+    char16_t* to = begin;
+    for (const char16_t unit : units) {
+        *to++ = unit;
+        *to++ = u'(';
+        to = WriteAreaPositionCode(to, AnsiBytesOfUnit(unit));
+        *to++ = u')';
     }
-    return out;
+    out.resize(start + static_cast<size_t>(to - begin));
+}
+
+std::u16string AreaPositionCodesOfText(std::u16string_view text) {
+    AreaPositionCodesTransform transform;
+    return TransformWhole(transform, text);
 }
 
 std::u16string AreaPositionCharacterOfText(std::u16string_view codeText) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/TextTransform.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,8 +19,16 @@ std::u16string AreaPositionCodeOf(std::string_view ansiBytes);
 // 936 as they stand.
 std::u16string CharacterOfAreaPositionCode(uint16_t code);
 
-// What "汉字→位码" appends for a text: each unit followed by "(" its written
-// area-position code ")".
+// Each unit followed by "(" the written code of its own code page 936 bytes
+// ")": a surrogate half, like any unit without a code, is "?". Unit by unit, so
+// pieces need no state.
+class AreaPositionCodesTransform final : public TextTransform {
+  public:
+    void feed(std::u16string_view units, std::u16string& out) override;
+    void finish(std::u16string&) override {}
+};
+
+// What "汉字→位码" appends for a text.
 std::u16string AreaPositionCodesOfText(std::u16string_view text);
 // What "汉字←位码" writes: the character of the code the whole text reads as
 // (low 16 bits of a signed 32-bit integer). Throws ConversionError when the

@@ -43,7 +43,8 @@ const Operation kFullPinyin{"pinyin-full",
 // Both area-position buttons refuse an empty box before doing anything else.
 const Operation kAreaPositionCodes{
     "quwei", "each unit followed by its GB2312 area-position code (汉字→位码)", 0, {}, true,
-    kStreamed, MakeWholeTextTransform<AreaPositionCodesOfText>};
+    kStreamed, Make<AreaPositionCodesTransform>};
+// The whole text is one integer, so it is read whole; the output waits for it.
 const Operation kAreaPositionCharacter{
     "quwei-char", "the character of one area-position code (汉字←位码)", 0, {}, true,
     OutputTiming::HeldUntilSuccess, MakeWholeTextTransform<AreaPositionCharacterOfText>};
