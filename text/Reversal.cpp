@@ -1,7 +1,5 @@
 #include "text/Reversal.h"
 
-#include "common/Surrogates.h"
-
 namespace marvessa {
 
 // Unit by unit on purpose: surrogate pairs and CR LF come out in reverse order
@@ -12,35 +10,47 @@ std::u16string ReverseText(std::u16string_view text) {
 
 void ReverseUtf8Text(std::string_view utf8, const std::function<void(std::u16string_view)>& emit) {
     constexpr size_t kPiece = 1 << 16;
-    std::u16string piece;
-    piece.reserve(kPiece + 2);
-    const auto* data = reinterpret_cast<const unsigned char*>(utf8.data());
-    size_t end = utf8.size();
-    while (end > 0) {
-        // Step back over trail bytes to the start of the last character.
-        size_t start = end - 1;
-        while (start > 0 && (data[start] & 0xC0) == 0x80) --start;
-        char32_t c = data[start];
-        const size_t length = end - start;
-        if (length > 1) {
-            c &= 0xFF >> (length + 1);
-            for (size_t k = start + 1; k < end; ++k) c = (c << 6) | (data[k] & 0x3F);
+    // One more unit than a piece: the last character may be a pair.
+    std::u16string piece(kPiece + 1, u'\0');
+    const auto* const data = reinterpret_cast<const unsigned char*>(utf8.data());
+    const unsigned char* end = data + utf8.size();
+    while (end > data) {
+        char16_t* const first = piece.data();
+        char16_t* to = first;
+        // Each step takes the last character before `end`, read backwards from
+        // its final byte (RFC 3629 forms; the text is well-formed, and a stray
+        // byte only becomes U+FFFD, never a read before the text).
+        while (end > data && to < first + kPiece) {
+            const size_t before = static_cast<size_t>(end - data);
+            const unsigned last = end[-1];
+            if (last < 0x80) {
+                *to++ = static_cast<char16_t>(last);
+                end -= 1;
+            } else if (before >= 3 && (end[-3] & 0xF0) == 0xE0) {
+                // Three bytes: most of Chinese text.
+                *to++ = static_cast<char16_t>(((end[-3] & 0x0F) << 12) | ((end[-2] & 0x3F) << 6) |
+                                              (last & 0x3F));
+                end -= 3;
+            } else if (before >= 2 && (end[-2] & 0xE0) == 0xC0) {
+                *to++ = static_cast<char16_t>(((end[-2] & 0x1F) << 6) | (last & 0x3F));
+                end -= 2;
+            } else if (before >= 4 && (end[-4] & 0xF8) == 0xF0) {
+                // Four bytes: the pair comes out low surrogate first, as its
+                // units reversed.
+                const char32_t offset = ((char32_t{end[-4] & 0x07u} << 18) |
+                                         (char32_t{end[-3] & 0x3Fu} << 12) |
+                                         (char32_t{end[-2] & 0x3Fu} << 6) | (last & 0x3F)) -
+                                        0x10000;
+                *to++ = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+                *to++ = static_cast<char16_t>(0xD800 + (offset >> 10));
+                end -= 4;
+            } else {
+                *to++ = u'\uFFFD';
+                end -= 1;
+            }
         }
-        if (c < 0x10000) {
-            piece += static_cast<char16_t>(c);
-        } else {
-            // The pair comes out low surrogate first, as its units reversed.
-            c -= 0x10000;
-            piece += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-            piece += static_cast<char16_t>(0xD800 + (c >> 10));
-        }
-        end = start;
-        if (piece.size() >= kPiece) {
-            emit(piece);
-            piece.clear();
-        }
+        emit(std::u16string_view(first, static_cast<size_t>(to - first)));
     }
-    if (!piece.empty()) emit(piece);
 }
 
 }  // namespace marvessa
