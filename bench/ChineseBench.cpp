@@ -1,5 +1,6 @@
 // The Chinese text tools on a 16 MiB text, next to OpenCC's converter run on
 // the same text (opencc -c s2t.json / t2s.json, file to file).
+#include "chinese/AreaPositionCode.h"
 #include "chinese/FullPinyin.h"
 #include "chinese/PinyinInitials.h"
 #include "chinese/SimplifiedTraditional.h"
@@ -70,6 +71,9 @@ void BM_InitialsByTable(benchmark::State& state) {
 void BM_FullPinyin(benchmark::State& state) {
     Run<FullPinyinOfText>(state, SimplifiedText());
 }
+void BM_AreaPositionCodes(benchmark::State& state) {
+    Run<AreaPositionCodesOfText>(state, SimplifiedText());
+}
 
 // The same text through the opencc program, start-up and file I/O included.
 void RunOpenCC(benchmark::State& state, const std::u16string& text, const char* config) {
@@ -105,6 +109,7 @@ BENCHMARK(BM_OpenCC_t2s)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InitialsByGb2312Range)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InitialsByTable)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FullPinyin)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AreaPositionCodes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace marvessa
