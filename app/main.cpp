@@ -1,8 +1,8 @@
 #include <QApplication>
 
 #include "app/Dialogs.h"
+#include "app/MainWindow.h"
 #include "app/Startup.h"
-#include "app/Unit1.h"
 
 int main(int argc, char* argv[]) {
     // 1. This build binds no external digest provider: the built-in MD4 and
@@ -21,8 +21,8 @@ int main(int argc, char* argv[]) {
     //    that to the window caption.
     QApplication::setApplicationName(QString::fromUtf8(marvessa::kApplicationTitle));
 
-    // 6. The window with every control; its constructor runs FormCreate.
-    marvessa::TForm1 form(dialogs);
+    // 6. The window with every control; its constructor runs initializeProduct.
+    marvessa::MainWindow form(dialogs);
 
     // 7. Show it and run until it closes.
     form.show();

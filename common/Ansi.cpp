@@ -51,7 +51,8 @@ const std::array<UnitBytes, 0x10000>& UnitTable() {
             char bytes[8];
             UErrorCode error = U_ZERO_ERROR;
             ucnv_resetFromUnicode(converter);
-            const int32_t length = ucnv_fromUChars(converter, bytes, sizeof bytes, &unit, 1, &error);
+            const int32_t length =
+                ucnv_fromUChars(converter, bytes, sizeof bytes, &unit, 1, &error);
             if (U_FAILURE(error) || length < 1 || length > 2) {
                 ucnv_close(converter);
                 throw std::runtime_error("code page 936 conversion failed");
@@ -138,9 +139,9 @@ void AnsiDecoder::decode(std::string_view bytes, std::u16string& out) {
     size_t i = 0;
     while (i < bytes.size()) {
         size_t ascii = i;
-        if (ucnv_toUCountPending(converter_.get(), nullptr) <= 0)
-            while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80)
-                ++ascii;
+        UErrorCode error = U_ZERO_ERROR;
+        if (ucnv_toUCountPending(converter_.get(), &error) <= 0)
+            while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
         if (ascii > i) {
             out.append(bytes.begin() + static_cast<std::ptrdiff_t>(i),
                        bytes.begin() + static_cast<std::ptrdiff_t>(ascii));

@@ -19,23 +19,37 @@ AesKeySize KeySizeOf(const OperationOptions& options) {
 }  // namespace
 
 const Operation kDesEncrypt{
-    "des-encrypt", "DES-ECB of the ANSI text under the folded key, as hex", kKeyOption, u"58026",
-    false, OutputTiming::Streamed, [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
+    "des-encrypt",
+    "DES-ECB of the ANSI text under the folded key, as hex",
+    kKeyOption,
+    u"58026",
+    false,
+    OutputTiming::Streamed,
+    [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
         return std::make_unique<WholeTextTransform>(
             [key = *options.key](std::u16string_view text) { return DesEncryptText(text, key); });
     }};
 
 const Operation kDesDecrypt{
-    "des-decrypt", "hex back to text with DES-ECB (empty on any failure)", kKeyOption, u"58026",
-    false, OutputTiming::HeldUntilSuccess, [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
+    "des-decrypt",
+    "hex back to text with DES-ECB (empty on any failure)",
+    kKeyOption,
+    u"58026",
+    false,
+    OutputTiming::HeldUntilSuccess,
+    [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
         return std::make_unique<WholeTextTransform>(
             [key = *options.key](std::u16string_view text) { return DesDecryptText(text, key); });
     }};
 
 // The AES tab fixes LF line breaks on the text side and takes the key as it stands.
 const Operation kAesEncrypt{
-    "aes-encrypt", "AES-ECB of the ANSI text (LF line breaks) under the ASCII key, as hex",
-    kKeyOption | kKeySizeOption, u"906718", false, OutputTiming::Streamed,
+    "aes-encrypt",
+    "AES-ECB of the ANSI text (LF line breaks) under the ASCII key, as hex",
+    kKeyOption | kKeySizeOption,
+    u"906718",
+    false,
+    OutputTiming::Streamed,
     [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
         return std::make_unique<WholeTextTransform>(
             [key = *options.key, size = KeySizeOf(options)](std::u16string_view text) {
@@ -45,8 +59,12 @@ const Operation kAesEncrypt{
     }};
 
 const Operation kAesDecrypt{
-    "aes-decrypt", "hex back to text with AES-ECB (zero fill kept as U+0000)",
-    kKeyOption | kKeySizeOption, u"906718", false, OutputTiming::HeldUntilSuccess,
+    "aes-decrypt",
+    "hex back to text with AES-ECB (zero fill kept as U+0000)",
+    kKeyOption | kKeySizeOption,
+    u"906718",
+    false,
+    OutputTiming::HeldUntilSuccess,
     [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
         return std::make_unique<WholeTextTransform>(
             [key = *options.key, size = KeySizeOf(options)](std::u16string_view text) {

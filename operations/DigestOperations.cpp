@@ -18,15 +18,27 @@ std::unique_ptr<TextTransform> MakeMessageDigest(const OperationOptions& options
 
 }  // namespace
 
-const Operation kMd5{"md5", "MD5 of the text, one byte per character (\"?\" above U+007F)",
-                     kLowerOption | kMiddle16Option, {}, false, OutputTiming::Streamed,
+const Operation kMd5{"md5",
+                     "MD5 of the text, one byte per character (\"?\" above U+007F)",
+                     kLowerOption | kMiddle16Option,
+                     {},
+                     false,
+                     OutputTiming::Streamed,
                      MakeMessageDigest<Md5FormsOfText>};
 
-const Operation kMd4{"md4", "MD4 of the text, one byte per character (\"?\" above U+007F)",
-                     kLowerOption | kMiddle16Option, {}, false, OutputTiming::Streamed,
+const Operation kMd4{"md4",
+                     "MD4 of the text, one byte per character (\"?\" above U+007F)",
+                     kLowerOption | kMiddle16Option,
+                     {},
+                     false,
+                     OutputTiming::Streamed,
                      MakeMessageDigest<Md4FormsOfText>};
 
-const Operation kSha1{"sha1", "SHA-1 of the text's GBK bytes", kLowerOption, {}, false,
+const Operation kSha1{"sha1",
+                      "SHA-1 of the text's GBK bytes",
+                      kLowerOption,
+                      {},
+                      false,
                       OutputTiming::Streamed,
                       [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
                           return std::make_unique<WholeTextTransform>(

@@ -22,10 +22,10 @@ struct OperationOptions {
 };
 
 enum OperationOption : unsigned {
-    kKeyOption = 1u << 0,      // key
-    kKeySizeOption = 1u << 1,  // aesKeyBits: 128, 192 or 256
-    kLowerOption = 1u << 2,    // lowerCase
-    kMiddle16Option = 1u << 3, // middle16
+    kKeyOption = 1u << 0,       // key
+    kKeySizeOption = 1u << 1,   // aesKeyBits: 128, 192 or 256
+    kLowerOption = 1u << 2,     // lowerCase
+    kMiddle16Option = 1u << 3,  // middle16
 };
 
 // When the output of an operation may leave the program.
@@ -46,7 +46,7 @@ using UnitSink = std::function<void(std::u16string_view)>;
 struct Operation {
     std::string_view name;  // the command name of marvessa-cli
     std::string_view summary;
-    unsigned options = 0;   // OperationOption bits
+    unsigned options = 0;  // OperationOption bits
     std::u16string_view defaultKey;
     bool rejectsEmptyText = false;
     OutputTiming timing = OutputTiming::Streamed;

@@ -21,10 +21,20 @@ const Operation kReverse{"reverse",
                          MakeWholeTextTransform<ReverseText>,
                          ReverseUtf8Text};
 
-const Operation kLowerCase{"lower", "ASCII letters to lower case", 0, {}, false,
-                           OutputTiming::Streamed, MakeAsciiCase<LetterCase::Lower>};
+const Operation kLowerCase{"lower",
+                           "ASCII letters to lower case",
+                           0,
+                           {},
+                           false,
+                           OutputTiming::Streamed,
+                           MakeAsciiCase<LetterCase::Lower>};
 
-const Operation kUpperCase{"upper", "ASCII letters to upper case", 0, {}, false,
-                           OutputTiming::Streamed, MakeAsciiCase<LetterCase::Upper>};
+const Operation kUpperCase{"upper",
+                           "ASCII letters to upper case",
+                           0,
+                           {},
+                           false,
+                           OutputTiming::Streamed,
+                           MakeAsciiCase<LetterCase::Upper>};
 
 }  // namespace marvessa::operations

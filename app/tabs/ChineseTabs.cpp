@@ -1,58 +1,71 @@
 // Handlers of the tabs "汉字简繁转换", "文本反转", "字母大小转换" and "汉字转拼音".
 #include "app/ControlText.h"
-#include "app/Unit1.h"
-#include "chinese/FullPinyin.h"
-#include "chinese/PinyinInitials.h"
-#include "chinese/SimplifiedTraditional.h"
-#include "text/Reversal.h"
-#include "text/AsciiCase.h"
-#include "ui_Unit1.h"
+#include "app/MainWindow.h"
+#include "operations/Operations.h"
+#include "ui_MainWindow.h"
 
 namespace marvessa {
 
-void TForm1::Button9Click() {
-    runHandler([this] { WriteText(*m_ui->Memo_F, ToTraditional(ReadText(*m_ui->Memo_J))); });
-}
-
-void TForm1::Button11Click() {
-    runHandler([this] { WriteText(*m_ui->Memo_J, ToSimplified(ReadText(*m_ui->Memo_F))); });
-}
-
-void TForm1::Button12Click() {
+void MainWindow::convertToTraditional() {
     runHandler([this] {
-        WriteText(*m_ui->Memo2_txtfanzhuan, ReverseText(ReadText(*m_ui->Memo1_txtfanzhuan)));
+        WriteText(*m_ui->Memo_F, RunOperation(operations::kToTraditional, ReadText(*m_ui->Memo_J)));
     });
 }
 
-void TForm1::Button13Click() {
+void MainWindow::convertToSimplified() {
     runHandler([this] {
-        WriteText(*m_ui->Memo1_txtfanzhuan, ReverseText(ReadText(*m_ui->Memo2_txtfanzhuan)));
+        WriteText(*m_ui->Memo_J, RunOperation(operations::kToSimplified, ReadText(*m_ui->Memo_F)));
+    });
+}
+
+void MainWindow::reverseUpperText() {
+    runHandler([this] {
+        WriteText(*m_ui->Memo2_txtfanzhuan,
+                  RunOperation(operations::kReverse, ReadText(*m_ui->Memo1_txtfanzhuan)));
+    });
+}
+
+void MainWindow::reverseLowerText() {
+    runHandler([this] {
+        WriteText(*m_ui->Memo1_txtfanzhuan,
+                  RunOperation(operations::kReverse, ReadText(*m_ui->Memo2_txtfanzhuan)));
     });
 }
 
 // Lowering runs from the top memo into the bottom one, raising the other way.
-void TForm1::Button14Click() {
-    runHandler(
-        [this] { WriteText(*m_ui->Memo2_ZiMu, AsciiLowerCase(ReadText(*m_ui->Memo1_ZiMu))); });
+void MainWindow::lowerCase() {
+    runHandler([this] {
+        WriteText(*m_ui->Memo2_ZiMu,
+                  RunOperation(operations::kLowerCase, ReadText(*m_ui->Memo1_ZiMu)));
+    });
 }
 
-void TForm1::Button15Click() {
-    runHandler(
-        [this] { WriteText(*m_ui->Memo1_ZiMu, AsciiUpperCase(ReadText(*m_ui->Memo2_ZiMu))); });
+void MainWindow::upperCase() {
+    runHandler([this] {
+        WriteText(*m_ui->Memo1_ZiMu,
+                  RunOperation(operations::kUpperCase, ReadText(*m_ui->Memo2_ZiMu)));
+    });
 }
 
-void TForm1::Button16Click() {
-    runHandler([this] { WriteText(*m_ui->Memo2_py, InitialsByGb2312Range(ReadText(*m_ui->Memo1_py))); });
+void MainWindow::pinyinInitials() {
+    runHandler([this] {
+        WriteText(*m_ui->Memo2_py,
+                  RunOperation(operations::kPinyinInitials, ReadText(*m_ui->Memo1_py)));
+    });
 }
 
-void TForm1::Button17Click() {
-    runHandler([this] { WriteText(*m_ui->Memo2_py, InitialsByTable(ReadText(*m_ui->Memo1_py))); });
+void MainWindow::pinyinInitialsLower() {
+    runHandler([this] {
+        WriteText(*m_ui->Memo2_py,
+                  RunOperation(operations::kPinyinInitialsLower, ReadText(*m_ui->Memo1_py)));
+    });
 }
 
-void TForm1::Button26Click() {
+void MainWindow::fullPinyin() {
     runHandler([this] {
         WriteText(*m_ui->Memo2_py, u"");
-        WriteText(*m_ui->Memo2_py, FullPinyinOfText(ReadText(*m_ui->Memo1_py)));
+        WriteText(*m_ui->Memo2_py,
+                  RunOperation(operations::kFullPinyin, ReadText(*m_ui->Memo1_py)));
     });
 }
 

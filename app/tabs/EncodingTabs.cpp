@@ -1,48 +1,50 @@
 // Handlers of the tabs "Base64加密解密", "Url编码解码" and "Unicode转换中文".
 #include "app/ControlText.h"
-#include "app/Unit1.h"
-#include "encodings/Unit_CnBase64.h"
-#include "encodings/Unit_URLEncodeDecode.h"
-#include "encodings/Unit_UnicodeToCN.h"
-#include "ui_Unit1.h"
+#include "app/MainWindow.h"
+#include "operations/Operations.h"
+#include "ui_MainWindow.h"
 
 namespace marvessa {
 
-void TForm1::Button23Click() {
+void MainWindow::encodeBase64() {
     runHandler([this] {
-        WriteText(*m_ui->Memo2_Base64, Base64EncodeText(ReadText(*m_ui->Memo1_Base64)));
+        WriteText(*m_ui->Memo2_Base64,
+                  RunOperation(operations::kBase64Encode, ReadText(*m_ui->Memo1_Base64)));
     });
 }
 
-void TForm1::Button24Click() {
+void MainWindow::decodeBase64() {
     runHandler([this] {
-        WriteText(*m_ui->Memo1_Base64, Base64DecodeText(ReadText(*m_ui->Memo2_Base64)));
+        WriteText(*m_ui->Memo1_Base64,
+                  RunOperation(operations::kBase64Decode, ReadText(*m_ui->Memo2_Base64)));
     });
 }
 
-void TForm1::Button7Click() {
+void MainWindow::encodeUrl() {
     runHandler([this] {
-        WriteText(*m_ui->Memo_2_URLEncode, UrlEncodeText(ReadText(*m_ui->Memo_1_URLEncode)));
+        WriteText(*m_ui->Memo_2_URLEncode,
+                  RunOperation(operations::kUrlEncode, ReadText(*m_ui->Memo_1_URLEncode)));
     });
 }
 
-void TForm1::Button8Click() {
+void MainWindow::decodeUrl() {
     runHandler([this] {
-        WriteText(*m_ui->Memo_1_URLEncode, UrlDecodeText(ReadText(*m_ui->Memo_2_URLEncode)));
+        WriteText(*m_ui->Memo_1_URLEncode,
+                  RunOperation(operations::kUrlDecode, ReadText(*m_ui->Memo_2_URLEncode)));
     });
 }
 
-void TForm1::Button5Click() {
+void MainWindow::escapeUnicode() {
     runHandler([this] {
         WriteText(*m_ui->Memo2_UnicodeCN,
-                  ChineseToUnicodeEscapes(ReadText(*m_ui->Memo1_UnicodeCN)));
+                  RunOperation(operations::kUnicodeEscape, ReadText(*m_ui->Memo1_UnicodeCN)));
     });
 }
 
-void TForm1::Button10Click() {
+void MainWindow::unescapeUnicode() {
     runHandler([this] {
         WriteText(*m_ui->Memo1_UnicodeCN,
-                  UnicodeEscapesToChinese(ReadText(*m_ui->Memo2_UnicodeCN)));
+                  RunOperation(operations::kUnicodeUnescape, ReadText(*m_ui->Memo2_UnicodeCN)));
     });
 }
 

@@ -4,25 +4,17 @@
 
 #include "app/ControlText.h"
 #include "app/Dialogs.h"
+#include "app/MainWindow.h"
 #include "app/PublisherAddress.h"
-#include "app/Unit1.h"
-#include "chinese/AreaPositionCode.h"
-#include "encodings/Unit_Escape.h"
-#include "encodings/Unit_Utf8.h"
-#include "ui_Unit1.h"
+#include "operations/Operations.h"
+#include "ui_MainWindow.h"
 
 namespace marvessa {
-namespace {
-
-const QString kEmptyInputMessage = QStringLiteral("内容不可为空.");
-
-}  // namespace
-
-void TForm1::Button1Click() {
+void MainWindow::closeWindow() {
     close();
 }
 
-void TForm1::Button2Click() {
+void MainWindow::openUpdatePage() {
     runHandler([this] {
         // Nothing is reported when no browser takes the address.
         QDesktopServices::openUrl(
@@ -32,47 +24,47 @@ void TForm1::Button2Click() {
 
 // Codes are appended to what the right field already holds, the user's own
 // typing included.
-void TForm1::Button18Click() {
+void MainWindow::appendAreaPositionCodes() {
     runHandler([this] {
-        const std::u16string characters = ReadText(*m_ui->Edit1_QuWeiMa);
-        if (characters.empty()) {
-            m_dialogs.showMessage(kEmptyInputMessage);
-            return;
-        }
-        WriteText(*m_ui->Edit2_QuWeiMa,
-                  ReadText(*m_ui->Edit2_QuWeiMa) + AreaPositionCodesOfText(characters));
+        const std::u16string codes =
+            RunOperation(operations::kAreaPositionCodes, ReadText(*m_ui->Edit1_QuWeiMa));
+        WriteText(*m_ui->Edit2_QuWeiMa, ReadText(*m_ui->Edit2_QuWeiMa) + codes);
     });
 }
 
-void TForm1::Button19Click() {
+void MainWindow::showAreaPositionCharacter() {
     runHandler([this] {
-        const std::u16string code = ReadText(*m_ui->Edit2_QuWeiMa);
-        if (code.empty()) {
-            m_dialogs.showMessage(kEmptyInputMessage);
-            return;
-        }
-        WriteText(*m_ui->Edit1_QuWeiMa, AreaPositionCharacterOfText(code));
+        WriteText(*m_ui->Edit1_QuWeiMa,
+                  RunOperation(operations::kAreaPositionCharacter, ReadText(*m_ui->Edit2_QuWeiMa)));
     });
 }
 
-void TForm1::Button21Click() {
-    runHandler(
-        [this] { WriteText(*m_ui->Edit2_utf8, EncodeUtf8Escapes(ReadText(*m_ui->Edit1_utf8))); });
+void MainWindow::escapeUtf8() {
+    runHandler([this] {
+        WriteText(*m_ui->Edit2_utf8,
+                  RunOperation(operations::kUtf8Escape, ReadText(*m_ui->Edit1_utf8)));
+    });
 }
 
-void TForm1::Button22Click() {
-    runHandler(
-        [this] { WriteText(*m_ui->Edit1_utf8, DecodeUtf8Escapes(ReadText(*m_ui->Edit2_utf8))); });
+void MainWindow::unescapeUtf8() {
+    runHandler([this] {
+        WriteText(*m_ui->Edit1_utf8,
+                  RunOperation(operations::kUtf8Unescape, ReadText(*m_ui->Edit2_utf8)));
+    });
 }
 
-void TForm1::Button20Click() {
-    runHandler(
-        [this] { WriteText(*m_ui->Memo2_Escape, EscapeText(ReadText(*m_ui->Memo1_Escape))); });
+void MainWindow::escapeUnits() {
+    runHandler([this] {
+        WriteText(*m_ui->Memo2_Escape,
+                  RunOperation(operations::kEscape, ReadText(*m_ui->Memo1_Escape)));
+    });
 }
 
-void TForm1::Button25Click() {
-    runHandler(
-        [this] { WriteText(*m_ui->Memo1_Escape, UnEscapeText(ReadText(*m_ui->Memo2_Escape))); });
+void MainWindow::unescapeUnits() {
+    runHandler([this] {
+        WriteText(*m_ui->Memo1_Escape,
+                  RunOperation(operations::kUnescape, ReadText(*m_ui->Memo2_Escape)));
+    });
 }
 
 }  // namespace marvessa

@@ -1,6 +1,6 @@
 #pragma once
 
-// The window under test: a real TForm1, shown offscreen, whose boxes are
+// The window under test: a real MainWindow, shown offscreen, whose boxes are
 // captured instead of opened. Controls are found by their object names.
 
 #include <QAbstractButton>
@@ -14,7 +14,7 @@
 
 #include "app/ControlText.h"
 #include "app/Dialogs.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 
 namespace marvessa::testing {
 
@@ -95,7 +95,7 @@ class WindowHarness {
     }
 
     CapturingDialogs dialogs;
-    TForm1 form;
+    MainWindow form;
 };
 
 }  // namespace marvessa::testing

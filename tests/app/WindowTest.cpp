@@ -440,7 +440,7 @@ void WindowTest::handlerErrorShownAndWindowStaysUsable() {
 // the error box instead of letting it end the program.
 void WindowTest::unexpectedHandlerErrorShownAndWindowStaysUsable() {
     FailingMessageDialogs dialogs;
-    marvessa::TForm1 form(dialogs);
+    marvessa::MainWindow form(dialogs);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto* characters = form.findChild<QLineEdit*>(QStringLiteral("Edit1_QuWeiMa"));

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class MainWindow;
+}
+
+namespace marvessa {
+
+class Dialogs;
+
+// Set once by initializeProduct; empty until then.
+extern QString ProductTitle;
+extern QString ProductCode;
+
+// The one main window. Each slot is the handler of one control event and is
+// named after it; the handlers live in app/tabs/, one file per group of tabs.
+class MainWindow final : public QWidget {
+    Q_OBJECT
+  public:
+    // Builds every control from MainWindow.ui, then runs initializeProduct.
+    explicit MainWindow(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+  public slots:
+    void initializeProduct();
+    void closeWindow();
+    void openUpdatePage();
+    // DES and AES
+    void encryptDes();
+    void decryptDes();
+    void encryptAes();
+    void decryptAes();
+    // Base64, URL, Unicode escapes
+    void encodeBase64();
+    void decodeBase64();
+    void encodeUrl();
+    void decodeUrl();
+    void escapeUnicode();
+    void unescapeUnicode();
+    // Simplified/traditional, reversal, letter case, pinyin
+    void convertToTraditional();
+    void convertToSimplified();
+    void reverseUpperText();
+    void reverseLowerText();
+    void lowerCase();
+    void upperCase();
+    void pinyinInitials();
+    void pinyinInitialsLower();
+    void fullPinyin();
+    // Digests
+    void updateDigests();
+    void digestMd5();
+    void digestMd4();
+    void digestSha1();
+    // "其他"
+    void appendAreaPositionCodes();
+    void showAreaPositionCharacter();
+    void escapeUtf8();
+    void unescapeUtf8();
+    void escapeUnits();
+    void unescapeUnits();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void connectHandlers();
+    // Runs one handler. An error ends it and is shown in the error box;
+    // whatever it already wrote stays, and the window goes on.
+    void runHandler(const std::function<void()>& handler);
+
+    std::unique_ptr<Ui::MainWindow> m_ui;
+    Dialogs& m_dialogs;
+    bool m_centred = false;
+};
+
+}  // namespace marvessa

@@ -1,0 +1,188 @@
+// Every operation's transform, fed a text in pieces cut at random points,
+// gives exactly what it gives for the text in one piece: the same output, or
+// the same error message.
+#include "common/Utf8.h"
+#include "operations/Operations.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace marvessa {
+namespace {
+
+// The pieces texts are made of: everything a transform treats specially
+// somewhere (line breaks, escape characters, hex digits, CJK, surrogates).
+const std::vector<std::u16string> kAtoms = {
+    u"a",
+    u"Z",
+    u"0",
+    u"7",
+    u"f",
+    u"F",
+    u"%",
+    u"+",
+    u"\\",
+    u"u",
+    u"\r",
+    u"\n",
+    u"\r\n",
+    u" ",
+    u"=",
+    u"\"",
+    u"'",
+    u"/",
+    u"$",
+    u"x",
+    u"中",
+    u"國",
+    u"发",
+    u"\u00E9",
+    u"\U0001F600",
+    std::u16string(1, char16_t{0xD800}),
+    std::u16string(1, char16_t{0xDC00}),
+    u"\u20AC",
+    u"\u0000",
+    u"%4E",
+    u"%e4%b8%ad",
+    u"\\u4e2d",
+    u"\\u12",
+};
+
+std::u16string RandomText(std::mt19937& random, size_t maxAtoms) {
+    std::uniform_int_distribution<size_t> count(0, maxAtoms);
+    std::uniform_int_distribution<size_t> atom(0, kAtoms.size() - 1);
+    std::u16string text;
+    for (size_t n = count(random); n > 0; --n) text += kAtoms[atom(random)];
+    return text;
+}
+
+struct Outcome {
+    bool failed = false;
+    std::u16string value;  // the output, or the error message
+
+    bool operator==(const Outcome&) const = default;
+};
+
+Outcome WholeOutcome(const Operation& operation, const OperationOptions& options,
+                     std::u16string_view text) {
+    try {
+        return {false, RunOperation(operation, text, options)};
+    } catch (const OperationError& error) {
+        return {true, error.message()};
+    }
+}
+
+// Cut points in [0, size], sorted, repeats allowed (an empty piece is a piece).
+std::vector<size_t> CutPoints(std::mt19937& random, size_t size) {
+    std::uniform_int_distribution<size_t> how(0, 3);
+    std::uniform_int_distribution<size_t> where(0, size);
+    std::vector<size_t> cuts;
+    const size_t count = how(random) == 0 ? size : how(random) * 3;  // sometimes every unit
+    for (size_t i = 0; i < count; ++i) cuts.push_back(count == size ? i : where(random));
+    std::sort(cuts.begin(), cuts.end());
+    return cuts;
+}
+
+Outcome SplitOutcome(const Operation& operation, const OperationOptions& options,
+                     std::u16string_view text, std::mt19937& random) {
+    try {
+        CheckText(operation, text.empty());
+        const auto transform = MakeTransform(operation, options);
+        std::u16string out;
+        if (transform->input() == TextInput::Utf8Bytes) {
+            const std::string bytes = EncodeUtf8(text);
+            size_t start = 0;
+            for (size_t cut : CutPoints(random, bytes.size())) {
+                transform->feedUtf8(std::string_view(bytes).substr(start, cut - start), out);
+                start = cut;
+            }
+            transform->feedUtf8(std::string_view(bytes).substr(start), out);
+        } else {
+            size_t start = 0;
+            for (size_t cut : CutPoints(random, text.size())) {
+                transform->feed(text.substr(start, cut - start), out);
+                start = cut;
+            }
+            transform->feed(text.substr(start), out);
+        }
+        transform->finish(out);
+        return {false, out};
+    } catch (const OperationError& error) {
+        return {true, error.message()};
+    }
+}
+
+// Inputs for an operation: random texts, and for a decoder the output of its
+// encoder on random texts, sometimes with one atom dropped in somewhere.
+std::vector<std::u16string> InputsFor(const Operation& operation, std::mt19937& random) {
+    using namespace operations;
+    static const std::vector<std::pair<const Operation*, const Operation*>> kDecoderOf = {
+        {&kDesDecrypt, &kDesEncrypt},     {&kAesDecrypt, &kAesEncrypt},
+        {&kBase64Decode, &kBase64Encode}, {&kUrlDecode, &kUrlEncode},
+        {&kUnescape, &kEscape},           {&kUnicodeUnescape, &kUnicodeEscape},
+        {&kUtf8Unescape, &kUtf8Escape},
+    };
+    std::vector<std::u16string> inputs = {u"", u"a", u"\r", u"\r\n\r\n\n\r"};
+    for (int i = 0; i < 48; ++i) inputs.push_back(RandomText(random, 80));
+    for (const auto& [decoder, encoder] : kDecoderOf) {
+        if (decoder != &operation) continue;
+        for (int i = 0; i < 24; ++i) {
+            std::u16string encoded = RunOperation(*encoder, RandomText(random, 60));
+            if (i % 3 == 0) {
+                const std::u16string atom = RandomText(random, 1);
+                encoded.insert(std::uniform_int_distribution<size_t>(0, encoded.size())(random),
+                               atom);
+            }
+            inputs.push_back(encoded);
+        }
+    }
+    if (&operation == &kAreaPositionCharacter)
+        inputs.insert(inputs.end(), {u"1601", u"  $B0A1", u"-63", u"99999"});
+    return inputs;
+}
+
+std::vector<OperationOptions> OptionsFor(const Operation& operation) {
+    std::vector<OperationOptions> all(1);
+    if (operation.options & kKeyOption) all.emplace_back().key = u"k\u4E2D\r\ney";
+    if (operation.options & kKeySizeOption) all.emplace_back().aesKeyBits = 256;
+    if (operation.options & kLowerOption) all.emplace_back().lowerCase = true;
+    if (operation.options & kMiddle16Option) all.emplace_back().middle16 = true;
+    return all;
+}
+
+class SplitProperty : public ::testing::TestWithParam<const Operation*> {};
+
+TEST_P(SplitProperty, AnySplitGivesTheWholeTextResult) {
+    const Operation& operation = *GetParam();
+    std::mt19937 random(20261216);
+    for (const OperationOptions& options : OptionsFor(operation)) {
+        for (const std::u16string& text : InputsFor(operation, random)) {
+            const Outcome whole = WholeOutcome(operation, options, text);
+            for (int split = 0; split < 6; ++split) {
+                const Outcome pieces = SplitOutcome(operation, options, text, random);
+                ASSERT_EQ(pieces, whole)
+                    << "text: " << EncodeUtf8(text) << "\npieces gave "
+                    << (pieces.failed ? "error " : "") << EncodeUtf8(pieces.value)
+                    << "\nwhole gave " << (whole.failed ? "error " : "") << EncodeUtf8(whole.value);
+            }
+        }
+    }
+}
+
+std::string NameOf(const ::testing::TestParamInfo<const Operation*>& info) {
+    std::string name(info.param->name);
+    for (char& c : name)
+        if (c == '-') c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOperation, SplitProperty,
+                         ::testing::ValuesIn(AllOperations().begin(), AllOperations().end()),
+                         NameOf);
+
+}  // namespace
+}  // namespace marvessa
