@@ -37,10 +37,10 @@ void ReverseUtf8Text(std::string_view utf8, const std::function<void(std::u16str
             } else if (before >= 4 && (end[-4] & 0xF8) == 0xF0) {
                 // Four bytes: the pair comes out low surrogate first, as its
                 // units reversed.
-                const char32_t offset = ((char32_t{end[-4] & 0x07u} << 18) |
-                                         (char32_t{end[-3] & 0x3Fu} << 12) |
-                                         (char32_t{end[-2] & 0x3Fu} << 6) | (last & 0x3F)) -
-                                        0x10000;
+                const char32_t offset =
+                    ((char32_t{end[-4] & 0x07u} << 18) | (char32_t{end[-3] & 0x3Fu} << 12) |
+                     (char32_t{end[-2] & 0x3Fu} << 6) | (last & 0x3F)) -
+                    0x10000;
                 *to++ = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
                 *to++ = static_cast<char16_t>(0xD800 + (offset >> 10));
                 end -= 4;

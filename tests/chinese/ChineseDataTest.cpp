@@ -107,13 +107,13 @@ TEST(SimplifiedTraditionalTables, RepeatOnlyTheStatedCharacters) {
     using Rows = std::map<char16_t, std::vector<size_t>>;
     EXPECT_EQ(RowsOfRepeated(SimplifiedTable), (Rows{{u'冲', {188, 189}}}));
     EXPECT_EQ(RowsOfRepeated(TraditionalTable), (Rows{{u'墊', {292, 2251}},
-                                              {u'滾', {511, 2311}},
-                                              {u'絳', {703, 1582}},
-                                              {u'僥', {712, 2272}},
-                                              {u'濫', {888, 2286}},
-                                              {u'壟', {1012, 2248}},
-                                              {u'寧', {1217, 2289}},
-                                              {u'謔', {1795, 2267}}}));
+                                                      {u'滾', {511, 2311}},
+                                                      {u'絳', {703, 1582}},
+                                                      {u'僥', {712, 2272}},
+                                                      {u'濫', {888, 2286}},
+                                                      {u'壟', {1012, 2248}},
+                                                      {u'寧', {1217, 2289}},
+                                                      {u'謔', {1795, 2267}}}));
     std::set<char16_t> inBoth;
     for (const char16_t unit : SimplifiedTable)
         if (TraditionalTable.find(unit) != std::u16string_view::npos) inBoth.insert(unit);

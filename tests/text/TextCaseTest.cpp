@@ -46,8 +46,9 @@ TEST(ReverseText, TwiceGivesBackAnyText) {
 // of one to four bytes, and more than one piece of output, with pairs cut by
 // the end of a piece.
 TEST(ReverseUtf8Text, ReversesTheUnitsOfTheDecodedText) {
-    const char16_t* const characters[] = {u"a", u"\u00e9", u"\u4e2d", u"\U0001F600", u"\r\n",
-                                          u"\uFFFF", u"\U0010FFFF", u"\u0800", u"\0"};
+    const char16_t* const characters[] = {u"a",          u"\u00e9", u"\u4e2d",
+                                          u"\U0001F600", u"\r\n",   u"\uFFFF",
+                                          u"\U0010FFFF", u"\u0800", u"\0"};
     std::mt19937 rng(11);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(characters) - 1);
     for (const std::size_t length : {0u, 1u, 7u, 65535u, 65536u, 65537u, 200000u}) {
