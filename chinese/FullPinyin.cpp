@@ -20,22 +20,25 @@ char16_t FoldLatinCase(char16_t unit) {
 
 FullPinyinIndex::FullPinyinIndex(std::span<const std::u16string_view> lines)
     : startOf_(kUnitCount + 1) {
-    // The entry text of each folded unit: a later line replaces an earlier one.
-    std::vector<std::u16string> entryOfFolded(kUnitCount);
-    for (const std::u16string_view line : lines) {
-        const size_t firstBar = line.find(u'|');
-        if (line.empty() || firstBar == std::u16string_view::npos) continue;
-        const std::u16string_view field1 = line.substr(0, firstBar);
-        const std::u16string_view rest = line.substr(firstBar + 1);
-        const std::u16string_view field2 = rest.substr(0, rest.find(u'|'));
-        std::u16string& entry = entryOfFolded[FoldLatinCase(line.front())];
-        entry.clear();
-        entry.reserve(field1.size() + field2.size() + 2);
-        entry.append(field1).append(u"(").append(field2).append(u")");
+    // The last entry line of each folded unit, as 1 + its index (0: none).
+    std::vector<uint32_t> lastLineOf(kUnitCount, 0);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::u16string_view line = lines[i];
+        if (line.empty() || line.find(u'|') == std::u16string_view::npos) continue;
+        lastLineOf[FoldLatinCase(line.front())] = static_cast<uint32_t>(i + 1);
     }
     for (size_t unit = 0; unit < kUnitCount; ++unit) {
         startOf_[unit] = static_cast<uint32_t>(texts_.size());
-        texts_ += entryOfFolded[FoldLatinCase(static_cast<char16_t>(unit))];
+        const uint32_t line = lastLineOf[FoldLatinCase(static_cast<char16_t>(unit))];
+        if (line == 0) continue;
+        // The first field, "(", the second field and ")".
+        const std::u16string_view text = lines[line - 1];
+        const size_t firstBar = text.find(u'|');
+        const std::u16string_view rest = text.substr(firstBar + 1);
+        texts_.append(text.substr(0, firstBar))
+            .append(u"(")
+            .append(rest.substr(0, rest.find(u'|')))
+            .append(u")");
         if (texts_.size() > std::numeric_limits<uint32_t>::max())
             throw std::length_error("pinyin dictionary too large");
     }
