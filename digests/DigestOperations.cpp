@@ -1,7 +1,7 @@
 #include "digests/DigestOperations.h"
 
 #include "common/Ansi.h"
-#include "common/AsciiCase.h"
+#include "text/AsciiCase.h"
 #include "digests/IdHashMessageDigest.h"
 #include "digests/Unit_sha1.h"
 

@@ -1,4 +1,4 @@
-#include "common/AsciiCase.h"
+#include "text/AsciiCase.h"
 #include "common/Errors.h"
 #include "common/Hex.h"
 #include "common/Utf8.h"
