@@ -52,16 +52,6 @@ void BM_AsciiLowerCase(benchmark::State& state) {
 }
 
 // Bytes processed are UTF-8 input bytes.
-void BM_ReverseUtf8Text(benchmark::State& state) {
-    const std::string& utf8 = ChineseUtf8();
-    for (auto _ : state) {
-        size_t units = 0;
-        ReverseUtf8Text(utf8, [&](std::u16string_view piece) { units += piece.size(); });
-        benchmark::DoNotOptimize(units);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * utf8.size()));
-}
-
 void BM_ReverseUtf8ToUtf8(benchmark::State& state) {
     const std::string& utf8 = ChineseUtf8();
     for (auto _ : state) {
@@ -72,28 +62,9 @@ void BM_ReverseUtf8ToUtf8(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * utf8.size()));
 }
 
-// What the command line does with the units of ReverseUtf8Text.
-void BM_ReverseUtf8TextThenEncode(benchmark::State& state) {
-    const std::string& utf8 = ChineseUtf8();
-    std::string bytes;
-    for (auto _ : state) {
-        Utf8Encoder encoder;
-        size_t total = 0;
-        ReverseUtf8Text(utf8, [&](std::u16string_view piece) {
-            bytes.clear();
-            encoder.encode(piece, bytes);
-            total += bytes.size();
-        });
-        benchmark::DoNotOptimize(total);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * utf8.size()));
-}
-
 BENCHMARK(BM_AsciiUpperCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AsciiLowerCase)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReverseUtf8Text)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReverseUtf8ToUtf8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReverseUtf8TextThenEncode)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace marvessa

@@ -202,9 +202,9 @@ class Pipeline {
 // where it started, so that a streaming command never writes half a result
 // for input it then rejects. A pipe cannot be read twice: there the output
 // written before an ill-formed byte stays.
-void CheckUtf8Ahead(std::istream& in, std::string& block) {
+bool CheckUtf8Ahead(std::istream& in, std::string& block) {
     const std::istream::pos_type start = in.tellg();
-    if (start == std::istream::pos_type(-1)) return;
+    if (start == std::istream::pos_type(-1)) return false;
     Utf8Decoder decoder(Utf8Policy::Strict);
     try {
         while (ReadBlock(in, block) > 0) decoder.check(block);
@@ -215,6 +215,7 @@ void CheckUtf8Ahead(std::istream& in, std::string& block) {
     in.clear();
     in.seekg(start);
     if (!in) throw UsageError{"standard input could not be read"};
+    return true;
 }
 
 // Checks a text held in memory, without making a copy of it.
@@ -231,6 +232,16 @@ void CheckUtf8(std::string_view bytes) {
 // The whole of standard input, for the operations that need all of it.
 std::string ReadAll(std::istream& in) {
     std::string all, block;
+    // A file says how large it is, so the text is read into one buffer of
+    // its size rather than into doublings and copies.
+    const std::istream::pos_type start = in.tellg();
+    if (start != std::istream::pos_type(-1) && in.seekg(0, std::ios::end)) {
+        const std::istream::pos_type end = in.tellg();
+        in.seekg(start);
+        if (end != std::istream::pos_type(-1) && end > start)
+            all.reserve(static_cast<size_t>(end - start));
+    }
+    in.clear();
     while (ReadBlock(in, block) > 0) all += block;
     return all;
 }
@@ -242,15 +253,13 @@ void RunOnStandardInput(const Operation& operation, const OperationOptions& opti
         const std::string all = ReadAll(in);
         CheckUtf8(all);
         CheckText(operation, all.empty());
-        const std::unique_ptr<TextTransform> transform = MakeTransform(operation, options);
-        Pipeline pipeline(*transform, output);
-        operation.runOnUtf8(all, [&](std::u16string_view units) { pipeline.write(units); });
-        pipeline.endUnits();
-        if (newline) pipeline.write(u"\n");
+        operation.runOnUtf8(all, [&](std::string_view bytes) { output.write(bytes); });
+        if (newline) output.write("\n");
         output.commit();
         return;
     }
-    if (operation.timing == OutputTiming::Streamed) CheckUtf8Ahead(in, block);
+    // A file checked ahead need not be checked again on the way through.
+    const bool checked = operation.timing == OutputTiming::Streamed && CheckUtf8Ahead(in, block);
 
     const std::unique_ptr<TextTransform> transform = MakeTransform(operation, options);
     Pipeline pipeline(*transform, output);
@@ -264,10 +273,10 @@ void RunOnStandardInput(const Operation& operation, const OperationOptions& opti
         // Bytes a transform takes as they are only need checking.
         const char16_t* end = units.data();
         try {
-            if (takesUtf8)
-                decoder.check(block);
-            else
+            if (!takesUtf8)
                 end = decoder.decode(block, units.data());
+            else if (!checked)
+                decoder.check(block);
         } catch (const EncodingError&) {
             NotUtf8();
         }

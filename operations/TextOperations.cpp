@@ -19,7 +19,7 @@ const Operation kReverse{"reverse",
                          false,
                          OutputTiming::WholeText,
                          MakeWholeTextTransform<ReverseText>,
-                         ReverseUtf8Text};
+                         ReverseUtf8ToUtf8};
 
 const Operation kLowerCase{"lower",
                            "ASCII letters to lower case",
