@@ -1,7 +1,7 @@
 // MD5, MD4 and SHA-1 over large buffers of raw bytes. The digest tab digests
 // one line per keystroke, so what is worth measuring is the algorithms.
-#include "digests/IdHashMessageDigest.h"
-#include "digests/Unit_sha1.h"
+#include "digests/Md4Family.h"
+#include "digests/Sha1.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 // taken modulo the message length + 1), then the message.
 #include "common/Hex.h"
 #include "digests/DigestMemoryStream.h"
-#include "digests/IdHashMessageDigest.h"
-#include "digests/Unit_sha1.h"
+#include "digests/Md4Family.h"
+#include "digests/Sha1.h"
 #include "fuzz/EncodingFuzzInput.h"
 
 #include <openssl/evp.h>

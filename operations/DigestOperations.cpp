@@ -1,4 +1,4 @@
-#include "digests/DigestOperations.h"
+#include "digests/DigestText.h"
 #include "operations/Operations.h"
 
 namespace marvessa::operations {

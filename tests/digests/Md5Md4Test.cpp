@@ -2,8 +2,8 @@
 #include "common/Errors.h"
 #include "common/Hex.h"
 #include "common/Utf8.h"
-#include "digests/DigestOperations.h"
-#include "digests/IdHashMessageDigest.h"
+#include "digests/DigestText.h"
+#include "digests/Md4Family.h"
 #include "tests/support/OpenSslPeer.h"
 #include "tests/support/RandomBytes.h"
 

@@ -1,7 +1,7 @@
 #include "common/Ansi.h"
 #include "common/Hex.h"
-#include "digests/DigestOperations.h"
-#include "digests/Unit_sha1.h"
+#include "digests/DigestText.h"
+#include "digests/Sha1.h"
 #include "tests/support/OpenSslPeer.h"
 #include "tests/support/RandomBytes.h"
 

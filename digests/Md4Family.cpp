@@ -1,4 +1,4 @@
-#include "digests/IdHashMessageDigest.h"
+#include "digests/Md4Family.h"
 
 #include "common/Errors.h"
 #include "digests/WipeMemory.h"

@@ -1,9 +1,9 @@
-#include "digests/DigestOperations.h"
+#include "digests/DigestText.h"
 
 #include "common/Ansi.h"
 #include "common/AsciiCase.h"
-#include "digests/IdHashMessageDigest.h"
-#include "digests/Unit_sha1.h"
+#include "digests/Md4Family.h"
+#include "digests/Sha1.h"
 
 namespace marvessa {
 

@@ -1,4 +1,4 @@
-#include "digests/Unit_sha1.h"
+#include "digests/Sha1.h"
 
 #include "common/Hex.h"
 #include "digests/WipeMemory.h"
