@@ -1,29 +1,45 @@
 #pragma once
 
+#include "common/TextTransform.h"
+
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace marvessa {
 
-// The four forms the digest tab shows for MD5 and MD4: 32 hex digits and
-// characters 9 to 24 of them, each in upper and in lower case.
-struct DigestForms {
-    std::u16string upper32;
-    std::u16string upper16;
-    std::u16string lower32;
-    std::u16string lower16;
+// The digests of a text as the digest tab and the md5, md4 and sha1 commands
+// show them: hexadecimal digits, high nibble first.
+//
+// MD5 and MD4 digest the text one byte per UTF-16 unit: the unit itself up to
+// U+007F and "?" (0x3F) for every other unit, each surrogate half included,
+// so "中国" is digested as 3F 3F. SHA-1 digests the text's code page 936
+// bytes, so for text beyond ASCII it digests other bytes than MD5 and MD4.
+
+// The form of an MD5 or MD4 digest: 32 hex digits or characters 9 to 24 of
+// them, in upper or lower case.
+struct DigestTextForm {
+    bool lowerCase = false;
+    bool middle16 = false;
 };
 
-// SHA-1 as the tab shows it: 40 hex digits in upper and in lower case.
-struct Sha1Forms {
-    std::u16string upper;
-    std::u16string lower;
+// The form of a SHA-1 digest: 40 hex digits in upper or lower case.
+struct Sha1TextForm {
+    bool lowerCase = false;
 };
 
-// MD5 and MD4 digest the text one byte per UTF-16 unit ("?" above U+007F);
-// SHA-1 digests the text's ANSI bytes.
-DigestForms Md5FormsOfText(std::u16string_view text);
-DigestForms Md4FormsOfText(std::u16string_view text);
-Sha1Forms Sha1FormsOfText(std::u16string_view text);
+// Incremental digests: feed the text's units, and finish appends the digest
+// in its form.
+std::unique_ptr<TextTransform> MakeMd5TextDigest(DigestTextForm form);
+std::unique_ptr<TextTransform> MakeMd4TextDigest(DigestTextForm form);
+std::unique_ptr<TextTransform> MakeSha1TextDigest(Sha1TextForm form);
+
+// The whole-text forms.
+std::u16string Md5OfText(std::u16string_view text, DigestTextForm form = {});
+std::u16string Md4OfText(std::u16string_view text, DigestTextForm form = {});
+std::u16string Sha1OfText(std::u16string_view text, Sha1TextForm form = {});
+
+// The bytes MD5 and MD4 digest for a text.
+std::string SevenBitAsciiBytes(std::u16string_view text);
 
 }  // namespace marvessa

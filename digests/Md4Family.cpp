@@ -1,10 +1,9 @@
 #include "digests/Md4Family.h"
 
-#include "common/Errors.h"
+#include "digests/MessageBlocks.h"
 #include "digests/WipeMemory.h"
 
-#include <algorithm>
-#include <stdexcept>
+#include <cstring>
 
 namespace marvessa {
 
@@ -12,299 +11,38 @@ namespace {
 
 // RFC 1320 section 3.3 and RFC 1321 section 3.3: the same four words start
 // both digests.
-constexpr T4x4LongWordRecord kInitialState{0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476};
+constexpr std::uint32_t kInitialState[4] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476};
 
-constexpr std::size_t kLengthOffset = 56;
-
-using Fn = std::uint32_t (*)(std::uint32_t, std::uint32_t, std::uint32_t);
-
-constexpr std::uint32_t Rotl(std::uint32_t x, int s) {
-    return (x << s) | (x >> (32 - s));
-}
-
-// Both RFCs read a block as sixteen words, least significant byte first.
-void LoadWords(const std::string& block, std::uint32_t (&X)[16]) {
-    const auto* p = reinterpret_cast<const unsigned char*>(block.data());
-    for (int i = 0; i < 16; ++i, p += 4)
-        X[i] = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-               std::uint32_t{p[3]} << 24;
-}
-
-void StoreLittleEndian(std::uint64_t value, int bytes, char* out) {
-    for (int i = 0; i < bytes; ++i) out[i] = static_cast<char>(value >> (8 * i));
-}
-
-void ReadExactly(DigestMemoryStream& stream, char* dest, std::size_t count) {
-    if (stream.Read(dest, count) != count) throw StreamError(u"Stream read error");
-}
-
-namespace md4 {
-
-// RFC 1320 section 3.4: F selects, G is the majority, H is parity.
-constexpr std::uint32_t F(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
-    return (x & y) | (~x & z);
-}
-constexpr std::uint32_t G(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
-    return (x & y) | (x & z) | (y & z);
-}
-constexpr std::uint32_t H(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
-    return x ^ y ^ z;
-}
-
-constexpr std::uint32_t kRound2 = 0x5A827999;
-constexpr std::uint32_t kRound3 = 0x6ED9EBA1;
-
-// a = (a + f(b,c,d) + X[k] + constant) <<< s
-template <Fn f>
-inline void Step(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
-                 std::uint32_t x, int s, std::uint32_t constant = 0) {
-    a = Rotl(a + f(b, c, d) + x + constant, s);
-}
-
-void Compress(T4x4LongWordRecord& state, const std::uint32_t (&X)[16]) {
-    std::uint32_t a = state.A, b = state.B, c = state.C, d = state.D;
-    // Round 1, RFC 1320 section 3.4.
-    Step<F>(a, b, c, d, X[0], 3);
-    Step<F>(d, a, b, c, X[1], 7);
-    Step<F>(c, d, a, b, X[2], 11);
-    Step<F>(b, c, d, a, X[3], 19);
-    Step<F>(a, b, c, d, X[4], 3);
-    Step<F>(d, a, b, c, X[5], 7);
-    Step<F>(c, d, a, b, X[6], 11);
-    Step<F>(b, c, d, a, X[7], 19);
-    Step<F>(a, b, c, d, X[8], 3);
-    Step<F>(d, a, b, c, X[9], 7);
-    Step<F>(c, d, a, b, X[10], 11);
-    Step<F>(b, c, d, a, X[11], 19);
-    Step<F>(a, b, c, d, X[12], 3);
-    Step<F>(d, a, b, c, X[13], 7);
-    Step<F>(c, d, a, b, X[14], 11);
-    Step<F>(b, c, d, a, X[15], 19);
-    // Round 2: the constant is the square root of 2.
-    Step<G>(a, b, c, d, X[0], 3, kRound2);
-    Step<G>(d, a, b, c, X[4], 5, kRound2);
-    Step<G>(c, d, a, b, X[8], 9, kRound2);
-    Step<G>(b, c, d, a, X[12], 13, kRound2);
-    Step<G>(a, b, c, d, X[1], 3, kRound2);
-    Step<G>(d, a, b, c, X[5], 5, kRound2);
-    Step<G>(c, d, a, b, X[9], 9, kRound2);
-    Step<G>(b, c, d, a, X[13], 13, kRound2);
-    Step<G>(a, b, c, d, X[2], 3, kRound2);
-    Step<G>(d, a, b, c, X[6], 5, kRound2);
-    Step<G>(c, d, a, b, X[10], 9, kRound2);
-    Step<G>(b, c, d, a, X[14], 13, kRound2);
-    Step<G>(a, b, c, d, X[3], 3, kRound2);
-    Step<G>(d, a, b, c, X[7], 5, kRound2);
-    Step<G>(c, d, a, b, X[11], 9, kRound2);
-    Step<G>(b, c, d, a, X[15], 13, kRound2);
-    // Round 3: the constant is the square root of 3.
-    Step<H>(a, b, c, d, X[0], 3, kRound3);
-    Step<H>(d, a, b, c, X[8], 9, kRound3);
-    Step<H>(c, d, a, b, X[4], 11, kRound3);
-    Step<H>(b, c, d, a, X[12], 15, kRound3);
-    Step<H>(a, b, c, d, X[2], 3, kRound3);
-    Step<H>(d, a, b, c, X[10], 9, kRound3);
-    Step<H>(c, d, a, b, X[6], 11, kRound3);
-    Step<H>(b, c, d, a, X[14], 15, kRound3);
-    Step<H>(a, b, c, d, X[1], 3, kRound3);
-    Step<H>(d, a, b, c, X[9], 9, kRound3);
-    Step<H>(c, d, a, b, X[5], 11, kRound3);
-    Step<H>(b, c, d, a, X[13], 15, kRound3);
-    Step<H>(a, b, c, d, X[3], 3, kRound3);
-    Step<H>(d, a, b, c, X[11], 9, kRound3);
-    Step<H>(c, d, a, b, X[7], 11, kRound3);
-    Step<H>(b, c, d, a, X[15], 15, kRound3);
-    state.A += a;
-    state.B += b;
-    state.C += c;
-    state.D += d;
-}
-
-}  // namespace md4
-
-namespace md5 {
-
-// RFC 1321 section 3.4.
-constexpr std::uint32_t F(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
-    return (x & y) | (~x & z);
-}
-constexpr std::uint32_t G(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
-    return (x & z) | (y & ~z);
-}
-constexpr std::uint32_t H(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
-    return x ^ y ^ z;
-}
-constexpr std::uint32_t I(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
-    return y ^ (x | ~z);
-}
-
-// T[i] is the integer part of 2^32 * |sin(i + 1)|, RFC 1321 section 3.4.
-constexpr std::uint32_t T[64] = {
-    0xD76AA478, 0xE8C7B756, 0x242070DB, 0xC1BDCEEE, 0xF57C0FAF, 0x4787C62A, 0xA8304613, 0xFD469501,
-    0x698098D8, 0x8B44F7AF, 0xFFFF5BB1, 0x895CD7BE, 0x6B901122, 0xFD987193, 0xA679438E, 0x49B40821,
-    0xF61E2562, 0xC040B340, 0x265E5A51, 0xE9B6C7AA, 0xD62F105D, 0x02441453, 0xD8A1E681, 0xE7D3FBC8,
-    0x21E1CDE6, 0xC33707D6, 0xF4D50D87, 0x455A14ED, 0xA9E3E905, 0xFCEFA3F8, 0x676F02D9, 0x8D2A4C8A,
-    0xFFFA3942, 0x8771F681, 0x6D9D6122, 0xFDE5380C, 0xA4BEEA44, 0x4BDECFA9, 0xF6BB4B60, 0xBEBFBC70,
-    0x289B7EC6, 0xEAA127FA, 0xD4EF3085, 0x04881D05, 0xD9D4D039, 0xE6DB99E5, 0x1FA27CF8, 0xC4AC5665,
-    0xF4292244, 0x432AFF97, 0xAB9423A7, 0xFC93A039, 0x655B59C3, 0x8F0CCC92, 0xFFEFF47D, 0x85845DD1,
-    0x6FA87E4F, 0xFE2CE6E0, 0xA3014314, 0x4E0811A1, 0xF7537E82, 0xBD3AF235, 0x2AD7D2BB, 0xEB86D391,
-};
-
-// a = b + ((a + f(b,c,d) + X[k] + T[i]) <<< s)
-template <Fn f>
-inline void Step(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
-                 std::uint32_t x, int s, std::uint32_t t) {
-    a = b + Rotl(a + f(b, c, d) + x + t, s);
-}
-
-void Compress(T4x4LongWordRecord& state, const std::uint32_t (&X)[16]) {
-    std::uint32_t a = state.A, b = state.B, c = state.C, d = state.D;
-    // Round 1, RFC 1321 section 3.4.
-    Step<F>(a, b, c, d, X[0], 7, T[0]);
-    Step<F>(d, a, b, c, X[1], 12, T[1]);
-    Step<F>(c, d, a, b, X[2], 17, T[2]);
-    Step<F>(b, c, d, a, X[3], 22, T[3]);
-    Step<F>(a, b, c, d, X[4], 7, T[4]);
-    Step<F>(d, a, b, c, X[5], 12, T[5]);
-    Step<F>(c, d, a, b, X[6], 17, T[6]);
-    Step<F>(b, c, d, a, X[7], 22, T[7]);
-    Step<F>(a, b, c, d, X[8], 7, T[8]);
-    Step<F>(d, a, b, c, X[9], 12, T[9]);
-    Step<F>(c, d, a, b, X[10], 17, T[10]);
-    Step<F>(b, c, d, a, X[11], 22, T[11]);
-    Step<F>(a, b, c, d, X[12], 7, T[12]);
-    Step<F>(d, a, b, c, X[13], 12, T[13]);
-    Step<F>(c, d, a, b, X[14], 17, T[14]);
-    Step<F>(b, c, d, a, X[15], 22, T[15]);
-    // Round 2.
-    Step<G>(a, b, c, d, X[1], 5, T[16]);
-    Step<G>(d, a, b, c, X[6], 9, T[17]);
-    Step<G>(c, d, a, b, X[11], 14, T[18]);
-    Step<G>(b, c, d, a, X[0], 20, T[19]);
-    Step<G>(a, b, c, d, X[5], 5, T[20]);
-    Step<G>(d, a, b, c, X[10], 9, T[21]);
-    Step<G>(c, d, a, b, X[15], 14, T[22]);
-    Step<G>(b, c, d, a, X[4], 20, T[23]);
-    Step<G>(a, b, c, d, X[9], 5, T[24]);
-    Step<G>(d, a, b, c, X[14], 9, T[25]);
-    Step<G>(c, d, a, b, X[3], 14, T[26]);
-    Step<G>(b, c, d, a, X[8], 20, T[27]);
-    Step<G>(a, b, c, d, X[13], 5, T[28]);
-    Step<G>(d, a, b, c, X[2], 9, T[29]);
-    Step<G>(c, d, a, b, X[7], 14, T[30]);
-    Step<G>(b, c, d, a, X[12], 20, T[31]);
-    // Round 3.
-    Step<H>(a, b, c, d, X[5], 4, T[32]);
-    Step<H>(d, a, b, c, X[8], 11, T[33]);
-    Step<H>(c, d, a, b, X[11], 16, T[34]);
-    Step<H>(b, c, d, a, X[14], 23, T[35]);
-    Step<H>(a, b, c, d, X[1], 4, T[36]);
-    Step<H>(d, a, b, c, X[4], 11, T[37]);
-    Step<H>(c, d, a, b, X[7], 16, T[38]);
-    Step<H>(b, c, d, a, X[10], 23, T[39]);
-    Step<H>(a, b, c, d, X[13], 4, T[40]);
-    Step<H>(d, a, b, c, X[0], 11, T[41]);
-    Step<H>(c, d, a, b, X[3], 16, T[42]);
-    Step<H>(b, c, d, a, X[6], 23, T[43]);
-    Step<H>(a, b, c, d, X[9], 4, T[44]);
-    Step<H>(d, a, b, c, X[12], 11, T[45]);
-    Step<H>(c, d, a, b, X[15], 16, T[46]);
-    Step<H>(b, c, d, a, X[2], 23, T[47]);
-    // Round 4.
-    Step<I>(a, b, c, d, X[0], 6, T[48]);
-    Step<I>(d, a, b, c, X[7], 10, T[49]);
-    Step<I>(c, d, a, b, X[14], 15, T[50]);
-    Step<I>(b, c, d, a, X[5], 21, T[51]);
-    Step<I>(a, b, c, d, X[12], 6, T[52]);
-    Step<I>(d, a, b, c, X[3], 10, T[53]);
-    Step<I>(c, d, a, b, X[10], 15, T[54]);
-    Step<I>(b, c, d, a, X[1], 21, T[55]);
-    Step<I>(a, b, c, d, X[8], 6, T[56]);
-    Step<I>(d, a, b, c, X[15], 10, T[57]);
-    Step<I>(c, d, a, b, X[6], 15, T[58]);
-    Step<I>(b, c, d, a, X[13], 21, T[59]);
-    Step<I>(a, b, c, d, X[4], 6, T[60]);
-    Step<I>(d, a, b, c, X[11], 10, T[61]);
-    Step<I>(c, d, a, b, X[2], 15, T[62]);
-    Step<I>(b, c, d, a, X[9], 21, T[63]);
-    state.A += a;
-    state.B += b;
-    state.C += c;
-    state.D += d;
-}
-
-}  // namespace md5
-
-// No external digest provider is bound in this build: IsIntfAvailable answers
-// false, so DigestOfStream takes the built-in path and never asks for this.
-[[noreturn]] void NoProviderBound(const char* algorithm) {
-    throw std::logic_error(std::string("no external digest provider is bound for ") + algorithm);
-}
+static_assert(kMd4FamilyBlockSize == kMessageBlockSize);
 
 }  // namespace
 
-void TIdHashMessageDigest::WipeBlockBuffer() {
-    WipeMemory(FCBuffer.data(), FCBuffer.size());
+void Md4FamilyInit(Md4FamilyContext& context) {
+    std::memcpy(context.state, kInitialState, sizeof kInitialState);
+    context.size = 0;
+    std::memset(context.block, 0, sizeof context.block);
 }
 
-TIdHashMessageDigest4::TIdHashMessageDigest4() {
-    FCBuffer.assign(kBlockSize, '\0');
+void Md4FamilyUpdate(Md4FamilyContext& context, std::string_view bytes,
+                     Md4FamilyCompress compress) {
+    AddMessageBytes(context.block, context.size, bytes,
+                    [&](const std::uint8_t* blocks, std::size_t count) {
+                        compress(context.state, blocks, count);
+                    });
 }
 
-std::unique_ptr<DigestProviderContext> TIdHashMessageDigest4::OpenProviderContext() {
-    NoProviderBound("MD4");
-}
-
-// Padding, length and output as RFC 1320 and RFC 1321 section 3.1 to 3.5 give
-// them: 0x80, zeros up to 56 mod 64, then the bit length least significant
-// byte first.
-std::string TIdHashMessageDigest4::BuiltInDigestOfStream(DigestMemoryStream& stream,
-                                                         std::int64_t size) {
-    CheckDigestSize(size);
-    FState = kInitialState;
-    // The length field holds the bit count modulo 2^64.
-    const std::uint64_t bitLength = static_cast<std::uint64_t>(size) * 8;
-    for (; size >= static_cast<std::int64_t>(kBlockSize); size -= kBlockSize) {
-        ReadExactly(stream, FCBuffer.data(), kBlockSize);
-        CompressBlock();
-    }
-    const auto remaining = static_cast<std::size_t>(size);
-    ReadExactly(stream, FCBuffer.data(), remaining);
-    FCBuffer[remaining] = '\x80';
-    std::size_t position = remaining + 1;
-    if (position > kLengthOffset) {
-        // No room left for the length: it goes into a block of its own.
-        std::fill(FCBuffer.begin() + position, FCBuffer.end(), '\0');
-        CompressBlock();
-        position = 0;
-    }
-    std::fill(FCBuffer.begin() + position, FCBuffer.begin() + kLengthOffset, '\0');
-    StoreLittleEndian(bitLength, 8, FCBuffer.data() + kLengthOffset);
-    CompressBlock();
-
-    std::string digest(kDigestSize, '\0');
-    StoreLittleEndian(FState.A, 4, digest.data());
-    StoreLittleEndian(FState.B, 4, digest.data() + 4);
-    StoreLittleEndian(FState.C, 4, digest.data() + 8);
-    StoreLittleEndian(FState.D, 4, digest.data() + 12);
-    WipeBlockBuffer();
-    return digest;
-}
-
-void TIdHashMessageDigest4::CompressBlock() {
-    std::uint32_t X[16];
-    LoadWords(FCBuffer, X);
-    md4::Compress(FState, X);
-}
-
-std::unique_ptr<DigestProviderContext> TIdHashMessageDigest5::OpenProviderContext() {
-    NoProviderBound("MD5");
-}
-
-void TIdHashMessageDigest5::CompressBlock() {
-    std::uint32_t X[16];
-    LoadWords(FCBuffer, X);
-    md5::Compress(FState, X);
+void Md4FamilyFinal(Md4FamilyContext& context, Md4FamilyDigest& digest,
+                    Md4FamilyCompress compress) {
+    // RFC 1320 and RFC 1321 section 3.2: the length low-order byte first.
+    AddMessagePadding(context.block, context.size, std::endian::little,
+                      [&](const std::uint8_t* blocks, std::size_t count) {
+                          compress(context.state, blocks, count);
+                      });
+    // Section 3.5: A, B, C, D, each low-order byte first.
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 4; ++k)
+            digest[4 * i + k] = static_cast<std::uint8_t>(context.state[i] >> (8 * k));
+    WipeMemory(&context, sizeof context);
 }
 
 }  // namespace marvessa

@@ -1,52 +1,49 @@
 #pragma once
 
-#include "digests/IdHash.h"
-
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <string>
+#include <string_view>
 
 namespace marvessa {
 
-// A digest that compresses 64-byte blocks.
-class TIdHashMessageDigest : public TIdHashNativeAndIntF {
-  public:
-    // Folds FCBuffer into the chaining state.
-    virtual void CompressBlock() = 0;
-    // Zero-fills FCBuffer, so no message bytes stay behind after a digest.
-    virtual void WipeBlockBuffer();
+// MD4 (RFC 1320) and MD5 (RFC 1321) handle their input alike and differ only
+// in the compression function: 64-byte blocks read as little-endian words,
+// the same initial state, a 0x80 byte, zeros and the 64-bit bit length to
+// pad, and A, B, C, D written least significant byte first as the digest.
 
-  protected:
-    std::string FCBuffer;  // the current 64-byte block
+inline constexpr std::size_t kMd4FamilyBlockSize = 64;
+inline constexpr std::size_t kMd4FamilyDigestSize = 16;
+
+using Md4FamilyDigest = std::array<std::uint8_t, kMd4FamilyDigestSize>;
+
+// Folds `count` consecutive 64-byte blocks into the state A, B, C, D.
+using Md4FamilyCompress = void (*)(std::uint32_t (&state)[4], const std::uint8_t* blocks,
+                                   std::size_t count);
+
+// The working record of one digest. Block holds the bytes of an unfinished
+// block and is zero beyond them.
+struct Md4FamilyContext {
+    std::uint32_t state[4];
+    std::uint64_t size;  // bytes so far; the bit length is kept modulo 2^64
+    std::uint8_t block[kMd4FamilyBlockSize];
 };
 
-// The chaining state of MD4 and MD5.
-struct T4x4LongWordRecord {
-    std::uint32_t A, B, C, D;
-};
+void Md4FamilyInit(Md4FamilyContext& context);
+void Md4FamilyUpdate(Md4FamilyContext& context, std::string_view bytes, Md4FamilyCompress compress);
+// Pads, writes the digest, and wipes the whole record.
+void Md4FamilyFinal(Md4FamilyContext& context, Md4FamilyDigest& digest, Md4FamilyCompress compress);
 
-// MD4 (RFC 1320). Padding, length and output are shared with MD5 (RFC 1321):
-// only the compression function differs.
-class TIdHashMessageDigest4 : public TIdHashMessageDigest {
-  public:
-    static constexpr std::size_t kBlockSize = 64;
-    static constexpr std::size_t kDigestSize = 16;
-
-    TIdHashMessageDigest4();
-
-    std::unique_ptr<DigestProviderContext> OpenProviderContext() override;
-    std::string BuiltInDigestOfStream(DigestMemoryStream& stream, std::int64_t size) override;
-    void CompressBlock() override;
-
-  protected:
-    T4x4LongWordRecord FState{};
-};
-
-// MD5 (RFC 1321).
-class TIdHashMessageDigest5 : public TIdHashMessageDigest4 {
-  public:
-    std::unique_ptr<DigestProviderContext> OpenProviderContext() override;
-    void CompressBlock() override;
+// A 64-byte block as the sixteen words X[0..15] of RFC 1320 and RFC 1321,
+// least significant byte first whatever the host's byte order, read where
+// the block lies (compilers make each word one load).
+struct LittleEndianWords {
+    const std::uint8_t* block;
+    std::uint32_t operator[](int k) const {
+        const std::uint8_t* p = block + 4 * k;
+        return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+               std::uint32_t{p[3]} << 24;
+    }
 };
 
 }  // namespace marvessa
