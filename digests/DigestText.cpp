@@ -18,26 +18,23 @@ namespace {
 // still in the first-level cache when the digest reads them.
 constexpr std::size_t kPieceUnits = 4096;
 
-// Writes the MD5 and MD4 bytes of the units.
+// Writes the MD5 and MD4 bytes of the units. (Written so that compilers
+// make it a few vector instructions per sixteen units.)
 void ToSevenBitAscii(std::u16string_view units, char* out) {
-    for (const char16_t unit : units) *out++ = unit < 0x80 ? static_cast<char>(unit) : '?';
+    for (std::size_t i = 0; i < units.size(); ++i)
+        out[i] = (units[i] & 0xFF80) != 0 ? '?' : static_cast<char>(units[i]);
 }
 
-// Writes the units as bytes while they are ASCII, sixteen at a time (a run of
-// fewer at the end); answers how many it wrote. Stops early on text that is
-// not ASCII, which it then leaves to the code page encoder.
-std::size_t NarrowAsciiPrefix(std::u16string_view units, char* out) {
-    constexpr std::size_t kRun = 16;
-    std::size_t done = 0;
-    for (; done + kRun <= units.size(); done += kRun) {
-        char16_t any = 0;
-        for (std::size_t i = 0; i < kRun; ++i) any |= units[done + i];
-        if (any >= 0x80) return done;
-        for (std::size_t i = 0; i < kRun; ++i) out[done + i] = static_cast<char>(units[done + i]);
+// Writes the low byte of every unit and answers whether all were ASCII, in
+// one pass that compilers vectorise; for text that is not ASCII the bytes
+// are thrown away, a small cost beside encoding it.
+bool NarrowIfAscii(std::u16string_view units, char* out) {
+    char16_t any = 0;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        any |= units[i];
+        out[i] = static_cast<char>(units[i]);
     }
-    for (; done < units.size() && units[done] < 0x80; ++done)
-        out[done] = static_cast<char>(units[done]);
-    return done;
+    return any < 0x80;
 }
 
 void AppendHexDigits(std::span<const std::uint8_t> bytes, bool lowerCase, std::u16string& out) {
@@ -106,8 +103,7 @@ class Sha1TextDigest final : public TextTransform {
             const std::u16string_view piece = units.substr(0, kPieceUnits);
             // ASCII is its own code page 936 bytes, unless the encoder holds a
             // high surrogate from the piece before: then a "?" comes first.
-            if (!encoderHoldsHighSurrogate_ &&
-                NarrowAsciiPrefix(piece, ascii_.data()) == piece.size()) {
+            if (!encoderHoldsHighSurrogate_ && NarrowIfAscii(piece, ascii_.data())) {
                 Sha1Update(context_, {ascii_.data(), piece.size()});
             } else {
                 encoded_.clear();
