@@ -45,7 +45,7 @@ inline std::uint32_t LoadBigEndian32(const std::uint8_t* p) {
 template <int t>
 [[gnu::always_inline]] inline void Step(std::uint32_t (&v)[5], std::uint32_t (&W)[16],
                                         const std::uint8_t* block) {
-    std::uint32_t& A = v[(5 - t % 5) % 5];
+    const std::uint32_t A = v[(5 - t % 5) % 5];
     std::uint32_t& B = v[(6 - t % 5) % 5];
     const std::uint32_t C = v[(7 - t % 5) % 5];
     const std::uint32_t D = v[(8 - t % 5) % 5];

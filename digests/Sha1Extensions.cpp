@@ -22,11 +22,13 @@ namespace {
 #define MARVESSA_SHA_TARGET __attribute__((target("sha,sse4.1")))
 #define MARVESSA_SHA_INLINE __attribute__((target("sha,sse4.1"), always_inline)) inline
 
-// Four of the 80 steps of FIPS 180-1: SHA1RNDS4 does the steps, taking f_t and
-// K_t from its immediate (t / 20); SHA1NEXTE adds the next E to the next four
-// words of W; SHA1MSG1, XOR and SHA1MSG2 make the words W[t] =
-// S^1(W[t-3] ^ W[t-8] ^ W[t-14] ^ W[t-16]) twelve to sixteen steps ahead, in
-// the ring of four registers W. E alternates between two registers.
+// Steps 4 * group to 4 * group + 3 of FIPS 180-1. SHA1RNDS4 does four steps,
+// taking f_t and K_t from its immediate (t / 20); SHA1NEXTE makes the next E
+// (S^30 of the A four steps back) and adds it to the next four words of W.
+// The ring of four registers W holds sixteen words; each later word
+// W[t] = S^1(W[t-3] ^ W[t-8] ^ W[t-14] ^ W[t-16]) is made in three parts over
+// the groups before it is used: SHA1MSG1, XOR, then SHA1MSG2. E alternates
+// between two registers.
 template <int group>
 MARVESSA_SHA_INLINE void FourSteps(__m128i& abcd, __m128i (&e)[2], __m128i (&W)[4]) {
     constexpr int now = group % 4;
