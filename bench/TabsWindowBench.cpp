@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -49,15 +50,44 @@ struct Window {
     marvessa::MainWindow form;
 };
 
-void ClickOnMebibyte(benchmark::State& state, const char* source, const char* button) {
+void WriteControl(QWidget* control, std::u16string_view text) {
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+        marvessa::WriteText(*memo, text);
+    } else {
+        marvessa::WriteText(*qobject_cast<QLineEdit*>(control), text);
+    }
+}
+
+// One action button of a tab: the control it reads and, for a decoding
+// button, the button whose output it decodes (clicked once beforehand on the
+// same text, so the decoder works on real input).
+struct Action {
+    const char* button;
+    const char* source;
+    const char* encoder = nullptr;
+    const char* encoderSource = nullptr;
+    const char* clearedTarget = nullptr;  // appended to by the button: emptied each time
+};
+
+void ClickOnMebibyte(benchmark::State& state, const Action& action) {
     Window window;
-    auto* memo = window.control<QPlainTextEdit>(source);
-    auto* target = window.control<QPushButton>(button);
+    auto* target = window.control<QPushButton>(action.button);
     window.showPageOf(target);
     const std::u16string text = MebibyteOfText();
-    marvessa::WriteText(*memo, text);
+    if (action.encoder) {
+        WriteControl(window.control<QWidget>(action.encoderSource), text);
+        window.control<QPushButton>(action.encoder)->click();
+    } else {
+        WriteControl(window.control<QWidget>(action.source), text);
+    }
     QApplication::processEvents();
     for (auto _ : state) {
+        if (action.clearedTarget) {
+            state.PauseTiming();
+            WriteControl(window.control<QWidget>(action.clearedTarget), u"");
+            QApplication::processEvents();
+            state.ResumeTiming();
+        }
         target->click();
         QApplication::processEvents();
     }
@@ -65,15 +95,58 @@ void ClickOnMebibyte(benchmark::State& state, const char* source, const char* bu
                             static_cast<int64_t>(text.size() * sizeof(char16_t)));
 }
 
-void BM_Button3ClickOnMebibyte(benchmark::State& state) {
-    ClickOnMebibyte(state, "Memo_E_DES", "Button3");
-}
-BENCHMARK(BM_Button3ClickOnMebibyte)->Unit(benchmark::kMillisecond);
+const Action kActions[] = {
+    {"Button3", "Memo_E_DES"},
+    {"Button4", "Memo_D_DES", "Button3", "Memo_E_DES"},
+    {"Button27", "Memo1_AES"},
+    {"Button28", "Memo2_AES", "Button27", "Memo1_AES"},
+    {"Button23", "Memo1_Base64"},
+    {"Button24", "Memo2_Base64", "Button23", "Memo1_Base64"},
+    {"Button7", "Memo_1_URLEncode"},
+    {"Button8", "Memo_2_URLEncode", "Button7", "Memo_1_URLEncode"},
+    {"Button5", "Memo1_UnicodeCN"},
+    {"Button10", "Memo2_UnicodeCN", "Button5", "Memo1_UnicodeCN"},
+    {"Button9", "Memo_J"},
+    {"Button11", "Memo_F"},
+    {"Button12", "Memo1_txtfanzhuan"},
+    {"Button13", "Memo2_txtfanzhuan"},
+    {"Button14", "Memo1_ZiMu"},
+    {"Button15", "Memo2_ZiMu"},
+    {"Button16", "Memo1_py"},
+    {"Button17", "Memo1_py"},
+    {"Button26", "Memo1_py"},
+    {"Button_Md5", "Edit1_MD5"},
+    {"Button_Md4", "Edit1_MD5"},
+    {"Button_sha1", "Edit1_MD5"},
+    {"Button18", "Edit1_QuWeiMa", nullptr, nullptr, "Edit2_QuWeiMa"},
+    {"Button21", "Edit1_utf8"},
+    {"Button22", "Edit2_utf8", "Button21", "Edit1_utf8"},
+    {"Button20", "Memo1_Escape"},
+    {"Button25", "Memo2_Escape", "Button20", "Memo1_Escape"},
+};
 
-void BM_Button27ClickOnMebibyte(benchmark::State& state) {
-    ClickOnMebibyte(state, "Memo1_AES", "Button27");
+// "汉字←位码" reads one code, never a mebibyte: its click on a code.
+void BM_Button19ClickOnCode(benchmark::State& state) {
+    Window window;
+    auto* target = window.control<QPushButton>("Button19");
+    window.showPageOf(target);
+    WriteControl(window.control<QWidget>("Edit2_QuWeiMa"), u"1601");
+    for (auto _ : state) {
+        target->click();
+        QApplication::processEvents();
+    }
 }
-BENCHMARK(BM_Button27ClickOnMebibyte)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Button19ClickOnCode)->Unit(benchmark::kMillisecond);
+
+const bool kRegistered = [] {
+    for (const Action& action : kActions) {
+        benchmark::RegisterBenchmark(
+            (std::string("BM_") + action.button + "ClickOnMebibyte").c_str(),
+            [&action](benchmark::State& state) { ClickOnMebibyte(state, action); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 // Writing and reading a 1 MiB memo on their own, the part every tab shares.
 void BM_MemoWriteReadMebibyte(benchmark::State& state) {

@@ -197,14 +197,9 @@ void CheckUtf8Ahead(std::istream& in, std::string& block) {
     const std::istream::pos_type start = in.tellg();
     if (start == std::istream::pos_type(-1)) return;
     Utf8Decoder decoder(Utf8Policy::Strict);
-    std::u16string scratch;
     try {
-        while (ReadBlock(in, block) > 0) {
-            scratch.clear();
-            decoder.decode(block, scratch);
-        }
-        scratch.clear();
-        decoder.finish(scratch);
+        while (ReadBlock(in, block) > 0) decoder.check(block);
+        decoder.finishCheck();
     } catch (const EncodingError&) {
         NotUtf8();
     }
@@ -213,16 +208,12 @@ void CheckUtf8Ahead(std::istream& in, std::string& block) {
     if (!in) throw UsageError{"standard input could not be read"};
 }
 
-// Checks a text held in memory block by block, so that no copy of it is made.
+// Checks a text held in memory, without making a copy of it.
 void CheckUtf8(std::string_view bytes) {
     Utf8Decoder decoder(Utf8Policy::Strict);
-    std::u16string scratch;
     try {
-        for (size_t start = 0; start < bytes.size(); start += kBlockSize) {
-            scratch.clear();
-            decoder.decode(bytes.substr(start, kBlockSize), scratch);
-        }
-        decoder.finish(scratch);
+        decoder.check(bytes);
+        decoder.finishCheck();
     } catch (const EncodingError&) {
         NotUtf8();
     }
@@ -262,7 +253,11 @@ void RunOnStandardInput(const Operation& operation, const OperationOptions& opti
         empty = false;
         units.clear();
         try {
-            decoder.decode(block, units);
+            // Bytes a transform takes as they are only need checking.
+            if (takesUtf8)
+                decoder.check(block);
+            else
+                decoder.decode(block, units);
         } catch (const EncodingError&) {
             NotUtf8();
         }
@@ -272,7 +267,7 @@ void RunOnStandardInput(const Operation& operation, const OperationOptions& opti
             pipeline.feed(units);
     }
     try {
-        decoder.finish(units);
+        decoder.finishCheck();
     } catch (const EncodingError&) {
         NotUtf8();
     }

@@ -139,7 +139,8 @@ void AnsiDecoder::decode(std::string_view bytes, std::u16string& out) {
     size_t i = 0;
     while (i < bytes.size()) {
         size_t ascii = i;
-        if (ucnv_toUCountPending(converter_.get(), nullptr) <= 0)
+        UErrorCode error = U_ZERO_ERROR;
+        if (ucnv_toUCountPending(converter_.get(), &error) <= 0)
             while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
         if (ascii > i) {
             out.append(bytes.begin() + static_cast<std::ptrdiff_t>(i),

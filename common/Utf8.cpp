@@ -165,20 +165,35 @@ std::string EncodeUtf8(std::u16string_view text) {
 }
 
 size_t Utf8Decoder::decodeComplete(const unsigned char* data, size_t size, bool atEnd,
-                                   std::u16string& out) {
+                                   std::u16string* out) {
     // One unit per byte at most; written through a pointer, cut back after.
-    const size_t start = out.size();
-    out.resize(start + size);
-    char16_t* const begin = out.data() + start;
+    // Without an output the bytes are only checked.
+    const size_t start = out ? out->size() : 0;
+    if (out) out->resize(start + size);
+    char16_t* const begin = out ? out->data() + start : nullptr;
     char16_t* p = begin;
+    const auto put = [&p](char16_t unit) {
+        if (p) *p++ = unit;
+    };
     size_t i = 0;
     while (i < size) {
         const size_t ascii = AsciiPrefix(data + i, size - i);
-        WidenAscii(data + i, ascii, p);
-        p += ascii;
+        if (p) {
+            WidenAscii(data + i, ascii, p);
+            p += ascii;
+        }
         i += ascii;
+        // Most CJK text is three-byte sequences whose second byte needs no
+        // range check beyond 80..BF (leads E1..EC, EE, EF).
+        while (i + 2 < size && data[i] >= 0xE1 && data[i] <= 0xEF && data[i] != 0xED &&
+               (data[i + 1] & 0xC0) == 0x80 && (data[i + 2] & 0xC0) == 0x80) {
+            put(static_cast<char16_t>((data[i] & 0x0F) << 12 | (data[i + 1] & 0x3F) << 6 |
+                                      (data[i + 2] & 0x3F)));
+            i += 3;
+        }
         if (i == size) break;
         const unsigned char lead = data[i];
+        if (lead < 0x80) continue;
         const int length = SequenceLength(lead);
         // Take trail bytes while they fit; what is taken is the maximal
         // subpart, which lenient decoding replaces by one U+FFFD.
@@ -195,27 +210,27 @@ size_t Utf8Decoder::decodeComplete(const unsigned char* data, size_t size, bool 
             char32_t c = lead & (0xFF >> (length + 1));
             for (int k = 1; k < length; ++k) c = (c << 6) | (data[i + k] & 0x3F);
             if (c < 0x10000) {
-                *p++ = static_cast<char16_t>(c);
+                put(static_cast<char16_t>(c));
             } else {
                 c -= 0x10000;
-                *p++ = static_cast<char16_t>(0xD800 + (c >> 10));
-                *p++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+                put(static_cast<char16_t>(0xD800 + (c >> 10)));
+                put(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
             }
         } else if (!atEnd && i + taken == size && length > 1) {
             break;  // cut by the end of the piece: wait for the rest
         } else if (policy_ == Utf8Policy::Strict) {
-            out.resize(start + static_cast<size_t>(p - begin));
+            if (out) out->resize(start + static_cast<size_t>(p - begin));
             throw EncodingError(std::u16string(kNoMappingMessage));
         } else {
-            *p++ = static_cast<char16_t>(kReplacement);
+            put(static_cast<char16_t>(kReplacement));
         }
         i += taken;
     }
-    out.resize(start + static_cast<size_t>(p - begin));
+    if (out) out->resize(start + static_cast<size_t>(p - begin));
     return i;
 }
 
-void Utf8Decoder::decode(std::string_view bytes, std::u16string& out) {
+void Utf8Decoder::run(std::string_view bytes, std::u16string* out) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     size_t size = bytes.size();
     // Complete a sequence the last piece cut, one byte at a time: it is at
@@ -228,13 +243,27 @@ void Utf8Decoder::decode(std::string_view bytes, std::u16string& out) {
         std::memmove(pending_, pending_ + used, pendingSize_ - used);
         pendingSize_ -= used;
     }
+    if (size == 0) return;  // what is pending still waits
     const size_t used = decodeComplete(data, size, false, out);
     pendingSize_ = size - used;
     std::memcpy(pending_, data + used, pendingSize_);
 }
 
+void Utf8Decoder::decode(std::string_view bytes, std::u16string& out) {
+    run(bytes, &out);
+}
+
+void Utf8Decoder::check(std::string_view bytes) {
+    run(bytes, nullptr);
+}
+
 void Utf8Decoder::finish(std::u16string& out) {
-    if (pendingSize_ > 0) decodeComplete(pending_, pendingSize_, true, out);
+    if (pendingSize_ > 0) decodeComplete(pending_, pendingSize_, true, &out);
+    pendingSize_ = 0;
+}
+
+void Utf8Decoder::finishCheck() {
+    if (pendingSize_ > 0) decodeComplete(pending_, pendingSize_, true, nullptr);
     pendingSize_ = 0;
 }
 

@@ -40,10 +40,15 @@ class Utf8Decoder {
     // The end of the bytes: a sequence still cut off is ill-formed.
     void finish(std::u16string& out);
 
+    // The same checks with no output, for bytes that pass through as they are.
+    void check(std::string_view bytes);
+    void finishCheck();
+
   private:
-    // Decodes from `data`, stopping before a sequence the end may cut; answers
-    // where it stopped.
-    size_t decodeComplete(const unsigned char* data, size_t size, bool atEnd, std::u16string& out);
+    void run(std::string_view bytes, std::u16string* out);
+    // Decodes from `data` into `out` (or only checks, without one), stopping
+    // before a sequence the end may cut; answers where it stopped.
+    size_t decodeComplete(const unsigned char* data, size_t size, bool atEnd, std::u16string* out);
 
     Utf8Policy policy_;
     unsigned char pending_[4] = {};
