@@ -1,6 +1,7 @@
 // MD5, MD4 and SHA-1 over large buffers: the contexts on raw bytes (SHA-1 on
 // each implementation the processor runs), and the text digests the md5 and
-// sha1 commands run, units in, on ASCII and on Chinese text.
+// sha1 commands run, UTF-8 in, on ASCII and on Chinese text.
+#include "common/Utf8.h"
 #include "digests/DigestText.h"
 #include "digests/Md4.h"
 #include "digests/Md5.h"
@@ -23,15 +24,14 @@ std::string RandomBytes(std::size_t size) {
     return bytes;
 }
 
-// Printable ASCII, or common CJK characters, as the command line's blocks of
-// units would hold them.
-std::u16string RandomText(std::size_t units, bool chinese) {
-    std::mt19937 rng(static_cast<unsigned>(units));
-    std::u16string text(units, u' ');
+// Printable ASCII, or common CJK characters, in UTF-8.
+std::string RandomText(std::size_t characters, bool chinese) {
+    std::mt19937 rng(static_cast<unsigned>(characters));
+    std::u16string text(characters, u' ');
     for (char16_t& unit : text)
         unit = chinese ? static_cast<char16_t>(0x4E00 + rng() % 0x2000)
                        : static_cast<char16_t>(0x20 + rng() % 0x5F);
-    return text;
+    return EncodeUtf8(text);
 }
 
 template <auto Digest>
@@ -52,22 +52,21 @@ void BM_Sha1(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-// The text in 1 MiB pieces, as the command line feeds it; bytes counted as
-// UTF-8 (one per ASCII unit, three per CJK unit) to compare with its input.
+// The text's UTF-8 in 1 MiB pieces, as the command line feeds it.
 template <auto MakeDigest, bool kChinese>
 void BM_Text(benchmark::State& state) {
-    const std::u16string text = RandomText(static_cast<std::size_t>(state.range(0)), kChinese);
+    const std::string utf8 = RandomText(static_cast<std::size_t>(state.range(0)), kChinese);
     constexpr std::size_t kPiece = kOneMiB;
     std::u16string out;
     for (auto _ : state) {
         const auto digest = MakeDigest();
         out.clear();
-        for (std::size_t start = 0; start < text.size(); start += kPiece)
-            digest->feed(std::u16string_view(text).substr(start, kPiece), out);
+        for (std::size_t start = 0; start < utf8.size(); start += kPiece)
+            digest->feedUtf8(std::string_view(utf8).substr(start, kPiece), out);
         digest->finish(out);
         benchmark::DoNotOptimize(out);
     }
-    state.SetBytesProcessed(state.iterations() * state.range(0) * (kChinese ? 3 : 1));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(utf8.size()));
 }
 
 auto Md5Text() {

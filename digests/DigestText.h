@@ -15,6 +15,8 @@ namespace marvessa {
 // U+007F and "?" (0x3F) for every other unit, each surrogate half included,
 // so "中国" is digested as 3F 3F. SHA-1 digests the text's code page 936
 // bytes, so for text beyond ASCII it digests other bytes than MD5 and MD4.
+// A lone surrogate reaches the digests as the bytes of U+FFFD, which both
+// rules make one "?" as they make the surrogate.
 
 // The form of an MD5 or MD4 digest: 32 hex digits or characters 9 to 24 of
 // them, in upper or lower case.
@@ -28,8 +30,8 @@ struct Sha1TextForm {
     bool lowerCase = false;
 };
 
-// Incremental digests: feed the text's units, and finish appends the digest
-// in its form.
+// Incremental digests: feed the text's UTF-8 bytes (TextInput::Utf8Bytes),
+// and finish appends the digest in its form.
 std::unique_ptr<TextTransform> MakeMd5TextDigest(DigestTextForm form);
 std::unique_ptr<TextTransform> MakeMd4TextDigest(DigestTextForm form);
 std::unique_ptr<TextTransform> MakeSha1TextDigest(Sha1TextForm form);
@@ -38,8 +40,5 @@ std::unique_ptr<TextTransform> MakeSha1TextDigest(Sha1TextForm form);
 std::u16string Md5OfText(std::u16string_view text, DigestTextForm form = {});
 std::u16string Md4OfText(std::u16string_view text, DigestTextForm form = {});
 std::u16string Sha1OfText(std::u16string_view text, Sha1TextForm form = {});
-
-// The bytes MD5 and MD4 digest for a text.
-std::string SevenBitAsciiBytes(std::u16string_view text);
 
 }  // namespace marvessa

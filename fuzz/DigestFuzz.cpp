@@ -1,10 +1,13 @@
 // MD5, MD4 and SHA-1 (both implementations) of arbitrary bytes against
 // OpenSSL's, updated in two pieces split at a point the input chooses; then
-// the same bytes as a text (fuzzing::TextOf) through the text digests, fed in
-// two pieces, against OpenSSL's digest of the bytes the text rules give.
+// the same bytes as a text (fuzzing::TextOf) through the text digests, its
+// UTF-8 fed in two pieces split at that point too, against OpenSSL's digest of
+// the bytes the text rules give. The raw bytes, UTF-8 or not, go through the
+// text digests too, which must survive them.
 // Input: two bytes of split point (little-endian, taken modulo the message
 // length + 1), then the message.
 #include "common/Ansi.h"
+#include "common/Utf8.h"
 #include "digests/DigestText.h"
 #include "digests/Md4.h"
 #include "digests/Md5.h"
@@ -72,11 +75,12 @@ void CheckContext(Init init, void (*update)(Context&, std::string_view),
     Require(AllZero(&context, sizeof context));
 }
 
-void CheckTextDigest(TextTransform& transform, std::u16string_view text, size_t split,
+void CheckTextDigest(TextTransform& transform, std::string_view utf8, size_t split,
                      const std::u16string& expected) {
+    Require(transform.input() == TextInput::Utf8Bytes);
     std::u16string out;
-    transform.feed(text.substr(0, split), out);
-    transform.feed(text.substr(split), out);
+    transform.feedUtf8(utf8.substr(0, split), out);
+    transform.feedUtf8(utf8.substr(split), out);
     transform.finish(out);
     Require(out == expected);
 }
@@ -104,14 +108,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The text rules, written out here: one byte per unit for MD5 and MD4,
     // code page 936 for SHA-1.
     const std::u16string text = fuzzing::TextOf(data + 2, size - 2);
-    const size_t textSplit = std::min(split, text.size());
+    const std::string utf8 = EncodeUtf8(text);
+    const size_t textSplit = std::min(split, utf8.size());
     std::string sevenBit;
     for (const char16_t unit : text) sevenBit += unit < 0x80 ? static_cast<char>(unit) : '?';
-    CheckTextDigest(*MakeMd5TextDigest({.lowerCase = true}), text, textSplit,
+    CheckTextDigest(*MakeMd5TextDigest({.lowerCase = true}), utf8, textSplit,
                     LowerHex(OpenSslDigest(md5, sevenBit)));
-    CheckTextDigest(*MakeMd4TextDigest({.lowerCase = true, .middle16 = true}), text, textSplit,
+    CheckTextDigest(*MakeMd4TextDigest({.lowerCase = true, .middle16 = true}), utf8, textSplit,
                     LowerHex(OpenSslDigest(md4, sevenBit).substr(4, 8)));
-    CheckTextDigest(*MakeSha1TextDigest({.lowerCase = true}), text, textSplit,
+    CheckTextDigest(*MakeSha1TextDigest({.lowerCase = true}), utf8, textSplit,
                     LowerHex(OpenSslDigest(sha1, ToAnsiText(text))));
+
+    // Bytes that are not UTF-8 never reach the text digests (the command line
+    // checks them first), but they must not crash them either.
+    for (auto make : {+[] { return MakeMd5TextDigest({}); }, +[] { return MakeMd4TextDigest({}); },
+                      +[] { return MakeSha1TextDigest({}); }}) {
+        const auto transform = make();
+        std::u16string out;
+        transform->feedUtf8(message.substr(0, split), out);
+        transform->feedUtf8(message.substr(split), out);
+        transform->finish(out);
+        Require(out.size() == 32 || out.size() == 40);
+    }
     return 0;
 }

@@ -29,6 +29,14 @@ std::string DigestOf(Algorithm algorithm, std::string_view bytes) {
     return std::string(digest.begin(), digest.end());
 }
 
+// The bytes the two digests take for a text, one per UTF-16 unit, written out
+// here as the rule states it.
+std::string SevenBitBytes(std::u16string_view text) {
+    std::string bytes;
+    for (const char16_t unit : text) bytes += unit < 0x80 ? static_cast<char>(unit) : '?';
+    return bytes;
+}
+
 std::u16string DigestOfText(Algorithm algorithm, std::u16string_view text,
                             DigestTextForm form = {}) {
     return algorithm == Algorithm::Md4 ? Md4OfText(text, form) : Md5OfText(text, form);
@@ -94,10 +102,10 @@ TEST(MessageDigest, PadsAroundTheLengthFieldBoundary) {
 }
 
 TEST(MessageDigest, DigestsEveryUnitAboveU007FAsAQuestionMark) {
-    EXPECT_EQ(SevenBitAsciiBytes(u"a\u007f\u0080\u00e9\u4e2d\U0001F600"),
-              std::string("a\x7f") + "?????");
     for (const Algorithm algorithm : kBoth) {
         SCOPED_TRACE(NameOf(algorithm));
+        EXPECT_EQ(DigestOfText(algorithm, u"a\u007f\u0080\u00e9\u4e2d\U0001F600"),
+                  BytesToHexText(OpenSslDigest(NameOf(algorithm), "a\x7f?????")));
         const std::u16string questionMarks = DigestOfText(algorithm, u"??");
         EXPECT_EQ(DigestOfText(algorithm, u"\u4e2d\u56fd"), questionMarks);
         EXPECT_EQ(DigestOfText(algorithm, u"\u00e9\uffff"), questionMarks);
@@ -105,6 +113,22 @@ TEST(MessageDigest, DigestsEveryUnitAboveU007FAsAQuestionMark) {
         EXPECT_EQ(DigestOfText(algorithm, std::u16string{0xDC00, 0xD800}), questionMarks);
     }
     EXPECT_EQ(Md5OfText(u"??"), u"EA03FCB8C47822BCE772CF6C07D0EBBB");
+}
+
+TEST(MessageDigest, CountsCharactersCutByTheEndOfAPiece) {
+    // The digests take the UTF-8 bytes 8,192 at a time: characters of two,
+    // three and four bytes (a surrogate pair) across that point, and lone
+    // surrogates anywhere.
+    const std::u16string others[] = {u"\u00e9", u"\u4e2d", u"\U0001F600", std::u16string{0xD800},
+                                     std::u16string{0xDC00}};
+    for (const Algorithm algorithm : kBoth)
+        for (std::size_t run = 8186; run <= 8192; ++run)
+            for (const std::u16string& other : others) {
+                const std::u16string text = std::u16string(run, u'x') + other + u"yz" + other;
+                SCOPED_TRACE(std::string(NameOf(algorithm)) + " after " + std::to_string(run));
+                EXPECT_EQ(DigestOfText(algorithm, text),
+                          BytesToHexText(OpenSslDigest(NameOf(algorithm), SevenBitBytes(text))));
+            }
 }
 
 TEST(DigestTextForm, ShowsTheTabsFourFormsOfMd5AndMd4) {
@@ -145,7 +169,7 @@ TEST(DigestTextForm, TakesCharacters9To24OfThe32) {
         const std::u16string text(bytes.begin(), bytes.end());
         for (const Algorithm algorithm : kBoth) {
             const std::u16string hex =
-                BytesToHexText(OpenSslDigest(NameOf(algorithm), SevenBitAsciiBytes(text)));
+                BytesToHexText(OpenSslDigest(NameOf(algorithm), SevenBitBytes(text)));
             ASSERT_EQ(hex.size(), 32u);
             EXPECT_EQ(DigestOfText(algorithm, text, {.middle16 = true}), hex.substr(8, 16));
             EXPECT_EQ(DigestOfText(algorithm, text, {.lowerCase = true, .middle16 = true}),

@@ -143,17 +143,18 @@ TEST(Sha1Text, CountsEachChineseCharacterAsTwoBytes) {
     EXPECT_EQ(ToAnsiText(fiftySixBytes).size(), 56u);
 }
 
-TEST(Sha1Text, DigestsALoneOrSplitSurrogateAsOneQuestionMark) {
-    // The digest converts 4,096 units at a time; a surrogate at the end of one
-    // such piece is still one "?" with what follows, ASCII or not.
-    const std::u16string run(4095, u'x');
-    const std::u16string ascii(5000, u'y');
-    const std::u16string high{0xD800}, low{0xDC00}, pair = u"\U0001F600";
-    for (const std::u16string& text : {run + high + ascii, run + pair + ascii, high + ascii,
-                                       ascii + low, run + high + high + ascii}) {
-        SCOPED_TRACE(text.size());
-        EXPECT_EQ(Sha1OfText(text), BytesToHexText(OpenSslDigest("SHA1", ToAnsiText(text))));
-    }
+TEST(Sha1Text, CountsCharactersCutByTheEndOfAPiece) {
+    // The digest takes the UTF-8 bytes 8,192 at a time: characters of two,
+    // three and four bytes (a surrogate pair, one "?") across that point, and
+    // lone surrogates (one "?" each) anywhere.
+    const std::u16string others[] = {u"\u00e9", u"\u4e2d", u"\U0001F600", std::u16string{0xD800},
+                                     std::u16string{0xDC00}};
+    for (std::size_t run = 8186; run <= 8192; ++run)
+        for (const std::u16string& other : others) {
+            const std::u16string text = std::u16string(run, u'x') + other + u"yz" + other;
+            SCOPED_TRACE(run);
+            EXPECT_EQ(Sha1OfText(text), BytesToHexText(OpenSslDigest("SHA1", ToAnsiText(text))));
+        }
 }
 
 }  // namespace
