@@ -167,16 +167,18 @@ class Pipeline {
     }
     // No more units: a high surrogate still waiting is a lone one.
     void endUnits() {
-        bytes_.clear();
-        encoder_.finish(bytes_);
-        output_.write(bytes_);
+        std::string rest;
+        encoder_.finish(rest);
+        output_.write(rest);
     }
     // Writes units the transform did not make (the output of a whole-text
     // operation).
     void write(std::u16string_view units) {
-        bytes_.clear();
-        encoder_.encode(units, bytes_);
-        output_.write(bytes_);
+        // The buffer only ever grows, so it is not zero-filled block after block.
+        const size_t room = Utf8Encoder::MaxBytesFor(units.size());
+        if (bytes_.size() < room) bytes_.resize(room);
+        const char* end = encoder_.encode(units, bytes_.data());
+        output_.write({bytes_.data(), static_cast<size_t>(end - bytes_.data())});
     }
 
   private:
@@ -246,25 +248,26 @@ void RunOnStandardInput(const Operation& operation, const OperationOptions& opti
     const std::unique_ptr<TextTransform> transform = MakeTransform(operation, options);
     Pipeline pipeline(*transform, output);
     Utf8Decoder decoder(Utf8Policy::Strict);
-    std::u16string units;
+    // Sized once for a whole block, never zero-filled again.
+    std::u16string units(Utf8Decoder::MaxUnitsFor(kBlockSize), u'\0');
     bool empty = true;
     const bool takesUtf8 = transform->input() == TextInput::Utf8Bytes;
     while (ReadBlock(in, block) > 0) {
         empty = false;
-        units.clear();
+        // Bytes a transform takes as they are only need checking.
+        const char16_t* end = units.data();
         try {
-            // Bytes a transform takes as they are only need checking.
             if (takesUtf8)
                 decoder.check(block);
             else
-                decoder.decode(block, units);
+                end = decoder.decode(block, units.data());
         } catch (const EncodingError&) {
             NotUtf8();
         }
         if (takesUtf8)
             pipeline.feedUtf8(block);
         else
-            pipeline.feed(units);
+            pipeline.feed({units.data(), static_cast<size_t>(end - units.data())});
     }
     try {
         decoder.finishCheck();

@@ -1,9 +1,11 @@
-#include "ciphers/AES.ElAES.h"
+#include "ciphers/Aes.h"
 
-#include "common/Errors.h"
+#include "ciphers/AesHardware.h"
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <stdexcept>
 
 namespace marvessa {
 namespace {
@@ -171,15 +173,147 @@ using State = uint32_t[4];
                roundKey[j];
 }
 
-[[gnu::always_inline]] inline void Load(const AesBlock& block, const uint32_t* roundKey, State s) {
+[[gnu::always_inline]] inline void Load(const uint8_t* block, const uint32_t* roundKey, State s) {
     for (int j = 0; j < 4; ++j)
         s[j] =
             Word(block[4 * j], block[4 * j + 1], block[4 * j + 2], block[4 * j + 3]) ^ roundKey[j];
 }
 
-[[gnu::always_inline]] inline void Store(const State s, AesBlock& block) {
+[[gnu::always_inline]] inline void Store(const State s, uint8_t* block) {
     for (int j = 0; j < 4; ++j)
         for (int n = 0; n < 4; ++n) block[4 * j + n] = Byte(s[j], n);
+}
+
+// The rounds are written out per key size so that the compiler keeps the
+// state in registers and the round keys at fixed offsets.
+
+void EncryptBlock128(const uint8_t* input, const uint32_t* rk, uint8_t* output) {
+    State s, t;
+    Load(input, rk, s);
+    EncryptRound(s, rk + 4, t);
+    EncryptRound(t, rk + 8, s);
+    EncryptRound(s, rk + 12, t);
+    EncryptRound(t, rk + 16, s);
+    EncryptRound(s, rk + 20, t);
+    EncryptRound(t, rk + 24, s);
+    EncryptRound(s, rk + 28, t);
+    EncryptRound(t, rk + 32, s);
+    EncryptRound(s, rk + 36, t);
+    EncryptLastRound(t, rk + 40, s);
+    Store(s, output);
+}
+
+void EncryptBlock192(const uint8_t* input, const uint32_t* rk, uint8_t* output) {
+    State s, t;
+    Load(input, rk, s);
+    EncryptRound(s, rk + 4, t);
+    EncryptRound(t, rk + 8, s);
+    EncryptRound(s, rk + 12, t);
+    EncryptRound(t, rk + 16, s);
+    EncryptRound(s, rk + 20, t);
+    EncryptRound(t, rk + 24, s);
+    EncryptRound(s, rk + 28, t);
+    EncryptRound(t, rk + 32, s);
+    EncryptRound(s, rk + 36, t);
+    EncryptRound(t, rk + 40, s);
+    EncryptRound(s, rk + 44, t);
+    EncryptLastRound(t, rk + 48, s);
+    Store(s, output);
+}
+
+void EncryptBlock256(const uint8_t* input, const uint32_t* rk, uint8_t* output) {
+    State s, t;
+    Load(input, rk, s);
+    EncryptRound(s, rk + 4, t);
+    EncryptRound(t, rk + 8, s);
+    EncryptRound(s, rk + 12, t);
+    EncryptRound(t, rk + 16, s);
+    EncryptRound(s, rk + 20, t);
+    EncryptRound(t, rk + 24, s);
+    EncryptRound(s, rk + 28, t);
+    EncryptRound(t, rk + 32, s);
+    EncryptRound(s, rk + 36, t);
+    EncryptRound(t, rk + 40, s);
+    EncryptRound(s, rk + 44, t);
+    EncryptRound(t, rk + 48, s);
+    EncryptRound(s, rk + 52, t);
+    EncryptLastRound(t, rk + 56, s);
+    Store(s, output);
+}
+
+void DecryptBlock128(const uint8_t* input, const uint32_t* rk, uint8_t* output) {
+    State s, t;
+    Load(input, rk + 40, s);
+    DecryptRound(s, rk + 36, t);
+    DecryptRound(t, rk + 32, s);
+    DecryptRound(s, rk + 28, t);
+    DecryptRound(t, rk + 24, s);
+    DecryptRound(s, rk + 20, t);
+    DecryptRound(t, rk + 16, s);
+    DecryptRound(s, rk + 12, t);
+    DecryptRound(t, rk + 8, s);
+    DecryptRound(s, rk + 4, t);
+    DecryptLastRound(t, rk, s);
+    Store(s, output);
+}
+
+void DecryptBlock192(const uint8_t* input, const uint32_t* rk, uint8_t* output) {
+    State s, t;
+    Load(input, rk + 48, s);
+    DecryptRound(s, rk + 44, t);
+    DecryptRound(t, rk + 40, s);
+    DecryptRound(s, rk + 36, t);
+    DecryptRound(t, rk + 32, s);
+    DecryptRound(s, rk + 28, t);
+    DecryptRound(t, rk + 24, s);
+    DecryptRound(s, rk + 20, t);
+    DecryptRound(t, rk + 16, s);
+    DecryptRound(s, rk + 12, t);
+    DecryptRound(t, rk + 8, s);
+    DecryptRound(s, rk + 4, t);
+    DecryptLastRound(t, rk, s);
+    Store(s, output);
+}
+
+void DecryptBlock256(const uint8_t* input, const uint32_t* rk, uint8_t* output) {
+    State s, t;
+    Load(input, rk + 56, s);
+    DecryptRound(s, rk + 52, t);
+    DecryptRound(t, rk + 48, s);
+    DecryptRound(s, rk + 44, t);
+    DecryptRound(t, rk + 40, s);
+    DecryptRound(s, rk + 36, t);
+    DecryptRound(t, rk + 32, s);
+    DecryptRound(s, rk + 28, t);
+    DecryptRound(t, rk + 24, s);
+    DecryptRound(s, rk + 20, t);
+    DecryptRound(t, rk + 16, s);
+    DecryptRound(s, rk + 12, t);
+    DecryptRound(t, rk + 8, s);
+    DecryptRound(s, rk + 4, t);
+    DecryptLastRound(t, rk, s);
+    Store(s, output);
+}
+
+// ---- Whole blocks: the portable rounds or the AES instructions ----
+
+int RoundsOf(std::span<const uint32_t> schedule) {
+    switch (schedule.size()) {
+        case 44:
+            return 10;
+        case 52:
+            return 12;
+        case 60:
+            return 14;
+    }
+    throw std::invalid_argument("an AES key schedule has 44, 52 or 60 words");
+}
+
+using PortableBlock = void (*)(const uint8_t*, const uint32_t*, uint8_t*);
+
+void RunBlocks(PortableBlock block, const uint32_t* schedule, const uint8_t* input,
+               uint8_t* output, size_t count) {
+    for (size_t i = 0; i < count; ++i) block(input + 16 * i, schedule, output + 16 * i);
 }
 
 // ---- ECB over streams ----
@@ -230,7 +364,7 @@ void DecryptStream(ByteStream& source, uint64_t count, const Key& key, ByteStrea
     ExpandedKey decryptionKey;
     AesMakeDecryptionKey(key, decryptionKey);
     count = EffectiveCount(source, count);
-    if (count % 16 != 0) throw EAESError(u"Invalid buffer size for decryption");
+    if (count % 16 != 0) throw AesError(u"Invalid buffer size for decryption");
     AesBlock in, out;
     for (; count > 0; count -= 16) {
         ReadExactly(source, in, 16);
@@ -261,127 +395,88 @@ void AesMakeDecryptionKey(const AesKey256& key, AesExpandedKey256& decryptionKey
     MakeDecryptionKey(key, decryptionKey);
 }
 
-// The rounds are written out per key size so that the compiler keeps the
-// state in registers and the round keys at fixed offsets.
+bool AesHardwareAvailable() {
+    return aes_hardware::AesInstructionsAvailable();
+}
+
+AesEngine AesPreferredEngine() {
+    return AesHardwareAvailable() ? AesEngine::Hardware : AesEngine::Portable;
+}
+
+void AesEncryptBlocks(std::span<const uint32_t> expandedKey, const uint8_t* input,
+                      uint8_t* output, size_t count, AesEngine engine) {
+    const int rounds = RoundsOf(expandedKey);
+    if (engine == AesEngine::Hardware)
+        return aes_hardware::EncryptBlocks(expandedKey.data(), rounds, input, output, count);
+    RunBlocks(rounds == 10 ? EncryptBlock128 : rounds == 12 ? EncryptBlock192 : EncryptBlock256,
+              expandedKey.data(), input, output, count);
+}
+
+void AesDecryptBlocks(std::span<const uint32_t> decryptionKey, const uint8_t* input,
+                      uint8_t* output, size_t count, AesEngine engine) {
+    const int rounds = RoundsOf(decryptionKey);
+    if (engine == AesEngine::Hardware)
+        return aes_hardware::DecryptBlocks(decryptionKey.data(), rounds, input, output, count);
+    RunBlocks(rounds == 10 ? DecryptBlock128 : rounds == 12 ? DecryptBlock192 : DecryptBlock256,
+              decryptionKey.data(), input, output, count);
+}
 
 void AesEncryptBlock(const AesBlock& input, const AesExpandedKey128& expandedKey,
                      AesBlock& output) {
-    const uint32_t* rk = expandedKey.data();
-    State s, t;
-    Load(input, rk, s);
-    EncryptRound(s, rk + 4, t);
-    EncryptRound(t, rk + 8, s);
-    EncryptRound(s, rk + 12, t);
-    EncryptRound(t, rk + 16, s);
-    EncryptRound(s, rk + 20, t);
-    EncryptRound(t, rk + 24, s);
-    EncryptRound(s, rk + 28, t);
-    EncryptRound(t, rk + 32, s);
-    EncryptRound(s, rk + 36, t);
-    EncryptLastRound(t, rk + 40, s);
-    Store(s, output);
+    AesEncryptBlocks(expandedKey, input.data(), output.data(), 1);
 }
-
 void AesEncryptBlock(const AesBlock& input, const AesExpandedKey192& expandedKey,
                      AesBlock& output) {
-    const uint32_t* rk = expandedKey.data();
-    State s, t;
-    Load(input, rk, s);
-    EncryptRound(s, rk + 4, t);
-    EncryptRound(t, rk + 8, s);
-    EncryptRound(s, rk + 12, t);
-    EncryptRound(t, rk + 16, s);
-    EncryptRound(s, rk + 20, t);
-    EncryptRound(t, rk + 24, s);
-    EncryptRound(s, rk + 28, t);
-    EncryptRound(t, rk + 32, s);
-    EncryptRound(s, rk + 36, t);
-    EncryptRound(t, rk + 40, s);
-    EncryptRound(s, rk + 44, t);
-    EncryptLastRound(t, rk + 48, s);
-    Store(s, output);
+    AesEncryptBlocks(expandedKey, input.data(), output.data(), 1);
 }
-
 void AesEncryptBlock(const AesBlock& input, const AesExpandedKey256& expandedKey,
                      AesBlock& output) {
-    const uint32_t* rk = expandedKey.data();
-    State s, t;
-    Load(input, rk, s);
-    EncryptRound(s, rk + 4, t);
-    EncryptRound(t, rk + 8, s);
-    EncryptRound(s, rk + 12, t);
-    EncryptRound(t, rk + 16, s);
-    EncryptRound(s, rk + 20, t);
-    EncryptRound(t, rk + 24, s);
-    EncryptRound(s, rk + 28, t);
-    EncryptRound(t, rk + 32, s);
-    EncryptRound(s, rk + 36, t);
-    EncryptRound(t, rk + 40, s);
-    EncryptRound(s, rk + 44, t);
-    EncryptRound(t, rk + 48, s);
-    EncryptRound(s, rk + 52, t);
-    EncryptLastRound(t, rk + 56, s);
-    Store(s, output);
+    AesEncryptBlocks(expandedKey, input.data(), output.data(), 1);
 }
 
 void AesDecryptBlock(const AesBlock& input, const AesExpandedKey128& decryptionKey,
                      AesBlock& output) {
-    const uint32_t* rk = decryptionKey.data();
-    State s, t;
-    Load(input, rk + 40, s);
-    DecryptRound(s, rk + 36, t);
-    DecryptRound(t, rk + 32, s);
-    DecryptRound(s, rk + 28, t);
-    DecryptRound(t, rk + 24, s);
-    DecryptRound(s, rk + 20, t);
-    DecryptRound(t, rk + 16, s);
-    DecryptRound(s, rk + 12, t);
-    DecryptRound(t, rk + 8, s);
-    DecryptRound(s, rk + 4, t);
-    DecryptLastRound(t, rk, s);
-    Store(s, output);
+    AesDecryptBlocks(decryptionKey, input.data(), output.data(), 1);
 }
-
 void AesDecryptBlock(const AesBlock& input, const AesExpandedKey192& decryptionKey,
                      AesBlock& output) {
-    const uint32_t* rk = decryptionKey.data();
-    State s, t;
-    Load(input, rk + 48, s);
-    DecryptRound(s, rk + 44, t);
-    DecryptRound(t, rk + 40, s);
-    DecryptRound(s, rk + 36, t);
-    DecryptRound(t, rk + 32, s);
-    DecryptRound(s, rk + 28, t);
-    DecryptRound(t, rk + 24, s);
-    DecryptRound(s, rk + 20, t);
-    DecryptRound(t, rk + 16, s);
-    DecryptRound(s, rk + 12, t);
-    DecryptRound(t, rk + 8, s);
-    DecryptRound(s, rk + 4, t);
-    DecryptLastRound(t, rk, s);
-    Store(s, output);
+    AesDecryptBlocks(decryptionKey, input.data(), output.data(), 1);
 }
-
 void AesDecryptBlock(const AesBlock& input, const AesExpandedKey256& decryptionKey,
                      AesBlock& output) {
-    const uint32_t* rk = decryptionKey.data();
-    State s, t;
-    Load(input, rk + 56, s);
-    DecryptRound(s, rk + 52, t);
-    DecryptRound(t, rk + 48, s);
-    DecryptRound(s, rk + 44, t);
-    DecryptRound(t, rk + 40, s);
-    DecryptRound(s, rk + 36, t);
-    DecryptRound(t, rk + 32, s);
-    DecryptRound(s, rk + 28, t);
-    DecryptRound(t, rk + 24, s);
-    DecryptRound(s, rk + 20, t);
-    DecryptRound(t, rk + 16, s);
-    DecryptRound(s, rk + 12, t);
-    DecryptRound(t, rk + 8, s);
-    DecryptRound(s, rk + 4, t);
-    DecryptLastRound(t, rk, s);
-    Store(s, output);
+    AesDecryptBlocks(decryptionKey, input.data(), output.data(), 1);
+}
+
+namespace {
+
+template <typename Key, typename Schedule>
+size_t Prepare(std::span<const uint8_t> bytes, AesKeySchedule::Use use, uint32_t* words) {
+    Key key;
+    std::copy(bytes.begin(), bytes.end(), key.begin());
+    Schedule schedule;
+    if (use == AesKeySchedule::Use::Encryption)
+        AesExpandKey(key, schedule);
+    else
+        AesMakeDecryptionKey(key, schedule);
+    std::copy(schedule.begin(), schedule.end(), words);
+    return schedule.size();
+}
+
+}  // namespace
+
+AesKeySchedule::AesKeySchedule(std::span<const uint8_t> key, Use use) {
+    switch (key.size()) {
+        case 16:
+            size_ = Prepare<AesKey128, AesExpandedKey128>(key, use, words_.data());
+            return;
+        case 24:
+            size_ = Prepare<AesKey192, AesExpandedKey192>(key, use, words_.data());
+            return;
+        case 32:
+            size_ = Prepare<AesKey256, AesExpandedKey256>(key, use, words_.data());
+            return;
+    }
+    throw std::invalid_argument("an AES key has 16, 24 or 32 bytes");
 }
 
 void AesEncryptStreamEcb(ByteStream& source, uint64_t count, const AesKey128& key,
