@@ -19,7 +19,6 @@ namespace marvessa {
 // portable 32-bit table form otherwise; both give the same bytes.
 
 // The module's own failure.
-using AesError = EAESError;
 
 using AesBlock = std::array<uint8_t, 16>;
 using AesKey128 = std::array<uint8_t, 16>;

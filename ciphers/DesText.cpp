@@ -59,12 +59,13 @@ void DesEcbEncryption::update(std::string_view plain, std::string& cipher) {
 }
 
 void DesEcbEncryption::final(std::string& cipher) {
-    if (pendingSize_ > 0 || !anyBlock_) TransformLastBlock(key_, true, pending_, pendingSize_, cipher);
+    if (pendingSize_ > 0 || !anyBlock_)
+        TransformLastBlock(key_, true, pending_, pendingSize_, cipher);
     pendingSize_ = 0;
     anyBlock_ = false;
 }
 
-void DesHexDecryption::update(std::string_view hex) {
+void DesHexDecryption::update(std::string_view hex, std::string& plain) {
     if (bad_ || hex.empty()) return;
     anyPiece_ = true;
     const auto digit = [](char c) { return HexDigitValueOrNone(static_cast<unsigned char>(c)); };
@@ -90,37 +91,35 @@ void DesHexDecryption::update(std::string_view hex) {
     }
     if ((first | second) < 0) {
         bad_ = true;
-        std::string().swap(plain_);
         return;
     }
-    decrypt(std::string_view(cipher_.data(), static_cast<size_t>(to - cipher_.data())));
+    decrypt(std::string_view(cipher_.data(), static_cast<size_t>(to - cipher_.data())), plain);
 }
 
-void DesHexDecryption::decrypt(std::string_view cipher) {
+void DesHexDecryption::decrypt(std::string_view cipher, std::string& plain) {
     if (cut_) return;
-    const size_t start = plain_.size();
-    TransformCompletedBlocks(key_, false, cipher, pending_, pendingSize_, plain_);
+    const size_t start = plain.size();
+    TransformCompletedBlocks(key_, false, cipher, pending_, pendingSize_, plain);
     // Nothing records how much zero fill the last block got, so the text ends
     // at the first zero byte.
-    const size_t zero = plain_.find('\0', start);
+    const size_t zero = plain.find('\0', start);
     if (zero != std::string::npos) {
-        plain_.resize(zero);
+        plain.resize(zero);
         cut_ = true;
     }
 }
 
-std::string DesHexDecryption::final() {
-    if (bad_ || !anyPiece_) return {};
+void DesHexDecryption::final(std::string& plain) {
+    if (failed()) return;
     if (firstDigit_ >= 0) {
         const char lastPiece = static_cast<char>(firstDigit_);
-        decrypt(std::string_view(&lastPiece, 1));
+        decrypt(std::string_view(&lastPiece, 1), plain);
     }
     if (!cut_ && pendingSize_ > 0) {
-        const size_t start = plain_.size();
-        TransformLastBlock(key_, false, pending_, pendingSize_, plain_);
-        plain_.resize(std::min(plain_.find('\0', start), plain_.size()));
+        const size_t start = plain.size();
+        TransformLastBlock(key_, false, pending_, pendingSize_, plain);
+        plain.resize(std::min(plain.find('\0', start), plain.size()));
     }
-    return std::move(plain_);
 }
 
 std::string DesEncryptToHex(std::string_view plain, std::string_view keyText) {
@@ -134,8 +133,10 @@ std::string DesEncryptToHex(std::string_view plain, std::string_view keyText) {
 std::string DesDecryptFromHex(std::string_view hexText, std::string_view keyText) {
     try {
         DesHexDecryption decryption(DesKeyFromText(keyText));
-        decryption.update(hexText);
-        return decryption.final();
+        std::string plain;
+        decryption.update(hexText, plain);
+        decryption.final(plain);
+        return decryption.failed() ? std::string() : plain;
     } catch (const std::exception&) {
         return {};
     }
@@ -164,20 +165,22 @@ void DesEncryptTransform::finish(std::u16string& out) {
 DesDecryptTransform::DesDecryptTransform(std::u16string_view keyText)
     : decryption_(DesKeyFromText(ToAnsiText(keyText))) {}
 
-void DesDecryptTransform::feed(std::u16string_view units, std::u16string&) {
+void DesDecryptTransform::feed(std::u16string_view units, std::u16string& out) {
     hex_.clear();
     encoder_.encode(units, hex_);
-    decryption_.update(hex_);
+    plain_.clear();
+    decryption_.update(hex_, plain_);
+    decoder_.decode(plain_, out);
 }
 
 void DesDecryptTransform::finish(std::u16string& out) {
     hex_.clear();
     encoder_.finish(hex_);
-    decryption_.update(hex_);
-    const std::string plain = decryption_.final();
-    AnsiDecoder decoder;
-    decoder.decode(plain, out);
-    decoder.finish(out);
+    plain_.clear();
+    decryption_.update(hex_, plain_);
+    decryption_.final(plain_);
+    decoder_.decode(plain_, out);
+    decoder_.finish(out);
 }
 
 std::u16string DesEncryptText(std::u16string_view plainText, std::u16string_view keyText) {

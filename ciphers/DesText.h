@@ -40,12 +40,16 @@ class DesHexDecryption {
   public:
     explicit DesHexDecryption(const DesKey& key) : key_(key) {}
 
-    void update(std::string_view hex);
-    // The plaintext, or nothing when the hex was empty or a piece was not hex.
-    std::string final();
+    // Appends the plaintext of the blocks the hex so far completes.
+    void update(std::string_view hex, std::string& plain);
+    // Appends the rest of the plaintext.
+    void final(std::string& plain);
+    // Whether the whole plaintext is void: the hex was empty or a piece was
+    // not hex. What was appended before then is to be thrown away.
+    bool failed() const { return bad_ || !anyPiece_; }
 
   private:
-    void decrypt(std::string_view cipher);
+    void decrypt(std::string_view cipher, std::string& plain);
 
     DesKey key_;
     bool bad_ = false;
@@ -55,7 +59,6 @@ class DesHexDecryption {
     uint8_t pending_[8] = {};
     size_t pendingSize_ = 0;
     std::string cipher_;  // scratch, reused
-    std::string plain_;
 };
 
 // ECB over the bytes: uppercase hex out, at least one block.
@@ -79,18 +82,20 @@ class DesEncryptTransform final : public TextTransform {
 };
 
 // The tab's decryption: the hex text goes through code page 936 (so anything
-// beyond ASCII is no hex digit), the plaintext comes back from it. All output
-// waits for the end, since a bad piece anywhere empties it.
+// beyond ASCII is no hex digit), the plaintext comes back from it. A bad
+// piece anywhere empties the result: discardsOutput() says so at the end.
 class DesDecryptTransform final : public TextTransform {
   public:
     explicit DesDecryptTransform(std::u16string_view keyText);
     void feed(std::u16string_view units, std::u16string& out) override;
     void finish(std::u16string& out) override;
+    bool discardsOutput() const override { return decryption_.failed(); }
 
   private:
     AnsiEncoder encoder_;
     DesHexDecryption decryption_;
-    std::string hex_;  // scratch, reused
+    AnsiDecoder decoder_;
+    std::string hex_, plain_;  // scratch, reused
 };
 
 std::u16string DesEncryptText(std::u16string_view plainText, std::u16string_view keyText);

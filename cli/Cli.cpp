@@ -13,6 +13,7 @@
 #include <new>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 
 namespace marvessa::cli {
 namespace {
@@ -164,6 +165,12 @@ class Pipeline {
         transform_.finish(units_);
         emit();
         endUnits();
+        if (transform_.discardsOutput()) {
+            // Only held output can be taken back.
+            auto* held = dynamic_cast<HeldOutput*>(&output_);
+            if (!held) throw std::logic_error("a streamed transform voided its output");
+            held->discard();
+        }
     }
     // No more units: a high surrogate still waiting is a lone one.
     void endUnits() {

@@ -1,10 +1,10 @@
-#include "common/AsciiCase.h"
 #include "common/Hex.h"
 #include "digests/DigestText.h"
 #include "digests/Md4.h"
 #include "digests/Md5.h"
 #include "tests/support/OpenSslPeer.h"
 #include "tests/support/RandomBytes.h"
+#include "text/AsciiCase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "chinese/Unit_HanZiQuWeiMa.h"
+#include "chinese/AreaPositionCode.h"
 #include "common/Errors.h"
 #include "common/Utf8.h"
 
@@ -12,7 +12,7 @@ struct Case {
     std::u16string expected;
 };
 
-TEST(QuWeiCodes, WriteEachUnitWithItsAreaPositionCode) {
+TEST(AreaPositionCodes, WriteEachUnitWithItsAreaPositionCode) {
     const Case cases[] = {
         {u"", u""},
         {u"中国", u"中(5448)国(2590)"},
@@ -30,29 +30,29 @@ TEST(QuWeiCodes, WriteEachUnitWithItsAreaPositionCode) {
     };
     for (const auto& [input, expected] : cases) {
         SCOPED_TRACE(EncodeUtf8(input));
-        EXPECT_EQ(QuWeiCodesOfText(input), expected);
+        EXPECT_EQ(AreaPositionCodesOfText(input), expected);
     }
 }
 
-TEST(QuWeiCodes, ConvertInputOfAnyLength) {
+TEST(AreaPositionCodes, ConvertInputOfAnyLength) {
     // Far beyond the 255 units the original working copy held.
     std::u16string input, expected;
     for (int i = 0; i < 1000; ++i) {
         input += u"中";
         expected += u"中(5448)";
     }
-    EXPECT_EQ(QuWeiCodesOfText(input), expected);
+    EXPECT_EQ(AreaPositionCodesOfText(input), expected);
 }
 
-TEST(QuWeiCodeOf, WritesAreaThenPositionFromTheBytes) {
-    EXPECT_EQ(QuWeiCodeOf("\xB0\xA1"), u"1601");
-    EXPECT_EQ(QuWeiCodeOf("\xD6\xD0"), u"5448");
-    EXPECT_EQ(QuWeiCodeOf("\xA1\xAA"), u"110");  // position 10: no leading zero
-    EXPECT_EQ(QuWeiCodeOf("\xA0\xA0"), u"000");  // area 0, position 0
-    EXPECT_EQ(QuWeiCodeOf("?"), u"-97-160");
+TEST(AreaPositionCodeOf, WritesAreaThenPositionFromTheBytes) {
+    EXPECT_EQ(AreaPositionCodeOf("\xB0\xA1"), u"1601");
+    EXPECT_EQ(AreaPositionCodeOf("\xD6\xD0"), u"5448");
+    EXPECT_EQ(AreaPositionCodeOf("\xA1\xAA"), u"110");  // position 10: no leading zero
+    EXPECT_EQ(AreaPositionCodeOf("\xA0\xA0"), u"000");  // area 0, position 0
+    EXPECT_EQ(AreaPositionCodeOf("?"), u"-97-160");
 }
 
-TEST(QuWeiChar, ReadsTheWholeTextAsOneCode) {
+TEST(AreaPositionCharacter, ReadsTheWholeTextAsOneCode) {
     const Case cases[] = {
         {u"1601", u"啊"},  {u"5448", u"中"},   {u" 5448", u"中"}, {u"312", u"，"},
         {u"71084", u"仔"}, {u"5548", u"仔"},   {u"$1548", u"中"}, {u"2590", u"国"},
@@ -60,15 +60,15 @@ TEST(QuWeiChar, ReadsTheWholeTextAsOneCode) {
     };
     for (const auto& [input, expected] : cases) {
         SCOPED_TRACE(EncodeUtf8(input));
-        EXPECT_EQ(QuWeiCharOfText(input), expected);
+        EXPECT_EQ(AreaPositionCharacterOfText(input), expected);
     }
 }
 
-TEST(QuWeiChar, RejectsTextThatIsNotAnInteger) {
+TEST(AreaPositionCharacter, RejectsTextThatIsNotAnInteger) {
     for (const std::u16string text : {u"5448 ", u"abc", u"中(5448)", u""}) {
         SCOPED_TRACE(EncodeUtf8(text));
         try {
-            QuWeiCharOfText(text);
+            AreaPositionCharacterOfText(text);
             FAIL() << "no error";
         } catch (const ConversionError& error) {
             EXPECT_EQ(error.message(), u"'" + text + u"' is not a valid integer value");
@@ -88,13 +88,13 @@ TEST(QuWeiChar, RejectsTextThatIsNotAnInteger) {
 //           except UnicodeDecodeError: continue
 //           n += 1; s += (a * 100 + p) * ord(c)
 //   print(n, s)  # 7478 1068060545564
-TEST(CharOfQuWeiCode, RoundTripsEveryGb2312Character) {
+TEST(CharacterOfAreaPositionCode, RoundTripsEveryGb2312Character) {
     int checked = 0;
     uint64_t weightedSum = 0;
     for (uint16_t area = 1; area <= 94; ++area)
         for (uint16_t position = 1; position <= 94; ++position) {
             const uint16_t code = area * 100 + position;
-            const std::u16string character = CharOfQuWeiCode(code);
+            const std::u16string character = CharacterOfAreaPositionCode(code);
             const bool privateUse = character[0] >= 0xE000 && character[0] <= 0xF8FF;
             if (character.size() != 1 || character == u"\uFFFD" || privateUse)
                 continue;  // unassigned and user-defined codes
@@ -102,7 +102,7 @@ TEST(CharOfQuWeiCode, RoundTripsEveryGb2312Character) {
             weightedSum += uint64_t{code} * character[0];
             SCOPED_TRACE(code);
             const std::string digits = std::to_string(code);
-            EXPECT_EQ(QuWeiCodesOfText(character),
+            EXPECT_EQ(AreaPositionCodesOfText(character),
                       character + u"(" + std::u16string(digits.begin(), digits.end()) + u")");
         }
     EXPECT_EQ(checked, 7478);

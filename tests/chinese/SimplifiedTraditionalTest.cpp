@@ -1,4 +1,4 @@
-#include "chinese/Unit_UGBBig5Convert.h"
+#include "chinese/SimplifiedTraditional.h"
 #include "common/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +13,18 @@ struct Case {
     std::u16string expected;
 };
 
-void ExpectConversions(std::span<const Case> cases, int direction) {
+void ExpectConversions(std::span<const Case> cases,
+                       std::u16string (*convert)(std::u16string_view)) {
     for (const auto& [input, expected] : cases) {
         SCOPED_TRACE(EncodeUtf8(input));
-        EXPECT_EQ(JianFanConvert(input, direction), expected);
+        EXPECT_EQ(convert(input), expected);
     }
 }
 
 // Passes through both directions unchanged: no unit of it stands in a table.
 const std::u16string kUntouched = u"abc 123,.;\r\n\t中，。！〇\U00020000\U0002A6D6";
 
-TEST(JianToFan, ConvertsByTheLowestRow) {
+TEST(ToTraditional, ConvertsByTheLowestRow) {
     const Case cases[] = {
         {u"", u""},
         {u"中国", u"中國"},
@@ -36,10 +37,10 @@ TEST(JianToFan, ConvertsByTheLowestRow) {
         {u"爱\r\n国", u"愛\r\n國"},
         {kUntouched, kUntouched},
     };
-    ExpectConversions(cases, 1);
+    ExpectConversions(cases, ToTraditional);
 }
 
-TEST(FanToJian, ConvertsByTheLowestRow) {
+TEST(ToSimplified, ConvertsByTheLowestRow) {
     const Case cases[] = {
         {u"", u""},
         {u"中國", u"中国"},
@@ -52,7 +53,7 @@ TEST(FanToJian, ConvertsByTheLowestRow) {
         {u"愛\r\n國", u"爱\r\n国"},
         {kUntouched, kUntouched},
     };
-    ExpectConversions(cases, 0);
+    ExpectConversions(cases, ToSimplified);
 }
 
 // The plain algorithm: a scan for the lowest row, over the committed tables
@@ -64,8 +65,8 @@ char16_t ByLowestRow(char16_t unit, std::u16string_view source, std::u16string_v
 
 // Every BMP unit at once, lone surrogates and U+0000 included. Each distinct
 // character of the source table changes (no row pairs a character with
-// itself): 2,358 in JianTable, 2,351 in FanTable; nothing else does.
-TEST(JianFanConvert, ConvertsEveryUnitByItsLowestRowAndNothingElse) {
+// itself): 2,358 in SimplifiedTable, 2,351 in TraditionalTable; nothing else does.
+TEST(SimplifiedTraditional, ConvertsEveryUnitByItsLowestRowAndNothingElse) {
     std::u16string all;
     for (char32_t unit = 0; unit < 0x10000; ++unit) all += static_cast<char16_t>(unit);
     struct Direction {
@@ -74,8 +75,8 @@ TEST(JianFanConvert, ConvertsEveryUnitByItsLowestRowAndNothingElse) {
         size_t changedUnits;
     };
     const Direction directions[] = {
-        {JianToFan(all), JianTable, FanTable, 2358},
-        {FanToJian(all), FanTable, JianTable, 2351},
+        {ToTraditional(all), SimplifiedTable, TraditionalTable, 2358},
+        {ToSimplified(all), TraditionalTable, SimplifiedTable, 2351},
     };
     for (const auto& [converted, source, target, changedUnits] : directions) {
         ASSERT_EQ(converted.size(), all.size());

@@ -1,5 +1,6 @@
-#include "chinese/Unit_WenBenFanZhuan.h"
-#include "common/AsciiCase.h"
+#include "common/Utf8.h"
+#include "text/AsciiCase.h"
+#include "text/Reversal.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,54 @@ TEST(ReverseText, TwiceGivesBackAnyText) {
             unit = round % 2 ? pool[pick(rng)] : static_cast<char16_t>(anyUnit(rng));
         EXPECT_EQ(ReverseText(ReverseText(text)), text);
     }
+}
+
+// The UTF-8 form against the plain reversal of the decoded text: characters
+// of one to four bytes, and more than one piece of output, with pairs cut by
+// the end of a piece.
+TEST(ReverseUtf8Text, ReversesTheUnitsOfTheDecodedText) {
+    const char16_t* const characters[] = {u"a",          u"\u00e9", u"\u4e2d",
+                                          u"\U0001F600", u"\r\n",   u"\uFFFF",
+                                          u"\U0010FFFF", u"\u0800", u"\0"};
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(characters) - 1);
+    for (const std::size_t length : {0u, 1u, 7u, 65535u, 65536u, 65537u, 200000u}) {
+        std::u16string text;
+        while (text.size() < length) text += characters[pick(rng)];
+        std::u16string reversed;
+        std::size_t pieces = 0;
+        ReverseUtf8Text(EncodeUtf8(text), [&](std::u16string_view piece) {
+            reversed += piece;
+            ++pieces;
+        });
+        SCOPED_TRACE(length);
+        EXPECT_TRUE(reversed == ReverseText(text));
+        EXPECT_GE(pieces, text.size() / 65537);
+    }
+}
+
+// UTF-8 out: what the UTF-8 encoder makes of the reversed units, halves of
+// reversed pairs that pair again included (runs of characters beyond the BMP).
+TEST(ReverseUtf8ToUtf8, GivesTheEncodedReversedUnits) {
+    const char16_t* const characters[] = {u"a",          u"\u00e9",     u"\u4e2d",
+                                          u"\U0001F600", u"\U00010000", u"\U0010FFFF",
+                                          u"\r\n",       u"\uFFFF",     u"\0"};
+    std::mt19937 rng(13);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(characters) - 1);
+    for (const std::size_t length : {0u, 1u, 2u, 9u, 1000u, 131072u, 300000u}) {
+        std::u16string text;
+        while (text.size() < length) text += characters[pick(rng)];
+        std::string reversed;
+        ReverseUtf8ToUtf8(EncodeUtf8(text), [&](std::string_view piece) { reversed += piece; });
+        SCOPED_TRACE(length);
+        EXPECT_TRUE(reversed == EncodeUtf8(ReverseText(text)));
+    }
+    // Two characters beyond the BMP: the high half of the second pairs with
+    // the low half of the first; the outer halves are lone.
+    std::string reversed;
+    ReverseUtf8ToUtf8("\xF0\x90\x80\x80\xF0\x9F\x98\x80",
+                      [&](std::string_view piece) { reversed += piece; });
+    EXPECT_EQ(reversed, EncodeUtf8(u"\xFFFD\U0001F400\xFFFD"));
 }
 
 TEST(AsciiCase, ChangesTheAsciiLettersOnly) {
