@@ -10,13 +10,17 @@ DigestTextForm FormOf(const OperationOptions& options) {
 
 }  // namespace
 
+// A digest exists only once the whole text has gone through, so its output
+// is held like that of an operation that can fail: the command line then
+// needs no look-ahead to keep input that is not UTF-8 from half a result.
+
 const Operation kMd5{
     "md5",
     "MD5 of the text, one byte per character (\"?\" above U+007F)",
     kLowerOption | kMiddle16Option,
     {},
     false,
-    OutputTiming::Streamed,
+    OutputTiming::HeldUntilSuccess,
     [](const OperationOptions& options) { return MakeMd5TextDigest(FormOf(options)); }};
 
 const Operation kMd4{
@@ -25,7 +29,7 @@ const Operation kMd4{
     kLowerOption | kMiddle16Option,
     {},
     false,
-    OutputTiming::Streamed,
+    OutputTiming::HeldUntilSuccess,
     [](const OperationOptions& options) { return MakeMd4TextDigest(FormOf(options)); }};
 
 const Operation kSha1{"sha1",
@@ -33,7 +37,7 @@ const Operation kSha1{"sha1",
                       kLowerOption,
                       {},
                       false,
-                      OutputTiming::Streamed,
+                      OutputTiming::HeldUntilSuccess,
                       [](const OperationOptions& options) {
                           return MakeSha1TextDigest({.lowerCase = options.lowerCase});
                       }};

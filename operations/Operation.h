@@ -32,7 +32,8 @@ enum OperationOption : unsigned {
 enum class OutputTiming {
     // As the text comes in: the operation cannot fail once it has started.
     Streamed,
-    // Only once the whole text has gone through: a failure must leave nothing.
+    // Only once the whole text has gone through: a failure must leave
+    // nothing, or (digests) there is no output before the end anyway.
     HeldUntilSuccess,
     // The output depends on the whole text at once (reversal).
     WholeText,
