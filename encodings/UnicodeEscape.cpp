@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace marvessa {
 namespace {
@@ -15,52 +16,30 @@ using encodings_detail::Units4;
 constexpr size_t kEscapeDigits = 4;
 constexpr size_t kEscapeLength = 2 + kEscapeDigits;  // "\u4e2d"
 
-// The letter or character after the backslash for the eight short escapes, or 0.
+// The eight short escapes: a character and the letter after its backslash.
+constexpr std::array<std::pair<char16_t, char16_t>, 8> kShortEscapes = {{
+    {u'\b', u'b'},
+    {u'\t', u't'},
+    {u'\n', u'n'},
+    {u'\f', u'f'},
+    {u'\r', u'r'},
+    {u'"', u'"'},
+    {u'/', u'/'},
+    {u'\\', u'\\'},
+}};
+
+// The letter after the backslash for a character with a short escape, or 0.
 constexpr char16_t ShortEscapeOf(char16_t unit) {
-    switch (unit) {
-        case u'\b':
-            return u'b';
-        case u'\t':
-            return u't';
-        case u'\n':
-            return u'n';
-        case u'\f':
-            return u'f';
-        case u'\r':
-            return u'r';
-        case u'"':
-            return u'"';
-        case u'/':
-            return u'/';
-        case u'\\':
-            return u'\\';
-        default:
-            return 0;
-    }
+    for (const auto& [character, letter] : kShortEscapes)
+        if (character == unit) return letter;
+    return 0;
 }
 
 // The character a short escape stands for; U+0000 for one that is not known.
-char16_t UnitOfShortEscape(char16_t letter) {
-    switch (letter) {
-        case u'b':
-            return u'\b';
-        case u't':
-            return u'\t';
-        case u'n':
-            return u'\n';
-        case u'f':
-            return u'\f';
-        case u'r':
-            return u'\r';
-        case u'"':
-            return u'"';
-        case u'/':
-            return u'/';
-        case u'\\':
-            return u'\\';
-        default:
-            return 0;
-    }
+constexpr char16_t UnitOfShortEscape(char16_t letter) {
+    for (const auto& [character, escapeLetter] : kShortEscapes)
+        if (escapeLetter == letter) return character;
+    return 0;
 }
 
 // What every unit up to U+00FF is written as, with its length in the fourth unit.
