@@ -1,0 +1,55 @@
+#include "repair/ChainRepairer.h"
+
+namespace marvessa {
+
+ChainRepairer::Step::Step(Garbling garbling)
+    : encoder_(garbling.readAs), readBack_(garbling.readAs), decoder_(garbling.written) {}
+
+bool ChainRepairer::Step::run(std::u16string_view units, std::u16string& out, bool last) {
+    pending_ += units;
+    bytes_.clear();
+    readBackUnits_.clear();
+    if (!encoder_.encode(units, bytes_, last) || !readBack_.decode(bytes_, readBackUnits_, last) ||
+        !std::u16string_view(pending_).starts_with(readBackUnits_) ||
+        (last && pending_.size() != readBackUnits_.size()))
+        return false;
+    pending_.erase(0, readBackUnits_.size());
+    return decoder_.decode(bytes_, out, last);
+}
+
+ChainRepairer::ChainRepairer(const RepairChain& chain) {
+    steps_.reserve(chain.garblings.size());
+    for (auto garbling = chain.garblings.rbegin(); garbling != chain.garblings.rend(); ++garbling)
+        steps_.emplace_back(*garbling);
+}
+
+size_t ChainRepairer::unconfirmed() const {
+    size_t units = 0;
+    for (const Step& step : steps_) units += step.unconfirmed();
+    return units;
+}
+
+bool ChainRepairer::convert(std::u16string_view units, std::u16string& out, bool last) {
+    if (failed_) return false;
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        std::u16string& into = i + 1 == steps_.size() ? out : between_[i % 2];
+        if (&into != &out) into.clear();
+        if (!steps_[i].run(units, into, last)) {
+            failed_ = true;
+            return false;
+        }
+        units = into;
+    }
+    if (steps_.empty()) out += units;
+    return true;
+}
+
+bool ChainRepairer::feed(std::u16string_view units, std::u16string& out) {
+    return convert(units, out, false);
+}
+
+bool ChainRepairer::finish(std::u16string& out) {
+    return convert({}, out, true);
+}
+
+}  // namespace marvessa
