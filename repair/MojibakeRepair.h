@@ -22,13 +22,13 @@ struct RepairCandidate {
 };
 
 enum class RepairOutcome {
-    Clean,          // the text as it is reads best
+    Unchanged,      // no chain reads better than the text as it is
     Repaired,       // undoing a chain reads better
     Unrecoverable,  // the text holds U+FFFD: a decoder already lost its bytes
 };
 
 struct RepairResult {
-    RepairOutcome outcome = RepairOutcome::Clean;
+    RepairOutcome outcome = RepairOutcome::Unchanged;
     // Best first; the text as it is is always among them.
     std::vector<RepairCandidate> candidates;
 };
