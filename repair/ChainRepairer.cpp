@@ -3,17 +3,24 @@
 namespace marvessa {
 
 ChainRepairer::Step::Step(Garbling garbling)
-    : encoder_(garbling.readAs), readBack_(garbling.readAs), decoder_(garbling.written) {}
+    : encoder_(garbling.readAs), decoder_(garbling.written) {
+    // Latin-1 and Windows-1252 are written from a table that drops nothing,
+    // and both readings of a byte must give it back.
+    if (!IsSingleByteLatin(garbling.readAs)) readBack_.emplace(garbling.readAs);
+}
 
 bool ChainRepairer::Step::run(std::u16string_view units, std::u16string& out, bool last) {
-    pending_ += units;
     bytes_.clear();
-    readBackUnits_.clear();
-    if (!encoder_.encode(units, bytes_, last) || !readBack_.decode(bytes_, readBackUnits_, last) ||
-        !std::u16string_view(pending_).starts_with(readBackUnits_) ||
-        (last && pending_.size() != readBackUnits_.size()))
-        return false;
-    pending_.erase(0, readBackUnits_.size());
+    if (!encoder_.encode(units, bytes_, last)) return false;
+    if (readBack_) {
+        pending_ += units;
+        readBackUnits_.clear();
+        if (!readBack_->decode(bytes_, readBackUnits_, last) ||
+            !std::u16string_view(pending_).starts_with(readBackUnits_) ||
+            (last && pending_.size() != readBackUnits_.size()))
+            return false;
+        pending_.erase(0, readBackUnits_.size());
+    }
     return decoder_.decode(bytes_, out, last);
 }
 

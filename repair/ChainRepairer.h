@@ -3,6 +3,7 @@
 #include "repair/RepairChain.h"
 #include "repair/StrictConverter.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,8 +41,10 @@ class ChainRepairer {
         size_t unconfirmed() const { return pending_.size(); }
 
       private:
-        StrictEncoder encoder_;   // to the charset it was read as
-        StrictDecoder readBack_;  // the same bytes read back as that charset
+        StrictEncoder encoder_;  // to the charset it was read as
+        // The same bytes read back as that charset, where ICU writes them:
+        // it drops some characters it cannot write, and may use a fallback.
+        std::optional<StrictDecoder> readBack_;
         StrictDecoder decoder_;   // the bytes in the charset they were written in
         std::u16string pending_;  // input not read back yet
         std::u16string readBackUnits_;

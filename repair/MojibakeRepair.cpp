@@ -3,6 +3,7 @@
 #include "common/Errors.h"
 #include "repair/ChainRepairer.h"
 #include "repair/CharacterCost.h"
+#include "repair/StrictConverter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +46,27 @@ std::optional<std::u16string> Undo(Garbling garbling, std::u16string_view text, 
                                     : repairer.unconfirmed() > kMaxUnconfirmed)
         return std::nullopt;
     return out;
+}
+
+// Latin-1 and Windows-1252 are undone alike (see StrictEncoder); the name
+// says which the text shows: C1 control codes and none of the characters
+// Windows puts at 0x80..0x9F are Latin-1's reading.
+bool ShowsLatin1(std::u16string_view text) {
+    bool c1 = false;
+    for (char16_t unit : text) {
+        if (IsWindows1252High(unit)) return false;
+        c1 = c1 || (unit >= 0x80 && unit <= 0x9F);
+    }
+    return c1;
+}
+
+// The garbling as the candidates name it, or none when it is undone under
+// another name.
+std::optional<Garbling> Named(Garbling garbling, std::u16string_view text) {
+    if (garbling.readAs == Charset::Latin1) return std::nullopt;
+    if (garbling.readAs == Charset::Windows1252 && ShowsLatin1(text))
+        garbling.readAs = Charset::Latin1;
+    return garbling;
 }
 
 size_t CodePointCount(std::u16string_view text) {
@@ -101,19 +123,22 @@ RepairResult FindRepairs(std::u16string_view text, TextExtent extent) {
         std::u16string text;
     };
     std::vector<Undone> once;
-    for (const Garbling garbling : SingleGarblings()) {
-        std::optional<std::u16string> out = Undo(garbling, text, extent);
+    for (const Garbling single : SingleGarblings()) {
+        const std::optional<Garbling> garbling = Named(single, text);
+        if (!garbling) continue;
+        std::optional<std::u16string> out = Undo(*garbling, text, extent);
         if (!out || *out == text) continue;
-        list.add(RepairChain{{garbling}}, *out);
-        if (IsByteGarbling(garbling)) once.push_back({garbling, std::move(*out)});
+        list.add(RepairChain{{*garbling}}, *out);
+        if (IsByteGarbling(*garbling)) once.push_back({*garbling, std::move(*out)});
     }
     for (const Undone& first : once) {
-        for (const Garbling garbling : SingleGarblings()) {
-            if (!IsByteGarbling(garbling)) continue;
-            std::optional<std::u16string> out = Undo(garbling, first.text, extent);
+        for (const Garbling single : SingleGarblings()) {
+            const std::optional<Garbling> garbling = Named(single, first.text);
+            if (!garbling || !IsByteGarbling(*garbling)) continue;
+            std::optional<std::u16string> out = Undo(*garbling, first.text, extent);
             if (!out || *out == first.text || *out == text) continue;
             // Undone last, so it happened first.
-            list.add(RepairChain{{garbling, first.garbling}}, std::move(*out));
+            list.add(RepairChain{{*garbling, first.garbling}}, std::move(*out));
         }
     }
     return std::move(list).ranked();

@@ -131,15 +131,10 @@ class BestRepairTransform final : public TextTransform {
 
     // The first kInferenceBytes decide; a surrogate pair is not cut.
     void decideOnBeginning(std::u16string& out) {
-        const std::u16string_view held(held_);
-        size_t cut = 0;
-        for (size_t bytes = 0; bytes < kInferenceBytes; ++cut)
-            bytes += Utf8Length(held.substr(cut, 1));
-        if (IsHighSurrogate(held_[cut - 1])) {
-            if (cut == held_.size()) return;  // its low half is still to come
-            ++cut;
-        }
-        const RepairResult result = FindRepairs(held.substr(0, cut), TextExtent::Beginning);
+        const DecidingPart part = PartThatDecides(held_);
+        if (part.text.size() == held_.size() && IsHighSurrogate(held_.back()))
+            return;  // its low half is still to come
+        const RepairResult result = FindRepairs(part.text, part.extent);
         if (result.outcome == RepairOutcome::Unrecoverable)
             fail(std::u16string(kUnrecoverableMessage));
         chain_ = result.candidates.front().chain;
@@ -194,6 +189,15 @@ class BestRepairTransform final : public TextTransform {
 };
 
 }  // namespace
+
+DecidingPart PartThatDecides(std::u16string_view text) {
+    size_t bytes = 0, units = 0;
+    for (; units < text.size() && bytes < kInferenceBytes; ++units)
+        bytes += Utf8Length(text.substr(units, 1));
+    if (bytes < kInferenceBytes) return {text, TextExtent::Whole};
+    if (units < text.size() && IsHighSurrogate(text[units - 1])) ++units;
+    return {text.substr(0, units), TextExtent::Beginning};
+}
 
 std::unique_ptr<TextTransform> MakeMojibakeRepairTransform(const MojibakeRepairMode& mode) {
     if (int{mode.chain.has_value()} + int{mode.listCandidates} + int{mode.eachLine} > 1)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/TextTransform.h"
+#include "repair/MojibakeRepair.h"
 #include "repair/RepairChain.h"
 
 #include <memory>
@@ -26,6 +27,15 @@ struct MojibakeRepairMode {
 // How much of a text (or of a line) decides how to repair it, in UTF-8 bytes;
 // the rest goes through the same chain as it comes.
 inline constexpr size_t kInferenceBytes = 64 * 1024;
+
+// The part of a text that decides how to repair it: a text of fewer than
+// kInferenceBytes whole, else its beginning up to the unit that reaches them
+// (and the low half of a surrogate pair that unit starts).
+struct DecidingPart {
+    std::u16string_view text;
+    TextExtent extent;
+};
+DecidingPart PartThatDecides(std::u16string_view text);
 
 // The repair of a text in pieces: without a chain, the best reading of the
 // first kInferenceBytes decides the chain (see FindRepairs) and the rest is

@@ -3,8 +3,11 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
+#include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace marvessa {
 namespace {
@@ -35,9 +38,25 @@ const char* IcuName(Charset charset) {
     throw std::logic_error("unknown charset");
 }
 
+// Converters not in use, by charset, reset and ready; closed when the thread ends.
+struct ConverterPool {
+    std::array<std::vector<UConverter*>, kAllCharsets.size()> idle;
+    ~ConverterPool() {
+        for (auto& converters : idle)
+            for (UConverter* converter : converters) ucnv_close(converter);
+    }
+};
+thread_local ConverterPool pool;
+
 detail::ConverterPointer Open(Charset charset) {
+    std::vector<UConverter*>& idle = pool.idle[static_cast<size_t>(charset)];
+    if (!idle.empty()) {
+        detail::ConverterPointer converter(idle.back(), {charset});
+        idle.pop_back();
+        return converter;
+    }
     UErrorCode error = U_ZERO_ERROR;
-    detail::ConverterPointer converter(ucnv_open(IcuName(charset), &error));
+    detail::ConverterPointer converter(ucnv_open(IcuName(charset), &error), {charset});
     if (U_FAILURE(error))
         throw std::runtime_error(std::string("ICU cannot open ") + IcuName(charset));
     ucnv_setFallback(converter.get(), false);
@@ -47,6 +66,22 @@ detail::ConverterPointer Open(Charset charset) {
                         &error);
     if (U_FAILURE(error)) throw std::runtime_error("ICU refuses the stop callbacks");
     return converter;
+}
+
+// Windows-1252's characters at 0x80..0x9F; 0 where it assigns none.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+// The byte of a character in Latin-1 or Windows-1252 as their decoders read
+// it, or none.
+std::optional<char> SingleByteLatinByte(char16_t unit) {
+    if (unit < 0x100) return static_cast<char>(unit);
+    for (unsigned i = 0; i < 32; ++i)
+        if (kWindows1252High[i] == unit) return static_cast<char>(0x80 + i);
+    return std::nullopt;
 }
 
 // IBM's code page 943 rotates three control codes (byte 1A is U+001C, 1C is
@@ -82,17 +117,43 @@ bool HasRotatedControl(std::u16string_view units) {
 
 }  // namespace
 
-void detail::ConverterCloser::operator()(UConverter* converter) const {
-    ucnv_close(converter);
+bool IsSingleByteLatin(Charset charset) {
+    return charset == Charset::Windows1252 || charset == Charset::Latin1;
 }
 
-StrictEncoder::StrictEncoder(Charset charset) : charset_(charset), converter_(Open(charset)) {}
+bool IsWindows1252High(char16_t unit) {
+    return unit >= 0x100 && SingleByteLatinByte(unit).has_value();
+}
+
+void detail::ConverterReturn::operator()(UConverter* converter) const {
+    ucnv_reset(converter);
+    pool.idle[static_cast<size_t>(charset)].push_back(converter);
+}
+
+StrictEncoder::StrictEncoder(Charset charset)
+    : charset_(charset),
+      converter_(IsSingleByteLatin(charset) ? detail::ConverterPointer(nullptr, {charset})
+                                            : Open(charset)) {}
 
 bool StrictEncoder::encode(std::u16string_view units, std::string& out, bool last) {
     if (failed_) return false;
     if (units.find(u'\uFFFD') != std::u16string_view::npos) {
         failed_ = true;
         return false;
+    }
+    if (IsSingleByteLatin(charset_)) {
+        const size_t start = out.size();
+        out.resize(start + units.size());
+        for (size_t i = 0; i < units.size(); ++i) {
+            const std::optional<char> byte = SingleByteLatinByte(units[i]);
+            if (!byte) {
+                out.resize(start + i);
+                failed_ = true;
+                return false;
+            }
+            out[start + i] = *byte;
+        }
+        return true;
     }
     if (charset_ == Charset::ShiftJis && HasRotatedControl(units)) {
         mapped_.assign(units);

@@ -73,6 +73,18 @@ TEST(MojibakeRepairTransform, FailsWhenTheRestDoesNotFitTheChosenChain) {
     EXPECT_EQ(Repair({}, shortText), shortText);
 }
 
+// A beginning that shows neither reading of 0x80..0x9F cannot tell Latin-1
+// from Windows-1252; the rest may show either. 匑 is 85 40 in GBK, which
+// Windows-1252 reads as "…@" and Latin-1 as U+0085 "@":
+//   python3 -c "print(repr(bytes([0x85, 0x40]).decode('cp1252')))"
+TEST(MojibakeRepairTransform, ReadsLatin1AndWindows1252AlikePastTheBeginning) {
+    // 订阅数据 in GBK read as either.
+    const std::u16string beginning = Repeated(u"¶©ÔÄÊý¾Ý\n", 7000);
+    const std::u16string original = Repeated(u"订阅数据\n", 7000) + u"匑匑";
+    EXPECT_EQ(Repair({}, beginning + u"…@\u0085@"), original);
+    EXPECT_EQ(Repair({}, beginning + u"\u0085@…@"), original);
+}
+
 TEST(MojibakeRepairTransform, UndoesAFixedChainOrSaysTheTextIsNotFromIt) {
     EXPECT_EQ(Repair(Chain("utf8-as-gbk"), u"璁㈤槄"), u"订阅");
     EXPECT_EQ(Repair(Chain("utf8-as-latin1"), Repeated(kGarbledLine, 3000)), Repeated(kLine, 3000));
