@@ -119,10 +119,6 @@ bool Repeats(char16_t c) {
 
 }  // namespace
 
-unsigned CharacterCost(char32_t character) {
-    return CostOf(character);
-}
-
 uint64_t TextCost(std::u16string_view text) {
     const auto& costs = BmpCosts();
     uint64_t cost = 0;

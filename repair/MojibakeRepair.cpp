@@ -24,6 +24,7 @@ uint64_t GarblingCharge(Garbling garbling) {
     };
     return (common(garbling.written) && common(garbling.readAs) ? 12 : 20) * kStepsPerBit;
 }
+
 // Units at the end of a text's beginning that may belong to a character cut
 // off there: two garblings undone and done again may each hold back a few.
 constexpr size_t kMaxUnconfirmed = 16;

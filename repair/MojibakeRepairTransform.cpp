@@ -5,7 +5,7 @@
 #include "repair/ChainRepairer.h"
 #include "repair/MojibakeRepair.h"
 
-#include <cstdio>
+#include <charconv>
 #include <stdexcept>
 #include <string>
 
@@ -59,9 +59,12 @@ class CandidateListTransform final : public TextTransform {
             throw OperationError(std::u16string(kUnrecoverableMessage));
         for (const RepairCandidate& candidate : result.candidates) {
             if (&candidate != &result.candidates.front()) out += u'\n';
+            // to_chars, unlike printf, ignores the locale's decimal comma.
             char score[32];
-            std::snprintf(score, sizeof score, "%.1f", candidate.score);
-            out += Ascii(score);
+            const auto end = std::to_chars(score, score + sizeof score, candidate.score,
+                                           std::chars_format::fixed, 1)
+                                 .ptr;
+            out += Ascii(std::string_view(score, static_cast<size_t>(end - score)));
             out += u'\t';
             out += Ascii(RepairChainId(candidate.chain));
             out += u'\t';
