@@ -1,8 +1,9 @@
 // The Chinese text tools on a 16 MiB text, next to OpenCC's converter run on
 // the same text (opencc -c s2t.json / t2s.json, file to file).
+#include "chinese/AreaPositionCode.h"
 #include "chinese/FullPinyin.h"
-#include "chinese/Unit_PY.h"
-#include "chinese/Unit_UGBBig5Convert.h"
+#include "chinese/PinyinInitials.h"
+#include "chinese/SimplifiedTraditional.h"
 #include "common/Utf8.h"
 
 #include <benchmark/benchmark.h>
@@ -45,7 +46,7 @@ const std::u16string& SimplifiedText() {
 }
 
 const std::u16string& TraditionalText() {
-    static const std::u16string text = JianToFan(SimplifiedText());
+    static const std::u16string text = ToTraditional(SimplifiedText());
     return text;
 }
 
@@ -55,20 +56,23 @@ void Run(benchmark::State& state, const std::u16string& text) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * EncodeUtf8(text).size()));
 }
 
-void BM_JianToFan(benchmark::State& state) {
-    Run<JianToFan>(state, SimplifiedText());
+void BM_ToTraditional(benchmark::State& state) {
+    Run<ToTraditional>(state, SimplifiedText());
 }
-void BM_FanToJian(benchmark::State& state) {
-    Run<FanToJian>(state, TraditionalText());
+void BM_ToSimplified(benchmark::State& state) {
+    Run<ToSimplified>(state, TraditionalText());
 }
-void BM_PYInitialsUpper(benchmark::State& state) {
-    Run<PYInitialsUpper>(state, SimplifiedText());
+void BM_InitialsByGb2312Range(benchmark::State& state) {
+    Run<InitialsByGb2312Range>(state, SimplifiedText());
 }
-void BM_PYInitialsLower(benchmark::State& state) {
-    Run<PYInitialsLower>(state, SimplifiedText());
+void BM_InitialsByTable(benchmark::State& state) {
+    Run<InitialsByTable>(state, SimplifiedText());
 }
 void BM_FullPinyin(benchmark::State& state) {
     Run<FullPinyinOfText>(state, SimplifiedText());
+}
+void BM_AreaPositionCodes(benchmark::State& state) {
+    Run<AreaPositionCodesOfText>(state, SimplifiedText());
 }
 
 // The same text through the opencc program, start-up and file I/O included.
@@ -98,13 +102,14 @@ void BM_OpenCC_t2s(benchmark::State& state) {
 }
 
 // Wall-clock time throughout, as OpenCC runs in a child process.
-BENCHMARK(BM_JianToFan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ToTraditional)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenCC_s2t)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FanToJian)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ToSimplified)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenCC_t2s)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PYInitialsUpper)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PYInitialsLower)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InitialsByGb2312Range)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InitialsByTable)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FullPinyin)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AreaPositionCodes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace marvessa

@@ -1,16 +1,20 @@
 // Every encoder and decoder of the encoding tabs on 1 MiB and 64 MiB of mixed
-// Chinese and ASCII text (sizes are the UTF-8 bytes of the plain text). With
+// Chinese and ASCII text (sizes are the UTF-8 bytes of the plain text), fed
+// to the transform in 1 MiB pieces as the command line feeds it: UTF-8 bytes
+// to the transforms that read them, UTF-16 units to the others. With
 // ENCODING_BENCH_TEXT=<path> the 64 MiB text is also written there as UTF-8,
 // so that `openssl base64` and coreutils `base64` can be timed on the same bytes.
+#include "common/TextTransform.h"
 #include "common/Utf8.h"
-#include "encodings/Unit_CnBase64.h"
-#include "encodings/Unit_Escape.h"
-#include "encodings/Unit_URLEncodeDecode.h"
-#include "encodings/Unit_UnicodeToCN.h"
-#include "encodings/Unit_Utf8.h"
+#include "encodings/Base64.h"
+#include "encodings/PercentUnitEscape.h"
+#include "encodings/UnicodeEscape.h"
+#include "encodings/Url.h"
+#include "encodings/Utf8PercentEscape.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -20,7 +24,7 @@
 namespace marvessa {
 namespace {
 
-using Operation = std::u16string (*)(std::u16string_view);
+using TextFunction = std::u16string (*)(std::u16string_view);
 
 constexpr size_t kMiB = size_t{1} << 20;
 
@@ -78,26 +82,48 @@ const std::u16string& Plain(size_t utf8Bytes) {
     return it->second;
 }
 
-const std::u16string& Encoded(Operation encode, size_t utf8Bytes) {
-    static std::map<std::pair<Operation, size_t>, std::u16string> texts;
+const std::u16string& Encoded(TextFunction encode, size_t utf8Bytes) {
+    static std::map<std::pair<TextFunction, size_t>, std::u16string> texts;
     auto [it, added] = texts.try_emplace({encode, utf8Bytes});
     if (added) it->second = encode(Plain(utf8Bytes));
     return it->second;
 }
 
-void Run(benchmark::State& state, Operation operation, const std::u16string& input) {
-    for (auto _ : state) benchmark::DoNotOptimize(operation(input));
+// The input in pieces of a size the command line reads, the output cleared
+// after each piece as the command line writes it out.
+constexpr size_t kPiece = kMiB;
+
+template <class Transform>
+void Run(benchmark::State& state, const std::u16string& input) {
+    const std::string bytes = EncodeUtf8(input);
+    std::u16string out;
+    for (auto _ : state) {
+        Transform transform;
+        if (transform.input() == TextInput::Utf8Bytes) {
+            for (size_t start = 0; start < bytes.size(); start += kPiece) {
+                out.clear();
+                transform.feedUtf8(std::string_view(bytes).substr(start, kPiece), out);
+            }
+        } else {
+            for (size_t start = 0; start < input.size(); start += kPiece) {
+                out.clear();
+                transform.feed(std::u16string_view(input).substr(start, kPiece), out);
+            }
+        }
+        transform.finish(out);
+        benchmark::DoNotOptimize(out.data());
+    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 
-template <Operation Encode>
+template <class Transform>
 void BM_Encode(benchmark::State& state) {
-    Run(state, Encode, Plain(static_cast<size_t>(state.range(0))));
+    Run<Transform>(state, Plain(static_cast<size_t>(state.range(0))));
 }
 
-template <Operation Encode, Operation Decode>
+template <class Transform, TextFunction Encode>
 void BM_Decode(benchmark::State& state) {
-    Run(state, Decode, Encoded(Encode, static_cast<size_t>(state.range(0))));
+    Run<Transform>(state, Encoded(Encode, static_cast<size_t>(state.range(0))));
 }
 
 #define ENCODING_BENCH(bench)           \
@@ -107,16 +133,16 @@ void BM_Decode(benchmark::State& state) {
         ->Unit(benchmark::kMillisecond) \
         ->MeasureProcessCPUTime()
 
-ENCODING_BENCH(BM_Encode<Base64EncodeText>);
-ENCODING_BENCH((BM_Decode<Base64EncodeText, Base64DecodeText>));
-ENCODING_BENCH(BM_Encode<UrlEncodeText>);
-ENCODING_BENCH((BM_Decode<UrlEncodeText, UrlDecodeText>));
-ENCODING_BENCH(BM_Encode<EscapeText>);
-ENCODING_BENCH((BM_Decode<EscapeText, UnEscapeText>));
-ENCODING_BENCH(BM_Encode<ChineseToUnicodeEscapes>);
-ENCODING_BENCH((BM_Decode<ChineseToUnicodeEscapes, UnicodeEscapesToChinese>));
-ENCODING_BENCH(BM_Encode<EncodeUtf8Escapes>);
-ENCODING_BENCH((BM_Decode<EncodeUtf8Escapes, DecodeUtf8Escapes>));
+ENCODING_BENCH(BM_Encode<Base64Encoder>);
+ENCODING_BENCH((BM_Decode<Base64Decoder, Base64EncodeText>));
+ENCODING_BENCH(BM_Encode<UrlEncoder>);
+ENCODING_BENCH((BM_Decode<UrlDecoder, UrlEncodeText>));
+ENCODING_BENCH(BM_Encode<PercentUnitEscaper>);
+ENCODING_BENCH((BM_Decode<PercentUnitUnescaper, EscapeText>));
+ENCODING_BENCH(BM_Encode<UnicodeEscaper>);
+ENCODING_BENCH((BM_Decode<UnicodeUnescaper, UnicodeEscapeText>));
+ENCODING_BENCH(BM_Encode<Utf8PercentEscaper>);
+ENCODING_BENCH((BM_Decode<Utf8PercentUnescaper, EncodeUtf8Escapes>));
 
 }  // namespace
 }  // namespace marvessa

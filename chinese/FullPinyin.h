@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/TextTransform.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -22,15 +24,43 @@ class FullPinyinIndex {
   public:
     explicit FullPinyinIndex(std::span<const std::u16string_view> lines);
 
+    // The entry text of a unit; empty when no line matches it.
+    std::u16string_view entryOf(char16_t unit) const {
+        return std::u16string_view(texts_).substr(startOf_[unit],
+                                                  startOf_[unit + 1] - startOf_[unit]);
+    }
+
     // Every "\r\n" pair is removed first (a lone CR or LF stays); then each
     // unit adds its entry text, or nothing when no line matches it.
     std::u16string Convert(std::u16string_view text) const;
 
   private:
-    std::vector<std::u16string> entryTexts_;
-    // Per folded code unit: 1 + index into entryTexts_, or 0 for no entry.
-    std::vector<uint32_t> entryOfUnit_;
+    friend class FullPinyinTransform;
+
+    // The entry texts of all 65,536 units one after the other, then padding,
+    // so that a short entry can be copied in one fixed-size move.
+    std::u16string texts_;
+    // Unit u's entry text runs from startOf_[u] to startOf_[u + 1].
+    std::vector<uint32_t> startOf_;
 };
+
+// Full pinyin a piece at a time. A CR at the end of a piece waits for the next
+// one, which decides whether it is half of a "\r\n" pair.
+class FullPinyinTransform final : public TextTransform {
+  public:
+    // The index must outlive the transform.
+    explicit FullPinyinTransform(const FullPinyinIndex& index) : index_(index) {}
+
+    void feed(std::u16string_view units, std::u16string& out) override;
+    void finish(std::u16string& out) override;
+
+  private:
+    const FullPinyinIndex& index_;
+    bool pendingCr_ = false;
+};
+
+// The index of the built-in dictionary, built on first use.
+const FullPinyinIndex& BuiltInFullPinyinIndex();
 
 // "批量转全拼" over the given dictionary lines.
 std::u16string FullPinyinConvert(std::u16string_view text,

@@ -14,6 +14,7 @@
 #include <new>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 
 namespace marvessa::cli {
 namespace {
@@ -188,19 +189,27 @@ class Pipeline {
         transform_.finish(units_);
         emit();
         endUnits();
+        if (transform_.discardsOutput()) {
+            // Only held output can be taken back.
+            auto* held = dynamic_cast<HeldOutput*>(&output_);
+            if (!held) throw std::logic_error("a streamed transform voided its output");
+            held->discard();
+        }
     }
     // No more units: a high surrogate still waiting is a lone one.
     void endUnits() {
-        bytes_.clear();
-        encoder_.finish(bytes_);
-        output_.write(bytes_);
+        std::string rest;
+        encoder_.finish(rest);
+        output_.write(rest);
     }
     // Writes units the transform did not make (the output of a whole-text
     // operation).
     void write(std::u16string_view units) {
-        bytes_.clear();
-        encoder_.encode(units, bytes_);
-        output_.write(bytes_);
+        // The buffer only ever grows, so it is not zero-filled block after block.
+        const size_t room = Utf8Encoder::MaxBytesFor(units.size());
+        if (bytes_.size() < room) bytes_.resize(room);
+        const char* end = encoder_.encode(units, bytes_.data());
+        output_.write({bytes_.data(), static_cast<size_t>(end - bytes_.data())});
     }
 
   private:
@@ -217,9 +226,9 @@ class Pipeline {
 // where it started, so that a streaming command never writes half a result
 // for input it then rejects. A pipe cannot be read twice: there the output
 // written before an ill-formed byte stays.
-void CheckUtf8Ahead(std::istream& in, std::string& block) {
+bool CheckUtf8Ahead(std::istream& in, std::string& block) {
     const std::istream::pos_type start = in.tellg();
-    if (start == std::istream::pos_type(-1)) return;
+    if (start == std::istream::pos_type(-1)) return false;
     Utf8Decoder decoder(Utf8Policy::Strict);
     try {
         while (ReadBlock(in, block) > 0) decoder.check(block);
@@ -230,6 +239,7 @@ void CheckUtf8Ahead(std::istream& in, std::string& block) {
     in.clear();
     in.seekg(start);
     if (!in) throw UsageError{"standard input could not be read"};
+    return true;
 }
 
 // Checks a text held in memory, without making a copy of it.
@@ -246,6 +256,16 @@ void CheckUtf8(std::string_view bytes) {
 // The whole of standard input, for the operations that need all of it.
 std::string ReadAll(std::istream& in) {
     std::string all, block;
+    // A file says how large it is, so the text is read into one buffer of
+    // its size rather than into doublings and copies.
+    const std::istream::pos_type start = in.tellg();
+    if (start != std::istream::pos_type(-1) && in.seekg(0, std::ios::end)) {
+        const std::istream::pos_type end = in.tellg();
+        in.seekg(start);
+        if (end != std::istream::pos_type(-1) && end > start)
+            all.reserve(static_cast<size_t>(end - start));
+    }
+    in.clear();
     while (ReadBlock(in, block) > 0) all += block;
     return all;
 }
@@ -257,38 +277,37 @@ void RunOnStandardInput(const Operation& operation, const OperationOptions& opti
         const std::string all = ReadAll(in);
         CheckUtf8(all);
         CheckText(operation, all.empty());
-        const std::unique_ptr<TextTransform> transform = MakeTransform(operation, options);
-        Pipeline pipeline(*transform, output);
-        operation.runOnUtf8(all, [&](std::u16string_view units) { pipeline.write(units); });
-        pipeline.endUnits();
-        if (newline) pipeline.write(u"\n");
+        operation.runOnUtf8(all, [&](std::string_view bytes) { output.write(bytes); });
+        if (newline) output.write("\n");
         output.commit();
         return;
     }
-    if (operation.timing == OutputTiming::Streamed) CheckUtf8Ahead(in, block);
+    // A file checked ahead need not be checked again on the way through.
+    const bool checked = operation.timing == OutputTiming::Streamed && CheckUtf8Ahead(in, block);
 
     const std::unique_ptr<TextTransform> transform = MakeTransform(operation, options);
     Pipeline pipeline(*transform, output);
     Utf8Decoder decoder(Utf8Policy::Strict);
-    std::u16string units;
+    // Sized once for a whole block, never zero-filled again.
+    std::u16string units(Utf8Decoder::MaxUnitsFor(kBlockSize), u'\0');
     bool empty = true;
     const bool takesUtf8 = transform->input() == TextInput::Utf8Bytes;
     while (ReadBlock(in, block) > 0) {
         empty = false;
-        units.clear();
+        // Bytes a transform takes as they are only need checking.
+        const char16_t* end = units.data();
         try {
-            // Bytes a transform takes as they are only need checking.
-            if (takesUtf8)
+            if (!takesUtf8)
+                end = decoder.decode(block, units.data());
+            else if (!checked)
                 decoder.check(block);
-            else
-                decoder.decode(block, units);
         } catch (const EncodingError&) {
             NotUtf8();
         }
         if (takesUtf8)
             pipeline.feedUtf8(block);
         else
-            pipeline.feed(units);
+            pipeline.feed({units.data(), static_cast<size_t>(end - units.data())});
     }
     try {
         decoder.finishCheck();

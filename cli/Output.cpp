@@ -41,6 +41,11 @@ void HeldOutput::write(std::string_view bytes) {
         throw WriteError{LastErrorOr(EIO)};
 }
 
+void HeldOutput::discard() {
+    std::string().swap(memory_);
+    file_.reset();
+}
+
 void HeldOutput::commit() {
     target_.write(memory_);
     memory_.clear();

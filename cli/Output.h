@@ -40,6 +40,8 @@ class HeldOutput final : public Output {
     HeldOutput(Output& target, size_t memoryLimit) : target_(target), memoryLimit_(memoryLimit) {}
     void write(std::string_view bytes) override;
     void commit() override;
+    // Throws away everything written so far.
+    void discard();
 
   private:
     struct FileCloser {

@@ -35,7 +35,7 @@ class StreamError : public OperationError {
 };
 
 // The AES module's own failure.
-class EAESError : public OperationError {
+class AesError : public OperationError {
   public:
     using OperationError::OperationError;
 };

@@ -21,6 +21,7 @@ std::u16string TransformWhole(TextTransform& transform, std::u16string_view text
     else
         transform.feed(text, out);
     transform.finish(out);
+    if (transform.discardsOutput()) out.clear();
     return out;
 }
 

@@ -28,6 +28,11 @@ class TextTransform {
 
     // The end of the text: appends the rest of the output.
     virtual void finish(std::u16string& out) = 0;
+
+    // After finish: whether all the output is void and the result is empty.
+    // For a transform whose every failure gives an empty result rather than
+    // an error, found out only after output has gone (DES decryption).
+    virtual bool discardsOutput() const { return false; }
 };
 
 // The whole text in one piece, then the end.

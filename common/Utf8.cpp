@@ -114,12 +114,14 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
 }
 
 void Utf8Encoder::encode(std::u16string_view units, std::string& out) {
-    // Three bytes per unit at most (a pair is four bytes for two units), plus
-    // a waiting high surrogate that turns out lone.
     const size_t start = out.size();
-    out.resize(start + 3 * units.size() + 3);
-    auto* const begin = reinterpret_cast<unsigned char*>(out.data() + start);
-    unsigned char* p = begin;
+    out.resize(start + MaxBytesFor(units.size()));
+    char* const end = encode(units, out.data() + start);
+    out.resize(static_cast<size_t>(end - out.data()));
+}
+
+char* Utf8Encoder::encode(std::u16string_view units, char* out) {
+    auto* p = reinterpret_cast<unsigned char*>(out);
     size_t i = 0;
     if (pendingHigh_ != 0 && !units.empty()) {
         if (IsLowSurrogate(units[0])) {
@@ -148,7 +150,7 @@ void Utf8Encoder::encode(std::u16string_view units, std::string& out) {
         }
         p = WriteUtf8(p, IsSurrogate(unit) ? kReplacement : unit);
     }
-    out.resize(start + static_cast<size_t>(p - begin));
+    return reinterpret_cast<char*>(p);
 }
 
 void Utf8Encoder::finish(std::string& out) {
@@ -165,13 +167,8 @@ std::string EncodeUtf8(std::u16string_view text) {
 }
 
 size_t Utf8Decoder::decodeComplete(const unsigned char* data, size_t size, bool atEnd,
-                                   std::u16string* out) {
-    // One unit per byte at most; written through a pointer, cut back after.
-    // Without an output the bytes are only checked.
-    const size_t start = out ? out->size() : 0;
-    if (out) out->resize(start + size);
-    char16_t* const begin = out ? out->data() + start : nullptr;
-    char16_t* p = begin;
+                                   char16_t*& p) {
+    // One unit per byte at most. Without an output the bytes are only checked.
     const auto put = [&p](char16_t unit) {
         if (p) *p++ = unit;
     };
@@ -219,18 +216,16 @@ size_t Utf8Decoder::decodeComplete(const unsigned char* data, size_t size, bool 
         } else if (!atEnd && i + taken == size && length > 1) {
             break;  // cut by the end of the piece: wait for the rest
         } else if (policy_ == Utf8Policy::Strict) {
-            if (out) out->resize(start + static_cast<size_t>(p - begin));
             throw EncodingError(std::u16string(kNoMappingMessage));
         } else {
             put(static_cast<char16_t>(kReplacement));
         }
         i += taken;
     }
-    if (out) out->resize(start + static_cast<size_t>(p - begin));
     return i;
 }
 
-void Utf8Decoder::run(std::string_view bytes, std::u16string* out) {
+char16_t* Utf8Decoder::run(std::string_view bytes, char16_t* p) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     size_t size = bytes.size();
     // Complete a sequence the last piece cut, one byte at a time: it is at
@@ -239,18 +234,31 @@ void Utf8Decoder::run(std::string_view bytes, std::u16string* out) {
         pending_[pendingSize_++] = *data++;
         --size;
         // What is left is again the start of a sequence cut by the end.
-        const size_t used = decodeComplete(pending_, pendingSize_, false, out);
+        const size_t used = decodeComplete(pending_, pendingSize_, false, p);
         std::memmove(pending_, pending_ + used, pendingSize_ - used);
         pendingSize_ -= used;
     }
-    if (size == 0) return;  // what is pending still waits
-    const size_t used = decodeComplete(data, size, false, out);
+    if (size == 0) return p;  // what is pending still waits
+    const size_t used = decodeComplete(data, size, false, p);
     pendingSize_ = size - used;
     std::memcpy(pending_, data + used, pendingSize_);
+    return p;
 }
 
 void Utf8Decoder::decode(std::string_view bytes, std::u16string& out) {
-    run(bytes, &out);
+    const size_t start = out.size();
+    out.resize(start + MaxUnitsFor(bytes.size()));
+    try {
+        char16_t* const end = decode(bytes, out.data() + start);
+        out.resize(static_cast<size_t>(end - out.data()));
+    } catch (...) {
+        out.resize(start);
+        throw;
+    }
+}
+
+char16_t* Utf8Decoder::decode(std::string_view bytes, char16_t* out) {
+    return run(bytes, out);
 }
 
 void Utf8Decoder::check(std::string_view bytes) {
@@ -258,12 +266,16 @@ void Utf8Decoder::check(std::string_view bytes) {
 }
 
 void Utf8Decoder::finish(std::u16string& out) {
-    if (pendingSize_ > 0) decodeComplete(pending_, pendingSize_, true, &out);
+    char16_t units[kMaxPending];
+    char16_t* p = units;
+    if (pendingSize_ > 0) decodeComplete(pending_, pendingSize_, true, p);
     pendingSize_ = 0;
+    out.append(units, p);
 }
 
 void Utf8Decoder::finishCheck() {
-    if (pendingSize_ > 0) decodeComplete(pending_, pendingSize_, true, nullptr);
+    char16_t* none = nullptr;
+    if (pendingSize_ > 0) decodeComplete(pending_, pendingSize_, true, none);
     pendingSize_ = 0;
 }
 

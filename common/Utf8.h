@@ -20,7 +20,15 @@ inline constexpr std::u16string_view kNoMappingMessage =
 // that is not part of a pair gives U+FFFD (EF BF BD).
 class Utf8Encoder {
   public:
+    // The most bytes encoding `units` units can write: three a unit, and three
+    // for a waiting high surrogate that turns out lone.
+    static constexpr size_t MaxBytesFor(size_t units) { return 3 * units + 3; }
+
     void encode(std::u16string_view units, std::string& out);
+    // Writes through a pointer with room for MaxBytesFor(units.size()) bytes
+    // and answers where it stopped: no zero-filling of a buffer reused for
+    // every block of a large input.
+    char* encode(std::u16string_view units, char* out);
     // The end of the text: a high surrogate left waiting is a lone one.
     void finish(std::string& out);
 
@@ -36,7 +44,14 @@ class Utf8Decoder {
   public:
     explicit Utf8Decoder(Utf8Policy policy) : policy_(policy) {}
 
+    // The most units decoding `bytes` bytes can write: one a byte, and up to
+    // three more bytes waiting from the last piece.
+    static constexpr size_t MaxUnitsFor(size_t bytes) { return bytes + kMaxPending; }
+
     void decode(std::string_view bytes, std::u16string& out);
+    // Writes through a pointer with room for MaxUnitsFor(bytes.size()) units
+    // and answers where it stopped.
+    char16_t* decode(std::string_view bytes, char16_t* out);
     // The end of the bytes: a sequence still cut off is ill-formed.
     void finish(std::u16string& out);
 
@@ -45,13 +60,15 @@ class Utf8Decoder {
     void finishCheck();
 
   private:
-    void run(std::string_view bytes, std::u16string* out);
-    // Decodes from `data` into `out` (or only checks, without one), stopping
-    // before a sequence the end may cut; answers where it stopped.
-    size_t decodeComplete(const unsigned char* data, size_t size, bool atEnd, std::u16string* out);
+    static constexpr size_t kMaxPending = 4;
+
+    char16_t* run(std::string_view bytes, char16_t* out);
+    // Decodes from `data` through `p` (or only checks, when it is null),
+    // stopping before a sequence the end may cut; answers where it stopped.
+    size_t decodeComplete(const unsigned char* data, size_t size, bool atEnd, char16_t*& p);
 
     Utf8Policy policy_;
-    unsigned char pending_[4] = {};
+    unsigned char pending_[kMaxPending] = {};
     size_t pendingSize_ = 0;
 };
 

@@ -1,7 +1,7 @@
-// AesDecryptHexToText with every parameter fuzzed. Input: one byte of
-// options, one byte of key length, the key, then the hex text; bytes from 0x80
-// up stand for CJK characters so non-ASCII units reach both texts.
-#include "ciphers/AesTextOperations.h"
+// AesDecryptHexToText with every parameter fuzzed. Input: one byte choosing
+// the key size, one byte of key length, the key, then the hex text; bytes
+// from 0x80 up stand for CJK characters so non-ASCII units reach both texts.
+#include "ciphers/AesText.h"
 #include "common/Errors.h"
 #include "common/Hex.h"
 
@@ -42,20 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::u16string hex = Widen(input.substr(2 + keyLength));
 
     const auto keySize = static_cast<AesKeySize>((options & 3) % 3);
-    const bool normalizeText = options & 4, normalizeKey = options & 8;
-    const auto textStyle = static_cast<LineBreakStyle>((options >> 4) & 3);
-    const auto keyStyle = static_cast<LineBreakStyle>((options >> 6) & 3);
     const bool hexReads = AllPiecesAreHex(hex);
     const size_t byteCount = (hex.size() + 1) / 2;
     try {
-        const std::u16string text = AesDecryptHexToText(hex, key, keySize, normalizeText, textStyle,
-                                                        normalizeKey, keyStyle);
+        const std::u16string text = AesDecryptHexToText(hex, key, keySize);
         Require(hexReads && byteCount % 16 == 0);
         Require(byteCount > 0 || text.empty());
     } catch (const ConversionError& error) {
         Require(!hexReads);
         Require(error.message().starts_with(u"'0x"));
-    } catch (const EAESError& error) {
+    } catch (const AesError& error) {
         Require(hexReads && byteCount % 16 != 0);
         Require(error.message() == u"Invalid buffer size for decryption");
     }

@@ -1,6 +1,6 @@
 #include "common/Errors.h"
 #include "common/Utf8.h"
-#include "encodings/Unit_CnBase64.h"
+#include "encodings/Base64.h"
 #include "fuzz/EncodingFuzzInput.h"
 
 using namespace marvessa;

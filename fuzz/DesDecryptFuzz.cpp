@@ -1,6 +1,6 @@
 // DesDecryptFromHex on arbitrary hex text and key, and ReadInteger on
 // arbitrary text. Input: one byte of key length, the key, then the hex text.
-#include "ciphers/Unit_DESCrypt.h"
+#include "ciphers/DesText.h"
 #include "common/Errors.h"
 #include "common/Hex.h"
 #include "common/IntegerReading.h"

@@ -1,11 +1,17 @@
-// MD5, MD4 and SHA-1 of arbitrary bytes against OpenSSL's, through the
-// digest classes' stream reads and SHA-1's incremental updates, split at a
-// point the input chooses. Input: two bytes of split point (little-endian,
-// taken modulo the message length + 1), then the message.
-#include "common/Hex.h"
-#include "digests/DigestMemoryStream.h"
-#include "digests/IdHashMessageDigest.h"
-#include "digests/Unit_sha1.h"
+// MD5, MD4 and SHA-1 (both implementations) of arbitrary bytes against
+// OpenSSL's, updated in two pieces split at a point the input chooses; then
+// the same bytes as a text (fuzzing::TextOf) through the text digests, its
+// UTF-8 fed in two pieces split at that point too, against OpenSSL's digest of
+// the bytes the text rules give. The raw bytes, UTF-8 or not, go through the
+// text digests too, which must survive them.
+// Input: two bytes of split point (little-endian, taken modulo the message
+// length + 1), then the message.
+#include "common/Ansi.h"
+#include "common/Utf8.h"
+#include "digests/DigestText.h"
+#include "digests/Md4.h"
+#include "digests/Md5.h"
+#include "digests/Sha1.h"
 #include "fuzz/EncodingFuzzInput.h"
 
 #include <openssl/evp.h>
@@ -38,40 +44,45 @@ std::string OpenSslDigest(const EVP_MD* md, std::string_view bytes) {
     return std::string(reinterpret_cast<const char*>(out), size);
 }
 
-// One digest object for every read, as it must carry nothing from one
-// computation to the next.
-void CheckMessageDigest(TIdHashMessageDigest4& digest, const EVP_MD* md, std::string_view message,
-                        size_t split) {
-    const std::string_view head = message.substr(0, split), tail = message.substr(split);
-    DigestMemoryStream stream;
-    stream.Write(head);
-    stream.Write(tail);
-    stream.Seek(0);
-    Require(digest.HashStream(stream) == OpenSslDigest(md, message));
-    Require(stream.Position() == stream.Size());
-
-    const auto size = static_cast<std::int64_t>(split);
-    Require(digest.HashStream(stream, 0, size) == OpenSslDigest(md, head));
-    Require(stream.Position() == size);
-    Require(digest.HashStream(stream) == OpenSslDigest(md, tail));
-    Require(digest.HashStream(stream, size, -1) == OpenSslDigest(md, tail));
-    // A size beyond the end is cut to what the stream holds.
-    Require(digest.HashStream(stream, size, stream.Size() + 1) == OpenSslDigest(md, tail));
+std::u16string LowerHex(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::u16string hex;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        hex += static_cast<char16_t>(kDigits[byte >> 4]);
+        hex += static_cast<char16_t>(kDigits[byte & 15]);
+    }
+    return hex;
 }
 
-void CheckSha1(const EVP_MD* md, std::string_view message, size_t split) {
-    const std::string expected = OpenSslDigest(md, message);
-    Sha1Context context;
-    Sha1Init(context);
-    Sha1Update(context, message.data(), split);
-    Sha1Update(context, message.data() + split, message.size() - split);
-    Sha1Digest digest;
-    Sha1Final(context, digest);
+bool AllZero(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    return std::all_of(bytes, bytes + size, [](unsigned char b) { return b == 0; });
+}
+
+template <class Context, class Digest, class Init>
+void CheckContext(Init init, void (*update)(Context&, std::string_view),
+                  void (*final)(Context&, Digest&), const std::string& expected,
+                  std::string_view message, size_t split) {
+    Context context;
+    init(context);
+    update(context, message.substr(0, split));
+    update(context, message.substr(split));
+    Digest digest;
+    final(context, digest);
     Require(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()) ==
             expected);
-    const auto* record = reinterpret_cast<const unsigned char*>(&context);
-    Require(std::all_of(record, record + sizeof context, [](unsigned char b) { return b == 0; }));
-    Require(Sha1HexOfAnsi(message) == BytesToHex(expected));
+    Require(AllZero(&context, sizeof context));
+}
+
+void CheckTextDigest(TextTransform& transform, std::string_view utf8, size_t split,
+                     const std::u16string& expected) {
+    Require(transform.input() == TextInput::Utf8Bytes);
+    std::u16string out;
+    transform.feedUtf8(utf8.substr(0, split), out);
+    transform.feedUtf8(utf8.substr(split), out);
+    transform.finish(out);
+    Require(out == expected);
 }
 
 }  // namespace
@@ -84,10 +95,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const EVP_MD* const md5 = OpenSslMd("MD5");
     static const EVP_MD* const md4 = OpenSslMd("MD4");
     static const EVP_MD* const sha1 = OpenSslMd("SHA1");
-    TIdHashMessageDigest5 md5Digest;
-    TIdHashMessageDigest4 md4Digest;
-    CheckMessageDigest(md5Digest, md5, message, split);
-    CheckMessageDigest(md4Digest, md4, message, split);
-    CheckSha1(sha1, message, split);
+    CheckContext(Md5Init, Md5Update, Md5Final, OpenSslDigest(md5, message), message, split);
+    CheckContext(Md4Init, Md4Update, Md4Final, OpenSslDigest(md4, message), message, split);
+    const std::string sha1Digest = OpenSslDigest(sha1, message);
+    for (const Sha1Implementation implementation :
+         {Sha1Implementation::Portable, Sha1Implementation::ShaExtensions}) {
+        if (!Sha1ImplementationAvailable(implementation)) continue;
+        CheckContext([implementation](Sha1Context& c) { Sha1Init(c, implementation); }, Sha1Update,
+                     Sha1Final, sha1Digest, message, split);
+    }
+
+    // The text rules, written out here: one byte per unit for MD5 and MD4,
+    // code page 936 for SHA-1.
+    const std::u16string text = fuzzing::TextOf(data + 2, size - 2);
+    const std::string utf8 = EncodeUtf8(text);
+    const size_t textSplit = std::min(split, utf8.size());
+    std::string sevenBit;
+    for (const char16_t unit : text) sevenBit += unit < 0x80 ? static_cast<char>(unit) : '?';
+    CheckTextDigest(*MakeMd5TextDigest({.lowerCase = true}), utf8, textSplit,
+                    LowerHex(OpenSslDigest(md5, sevenBit)));
+    CheckTextDigest(*MakeMd4TextDigest({.lowerCase = true, .middle16 = true}), utf8, textSplit,
+                    LowerHex(OpenSslDigest(md4, sevenBit).substr(4, 8)));
+    CheckTextDigest(*MakeSha1TextDigest({.lowerCase = true}), utf8, textSplit,
+                    LowerHex(OpenSslDigest(sha1, ToAnsiText(text))));
+
+    // Bytes that are not UTF-8 never reach the text digests (the command line
+    // checks them first), but they must not crash them either.
+    for (auto make : {+[] { return MakeMd5TextDigest({}); }, +[] { return MakeMd4TextDigest({}); },
+                      +[] { return MakeSha1TextDigest({}); }}) {
+        const auto transform = make();
+        std::u16string out;
+        transform->feedUtf8(message.substr(0, split), out);
+        transform->feedUtf8(message.substr(split), out);
+        transform->finish(out);
+        Require(out.size() == 32 || out.size() == 40);
+    }
     return 0;
 }

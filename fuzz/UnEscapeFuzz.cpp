@@ -1,4 +1,4 @@
-#include "encodings/Unit_Escape.h"
+#include "encodings/PercentUnitEscape.h"
 #include "fuzz/EncodingFuzzInput.h"
 
 using namespace marvessa;

@@ -1,6 +1,6 @@
 #include "common/Errors.h"
 #include "common/Utf8.h"
-#include "encodings/Unit_URLEncodeDecode.h"
+#include "encodings/Url.h"
 #include "fuzz/EncodingFuzzInput.h"
 
 using namespace marvessa;

@@ -1,6 +1,6 @@
 #include "common/Errors.h"
 #include "common/Utf8.h"
-#include "encodings/Unit_Utf8.h"
+#include "encodings/Utf8PercentEscape.h"
 #include "fuzz/EncodingFuzzInput.h"
 
 using namespace marvessa;

@@ -1,5 +1,5 @@
-#include "ciphers/AesTextOperations.h"
-#include "ciphers/Unit_DESCrypt.h"
+#include "ciphers/AesText.h"
+#include "ciphers/DesText.h"
 #include "operations/Operations.h"
 
 namespace marvessa::operations {
@@ -26,8 +26,7 @@ const Operation kDesEncrypt{
     false,
     OutputTiming::Streamed,
     [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
-        return std::make_unique<WholeTextTransform>(
-            [key = *options.key](std::u16string_view text) { return DesEncryptText(text, key); });
+        return std::make_unique<DesEncryptTransform>(*options.key);
     }};
 
 const Operation kDesDecrypt{
@@ -38,8 +37,7 @@ const Operation kDesDecrypt{
     false,
     OutputTiming::HeldUntilSuccess,
     [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
-        return std::make_unique<WholeTextTransform>(
-            [key = *options.key](std::u16string_view text) { return DesDecryptText(text, key); });
+        return std::make_unique<DesDecryptTransform>(*options.key);
     }};
 
 // The AES tab fixes LF line breaks on the text side and takes the key as it stands.
@@ -51,11 +49,7 @@ const Operation kAesEncrypt{
     false,
     OutputTiming::Streamed,
     [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
-        return std::make_unique<WholeTextTransform>(
-            [key = *options.key, size = KeySizeOf(options)](std::u16string_view text) {
-                return AesEncryptTextToHex(text, key, size, true, LineBreakStyle::Lf, false,
-                                           LineBreakStyle::CrLf);
-            });
+        return std::make_unique<AesEncryptTransform>(*options.key, KeySizeOf(options));
     }};
 
 const Operation kAesDecrypt{
@@ -66,11 +60,7 @@ const Operation kAesDecrypt{
     false,
     OutputTiming::HeldUntilSuccess,
     [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
-        return std::make_unique<WholeTextTransform>(
-            [key = *options.key, size = KeySizeOf(options)](std::u16string_view text) {
-                return AesDecryptHexToText(text, key, size, true, LineBreakStyle::Lf, false,
-                                           LineBreakStyle::CrLf);
-            });
+        return std::make_unique<AesDecryptTransform>(*options.key, KeySizeOf(options));
     }};
 
 }  // namespace marvessa::operations

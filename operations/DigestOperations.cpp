@@ -1,51 +1,45 @@
-#include "digests/DigestOperations.h"
+#include "digests/DigestText.h"
 #include "operations/Operations.h"
 
 namespace marvessa::operations {
 namespace {
 
-// The one of the four forms the digest tab shows that the options pick.
-std::u16string PickForm(const DigestForms& forms, const OperationOptions& options) {
-    if (options.middle16) return options.lowerCase ? forms.lower16 : forms.upper16;
-    return options.lowerCase ? forms.lower32 : forms.upper32;
-}
-
-template <DigestForms (*FormsOfText)(std::u16string_view)>
-std::unique_ptr<TextTransform> MakeMessageDigest(const OperationOptions& options) {
-    return std::make_unique<WholeTextTransform>(
-        [options](std::u16string_view text) { return PickForm(FormsOfText(text), options); });
+DigestTextForm FormOf(const OperationOptions& options) {
+    return {.lowerCase = options.lowerCase, .middle16 = options.middle16};
 }
 
 }  // namespace
 
-const Operation kMd5{"md5",
-                     "MD5 of the text, one byte per character (\"?\" above U+007F)",
-                     kLowerOption | kMiddle16Option,
-                     {},
-                     false,
-                     OutputTiming::Streamed,
-                     MakeMessageDigest<Md5FormsOfText>};
+// A digest exists only once the whole text has gone through, so its output
+// is held like that of an operation that can fail: the command line then
+// needs no look-ahead to keep input that is not UTF-8 from half a result.
 
-const Operation kMd4{"md4",
-                     "MD4 of the text, one byte per character (\"?\" above U+007F)",
-                     kLowerOption | kMiddle16Option,
-                     {},
-                     false,
-                     OutputTiming::Streamed,
-                     MakeMessageDigest<Md4FormsOfText>};
+const Operation kMd5{
+    "md5",
+    "MD5 of the text, one byte per character (\"?\" above U+007F)",
+    kLowerOption | kMiddle16Option,
+    {},
+    false,
+    OutputTiming::HeldUntilSuccess,
+    [](const OperationOptions& options) { return MakeMd5TextDigest(FormOf(options)); }};
+
+const Operation kMd4{
+    "md4",
+    "MD4 of the text, one byte per character (\"?\" above U+007F)",
+    kLowerOption | kMiddle16Option,
+    {},
+    false,
+    OutputTiming::HeldUntilSuccess,
+    [](const OperationOptions& options) { return MakeMd4TextDigest(FormOf(options)); }};
 
 const Operation kSha1{"sha1",
                       "SHA-1 of the text's GBK bytes",
                       kLowerOption,
                       {},
                       false,
-                      OutputTiming::Streamed,
-                      [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
-                          return std::make_unique<WholeTextTransform>(
-                              [lower = options.lowerCase](std::u16string_view text) {
-                                  const Sha1Forms forms = Sha1FormsOfText(text);
-                                  return lower ? forms.lower : forms.upper;
-                              });
+                      OutputTiming::HeldUntilSuccess,
+                      [](const OperationOptions& options) {
+                          return MakeSha1TextDigest({.lowerCase = options.lowerCase});
                       }};
 
 }  // namespace marvessa::operations

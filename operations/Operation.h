@@ -38,14 +38,15 @@ enum OperationOption : unsigned {
 enum class OutputTiming {
     // As the text comes in: the operation cannot fail once it has started.
     Streamed,
-    // Only once the whole text has gone through: a failure must leave nothing.
+    // Only once the whole text has gone through: a failure must leave
+    // nothing, or (digests) there is no output before the end anyway.
     HeldUntilSuccess,
     // The output depends on the whole text at once (reversal).
     WholeText,
 };
 
-// Receives the output of a whole-text operation a piece at a time.
-using UnitSink = std::function<void(std::u16string_view)>;
+// Receives the UTF-8 output of a whole-text operation a piece at a time.
+using Utf8Sink = std::function<void(std::string_view)>;
 
 // One operation of the toolbox, shared by the window's buttons and the
 // command line's commands.
@@ -59,9 +60,10 @@ struct Operation {
     // The incremental transform, for the given options (the key already
     // defaulted).
     std::unique_ptr<TextTransform> (*makeTransform)(const OperationOptions&) = nullptr;
-    // WholeText operations only: the output for a text given as well-formed
-    // UTF-8, written a piece at a time so that it is never held twice.
-    void (*runOnUtf8)(std::string_view utf8, const UnitSink& sink) = nullptr;
+    // WholeText operations only: the UTF-8 output for a text given as
+    // well-formed UTF-8, written a piece at a time so that it is never held
+    // twice.
+    void (*runOnUtf8)(std::string_view utf8, const Utf8Sink& sink) = nullptr;
 };
 
 // "内容不可为空.": the text of an operation that needs one was empty. The

@@ -1,8 +1,16 @@
-#include "chinese/Unit_WenBenFanZhuan.h"
-#include "common/AsciiCase.h"
 #include "operations/Operations.h"
+#include "text/AsciiCase.h"
+#include "text/Reversal.h"
 
 namespace marvessa::operations {
+namespace {
+
+template <LetterCase Target>
+std::unique_ptr<TextTransform> MakeAsciiCase(const OperationOptions&) {
+    return std::make_unique<AsciiCaseTransform>(Target);
+}
+
+}  // namespace
 
 const Operation kReverse{"reverse",
                          "reverse the text unit by unit",
@@ -11,7 +19,7 @@ const Operation kReverse{"reverse",
                          false,
                          OutputTiming::WholeText,
                          MakeWholeTextTransform<ReverseText>,
-                         ReverseUtf8Text};
+                         ReverseUtf8ToUtf8};
 
 const Operation kLowerCase{"lower",
                            "ASCII letters to lower case",
@@ -19,7 +27,7 @@ const Operation kLowerCase{"lower",
                            {},
                            false,
                            OutputTiming::Streamed,
-                           MakeWholeTextTransform<AsciiLowerCase>};
+                           MakeAsciiCase<LetterCase::Lower>};
 
 const Operation kUpperCase{"upper",
                            "ASCII letters to upper case",
@@ -27,6 +35,6 @@ const Operation kUpperCase{"upper",
                            {},
                            false,
                            OutputTiming::Streamed,
-                           MakeWholeTextTransform<AsciiUpperCase>};
+                           MakeAsciiCase<LetterCase::Upper>};
 
 }  // namespace marvessa::operations

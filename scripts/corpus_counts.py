@@ -1,5 +1,5 @@
-"""The counts of real text that rank and admit the filler rows of JianTable and
-FanTable, kept in chinese/data/corpus_counts.tsv.
+"""The counts of real text that rank and admit the filler rows of SimplifiedTable
+and TraditionalTable, kept in chinese/data/corpus_counts.tsv.
 
 Counting needs over 40 corpus packages at pinned versions (chinese_corpora.py);
 the committed file holds just the numbers the table rule reads, so that the data
@@ -74,7 +74,7 @@ def header(sources):
     a version of None stands for any version (an AnyVersion line)."""
     lines = [
         "# Counts of Chinese characters in real text, read by scripts/generate_chinese_data.py",
-        "# to rank and admit the filler rows of JianTable and FanTable. Written by",
+        "# to rank and admit the filler rows of SimplifiedTable and TraditionalTable. Written by",
         "#   python3 scripts/generate_chinese_data.py --count-corpora",
         "# from the Debian packages below; do not edit. The columns are explained in",
         "# scripts/corpus_counts.py.",

@@ -28,10 +28,10 @@ Options --unihan-dir, --opencc-dir, --out and --counts point elsewhere.
 
 Writes (UTF-8, C++ UTF-16 string literals plus // comments, to be #included
 inside an initializer):
-  chinese/data/PinyinDictionary.inc  the 20,905 dictionary lines, one literal each
-  chinese/data/PYInitialTable.inc    20,902 three-letter initial entries, U+4E00..U+9FA5
-  chinese/data/JianTable.inc         2,359 simplified characters, one per row
-  chinese/data/FanTable.inc          2,359 traditional characters, same rows
+  chinese/data/PinyinDictionary.inc    the 20,905 dictionary lines, one literal each
+  chinese/data/PinyinInitialTable.inc  20,902 three-letter initial entries, U+4E00..U+9FA5
+  chinese/data/SimplifiedTable.inc     2,359 simplified characters, one per row
+  chinese/data/TraditionalTable.inc    2,359 traditional characters, same rows
 and with --count-corpora chinese/data/corpus_counts.tsv.
 
 Every rule the data must obey is checked before anything is written; a broken
@@ -94,15 +94,16 @@ TELLING_ROWS = {
     2211: ("么", "麽"), 2233: ("云", "雲"), 2238: ("于", "於"), 2241: ("凋", "雕"),
     2359: ("齄", "齇"),
 }
-# Traditional characters that stand twice in FanTable: (row, simplified) each.
+# Traditional characters that stand twice in TraditionalTable: (row, simplified)
+# each.
 FAN_DUPLICATES = {
     "墊": ((292, "垫"), (2251, "埝")), "滾": ((511, "滚"), (2311, "磙")),
     "絳": ((703, "绛"), (1582, "绦")), "僥": ((712, "侥"), (2272, "徼")),
     "濫": ((888, "滥"), (2286, "漤")), "壟": ((1012, "垄"), (2248, "垅")),
     "寧": ((1217, "宁"), (2289, "甯")), "謔": ((1795, "谑"), (2267, "嚯")),
 }
-# Characters in both tables: row in JianTable (with its traditional form) and
-# row in FanTable (with its simplified form).
+# Characters in both tables: row in SimplifiedTable (with its traditional form)
+# and row in TraditionalTable (with its simplified form).
 IN_BOTH_TABLES = {"叠": ((302, "疊"), (2196, "迭")), "麽": ((1138, "麼"), (2211, "么"))}
 # The pinyin-ordered main run ends with this row.
 LAST_MAIN_ROW = (2189, ("鳟", "鱒"))
@@ -446,7 +447,7 @@ def full_pinyin(lines, text):
 
 
 def check_initials(table, lines):
-    require(len(table) == 3 * ENTRY_COUNT, f"PYInitialTable has {len(table)} units")
+    require(len(table) == 3 * ENTRY_COUNT, f"PinyinInitialTable has {len(table)} units")
     for k in range(ENTRY_COUNT):
         entry = table[3 * k:3 * k + 3]
         letters = entry.rstrip(" ")
@@ -573,7 +574,7 @@ def build_tables(readings, variants, opencc_st, opencc_tw, opencc_ts, counts_for
             extra_pool.append(char)
 
     # Two simplified characters with one traditional form would put that form
-    # twice into FanTable; keep the more common one.
+    # twice into TraditionalTable; keep the more common one.
     by_fan = collections.defaultdict(list)
     for char in main_pool + nonbig5_pool + extra_pool:
         by_fan[traditional(char)].append(char)
@@ -713,15 +714,17 @@ def check_tables(jian, fan, traditional, counts, admitted):
         expect_row(fan_row, (jian_char, char))
         require(jian.count(char) == 1 and fan.count(char) == 1, f"{char} stands more than once")
     require("中" not in jian and "中" not in fan, "中 stands in a table")
-    require(len(set(jian)) == 2358, f"JianTable holds {len(set(jian))} distinct characters")
-    require(len(set(fan)) == 2351, f"FanTable holds {len(set(fan))} distinct characters")
+    require(len(set(jian)) == 2358,
+            f"SimplifiedTable holds {len(set(jian))} distinct characters")
+    require(len(set(fan)) == 2351,
+            f"TraditionalTable holds {len(set(fan))} distinct characters")
     twice = {ch: tuple(i + 1 for i, c in enumerate(jian) if c == ch)
              for ch, n in collections.Counter(jian).items() if n > 1}
-    require(twice == {"冲": (188, 189)}, f"JianTable duplicates are {twice}")
+    require(twice == {"冲": (188, 189)}, f"SimplifiedTable duplicates are {twice}")
     twice = {ch: tuple(i + 1 for i, c in enumerate(fan) if c == ch)
              for ch, n in collections.Counter(fan).items() if n > 1}
     expected = {ch: tuple(row for row, _ in places) for ch, places in FAN_DUPLICATES.items()}
-    require(twice == expected, f"FanTable duplicates are {twice}")
+    require(twice == expected, f"TraditionalTable duplicates are {twice}")
     both = set(jian) & set(fan)
     require(both == set(IN_BOTH_TABLES), f"characters in both tables: {''.join(sorted(both))}")
     main = jian[:MAIN_RUN_ROWS]
@@ -843,11 +846,11 @@ def generate(args):
         counted_counts if args.count_corpora else committed_counts)
     check_tables(jian, fan, traditional, counts, table_report["admitted"])
 
-    fan_title = "Traditional characters, row by row with JianTable"
+    fan_title = "Traditional characters, row by row with SimplifiedTable"
     for name, text in (("PinyinDictionary.inc", render(dictionary_inc(lines))),
-                       ("PYInitialTable.inc", render(initials_inc(initials))),
-                       ("JianTable.inc", render(table_inc(jian, "Simplified characters"))),
-                       ("FanTable.inc", render(table_inc(fan, fan_title)))):
+                       ("PinyinInitialTable.inc", render(initials_inc(initials))),
+                       ("SimplifiedTable.inc", render(table_inc(jian, "Simplified characters"))),
+                       ("TraditionalTable.inc", render(table_inc(fan, fan_title)))):
         files[os.path.join(args.out, name)] = text
 
     per_entry = collections.Counter(len(r) for r in entries.values())
@@ -860,11 +863,13 @@ def generate(args):
     print(f"  (竓 and 竕 counted with the {len(next(iter(SPLIT_ENTRIES.values())).split(','))} "
           "readings of their continuation lines)")
     letters = collections.Counter(len(initials[i:i + 3].rstrip()) for i in range(0, len(initials), 3))
-    print("PYInitialTable: " + ", ".join(f"{n} letter(s): {letters[n]}" for n in sorted(letters)))
+    print("PinyinInitialTable: " +
+          ", ".join(f"{n} letter(s): {letters[n]}" for n in sorted(letters)))
     if skipped:
         print("  readings starting with i/u/v skipped: " + str(dict(skipped)))
     r = table_report
-    print(f"JianTable/FanTable: candidates {r['main_pool']} (GB2312, Big5 traditional), "
+    print(f"SimplifiedTable/TraditionalTable: candidates {r['main_pool']} "
+          f"(GB2312, Big5 traditional), "
           f"{r['nonbig5_pool']} (GB2312, traditional not in Big5), {r['extra_pool']} (outside GB2312)")
     print(f"  main run: {len(r['trimmed'])} trimmed ({''.join(r['trimmed'])}), "
           f"{r['padded']} padded from outside GB2312, {len(r['lent'])} lent ({''.join(r['lent'])})")

@@ -1,8 +1,8 @@
 // Checks the committed character data the way its generator does, so that a
 // hand edit or a bad regeneration fails here too.
 #include "chinese/FullPinyin.h"
-#include "chinese/Unit_PY.h"
-#include "chinese/Unit_UGBBig5Convert.h"
+#include "chinese/PinyinInitials.h"
+#include "chinese/SimplifiedTraditional.h"
 #include "common/Utf8.h"
 
 #include <gmock/gmock.h>
@@ -48,9 +48,9 @@ struct Row {
     char16_t fan;
 };
 
-TEST(JianFanTables, HoldTheirRowsAtTheirPlaces) {
-    ASSERT_EQ(JianTable.size(), 2359u);
-    ASSERT_EQ(FanTable.size(), 2359u);
+TEST(SimplifiedTraditionalTables, HoldTheirRowsAtTheirPlaces) {
+    ASSERT_EQ(SimplifiedTable.size(), 2359u);
+    ASSERT_EQ(TraditionalTable.size(), 2359u);
     const Row rows[] = {
         {1, u'锕', u'錒'},
         {2, u'皑', u'皚'},
@@ -96,41 +96,41 @@ TEST(JianFanTables, HoldTheirRowsAtTheirPlaces) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.row);
-        EXPECT_EQ(Utf8(JianTable[row.row - 1]), Utf8(row.jian));
-        EXPECT_EQ(Utf8(FanTable[row.row - 1]), Utf8(row.fan));
+        EXPECT_EQ(Utf8(SimplifiedTable[row.row - 1]), Utf8(row.jian));
+        EXPECT_EQ(Utf8(TraditionalTable[row.row - 1]), Utf8(row.fan));
     }
 }
 
-TEST(JianFanTables, RepeatOnlyTheStatedCharacters) {
-    EXPECT_EQ(DistinctCount(JianTable), 2358u);
-    EXPECT_EQ(DistinctCount(FanTable), 2351u);
+TEST(SimplifiedTraditionalTables, RepeatOnlyTheStatedCharacters) {
+    EXPECT_EQ(DistinctCount(SimplifiedTable), 2358u);
+    EXPECT_EQ(DistinctCount(TraditionalTable), 2351u);
     using Rows = std::map<char16_t, std::vector<size_t>>;
-    EXPECT_EQ(RowsOfRepeated(JianTable), (Rows{{u'冲', {188, 189}}}));
-    EXPECT_EQ(RowsOfRepeated(FanTable), (Rows{{u'墊', {292, 2251}},
-                                              {u'滾', {511, 2311}},
-                                              {u'絳', {703, 1582}},
-                                              {u'僥', {712, 2272}},
-                                              {u'濫', {888, 2286}},
-                                              {u'壟', {1012, 2248}},
-                                              {u'寧', {1217, 2289}},
-                                              {u'謔', {1795, 2267}}}));
+    EXPECT_EQ(RowsOfRepeated(SimplifiedTable), (Rows{{u'冲', {188, 189}}}));
+    EXPECT_EQ(RowsOfRepeated(TraditionalTable), (Rows{{u'墊', {292, 2251}},
+                                                      {u'滾', {511, 2311}},
+                                                      {u'絳', {703, 1582}},
+                                                      {u'僥', {712, 2272}},
+                                                      {u'濫', {888, 2286}},
+                                                      {u'壟', {1012, 2248}},
+                                                      {u'寧', {1217, 2289}},
+                                                      {u'謔', {1795, 2267}}}));
     std::set<char16_t> inBoth;
-    for (const char16_t unit : JianTable)
-        if (FanTable.find(unit) != std::u16string_view::npos) inBoth.insert(unit);
+    for (const char16_t unit : SimplifiedTable)
+        if (TraditionalTable.find(unit) != std::u16string_view::npos) inBoth.insert(unit);
     EXPECT_EQ(inBoth, (std::set<char16_t>{u'叠', u'麽'}));
 }
 
-TEST(JianFanTables, PairDistinctIdeographs) {
-    for (size_t i = 0; i < JianTable.size(); ++i) {
+TEST(SimplifiedTraditionalTables, PairDistinctIdeographs) {
+    for (size_t i = 0; i < SimplifiedTable.size(); ++i) {
         SCOPED_TRACE(i + 1);
-        EXPECT_NE(JianTable[i], FanTable[i]);
-        for (const char16_t unit : {JianTable[i], FanTable[i]}) {
+        EXPECT_NE(SimplifiedTable[i], TraditionalTable[i]);
+        for (const char16_t unit : {SimplifiedTable[i], TraditionalTable[i]}) {
             EXPECT_GE(unit, 0x4E00);
             EXPECT_LE(unit, 0x9FFF);
         }
     }
-    EXPECT_EQ(JianTable.find(u'中'), std::u16string_view::npos);
-    EXPECT_EQ(FanTable.find(u'中'), std::u16string_view::npos);
+    EXPECT_EQ(SimplifiedTable.find(u'中'), std::u16string_view::npos);
+    EXPECT_EQ(TraditionalTable.find(u'中'), std::u16string_view::npos);
 }
 
 // ---------------------------------------------------------------------------
@@ -215,10 +215,10 @@ TEST(PinyinDictionary, HoldsTheTellingLines) {
 // ---------------------------------------------------------------------------
 // Pinyin initials
 
-TEST(PYInitialTable, HoldsLettersWithoutIUV) {
-    ASSERT_EQ(PYInitialTable.size(), 3 * kEntryCount);
+TEST(PinyinInitialTable, HoldsLettersWithoutIUV) {
+    ASSERT_EQ(PinyinInitialTable.size(), 3 * kEntryCount);
     for (size_t k = 0; k < kEntryCount; ++k) {
-        const std::u16string_view entry = PYInitialTable.substr(3 * k, 3);
+        const std::u16string_view entry = PinyinInitialTable.substr(3 * k, 3);
         const std::u16string_view letters = entry.substr(0, entry.find(u' '));
         SCOPED_TRACE(Utf8(static_cast<char16_t>(kFirstEntry + k)));
         ASSERT_FALSE(letters.empty());
@@ -232,17 +232,17 @@ TEST(PYInitialTable, HoldsLettersWithoutIUV) {
     }
 }
 
-TEST(PYInitialTable, HoldsTheTellingEntries) {
+TEST(PinyinInitialTable, HoldsTheTellingEntries) {
     const std::pair<char16_t, std::u16string_view> entries[] = {
         {u'一', u"y  "}, {u'丁', u"dz "}, {u'中', u"z  "}, {u'国', u"g  "}, {u'人', u"r  "},
         {u'行', u"xh "}, {u'长', u"cz "}, {u'重', u"zc "}, {u'丆', u"n  "}, {u'龥', u"y  "},
     };
     for (const auto& [character, entry] : entries)
-        EXPECT_EQ(Utf8(PYInitialTable.substr(3 * (character - kFirstEntry), 3)), Utf8(entry))
+        EXPECT_EQ(Utf8(PinyinInitialTable.substr(3 * (character - kFirstEntry), 3)), Utf8(entry))
             << Utf8(character);
 }
 
-TEST(PYInitialTable, GivesTheDistinctFirstLettersOfTheDictionaryReadings) {
+TEST(PinyinInitialTable, GivesTheDistinctFirstLettersOfTheDictionaryReadings) {
     const std::vector<std::u16string_view> readings = ReadingsOfEntries();
     ASSERT_EQ(readings.size(), kEntryCount);
     for (size_t k = 0; k < kEntryCount; ++k) {
@@ -260,7 +260,7 @@ TEST(PYInitialTable, GivesTheDistinctFirstLettersOfTheDictionaryReadings) {
         }
         if (letters.empty()) letters.push_back(u'n');
         letters.resize(3, u' ');
-        EXPECT_EQ(Utf8(PYInitialTable.substr(3 * k, 3)), Utf8(letters))
+        EXPECT_EQ(Utf8(PinyinInitialTable.substr(3 * k, 3)), Utf8(letters))
             << Utf8(static_cast<char16_t>(kFirstEntry + k)) << " " << Utf8(readings[k]);
     }
 }

@@ -1,4 +1,4 @@
-#include "ciphers/AES.ElAES.h"
+#include "ciphers/Aes.h"
 #include "common/Errors.h"
 #include "common/Hex.h"
 #include "tests/ciphers/BlockHelpers.h"
@@ -30,7 +30,87 @@ std::string AsBytes(const std::array<uint8_t, N>& array) {
     return std::string(array.begin(), array.end());
 }
 
-// One cipher round trip at a given key size, typed by its key and schedule.
+// The engines under test: the portable rounds always, the AES instructions
+// where the processor has them.
+class AesEngines : public ::testing::TestWithParam<AesEngine> {
+  protected:
+    void SetUp() override {
+        if (GetParam() == AesEngine::Hardware && !AesHardwareAvailable())
+            GTEST_SKIP() << "this processor has no AES instructions";
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, AesEngines, ::testing::Values(AesEngine::Portable, AesEngine::Hardware),
+                         [](const auto& info) {
+                             return info.param == AesEngine::Portable ? "Portable" : "Hardware";
+                         });
+
+std::string EncryptBlocks(const AesKeySchedule& schedule, std::string_view data,
+                          AesEngine engine) {
+    std::string out(data.size(), '\0');
+    AesEncryptBlocks(schedule.words(), reinterpret_cast<const uint8_t*>(data.data()),
+                     reinterpret_cast<uint8_t*>(out.data()), data.size() / 16, engine);
+    return out;
+}
+
+std::string DecryptBlocks(const AesKeySchedule& schedule, std::string_view data,
+                          AesEngine engine) {
+    std::string out(data.size(), '\0');
+    AesDecryptBlocks(schedule.words(), reinterpret_cast<const uint8_t*>(data.data()),
+                     reinterpret_cast<uint8_t*>(out.data()), data.size() / 16, engine);
+    return out;
+}
+
+AesKeySchedule Schedule(std::string_view key, AesKeySchedule::Use use) {
+    return AesKeySchedule(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(key.data()), key.size()), use);
+}
+
+TEST_P(AesEngines, MatchFips197AppendixCBothWays) {
+    const std::string plain = HexToBytes("00112233445566778899AABBCCDDEEFF");
+    const struct {
+        const char* name;
+        std::string_view key, cipher;
+    } vectors[] = {
+        {"C.1 AES-128", "000102030405060708090A0B0C0D0E0F", "69C4E0D86A7B0430D8CDB78070B4C55A"},
+        {"C.2 AES-192", "000102030405060708090A0B0C0D0E0F1011121314151617",
+         "DDA97CA4864CDFE06EAF70A0EC0D7191"},
+        {"C.3 AES-256", "000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F",
+         "8EA2B7CA516745BFEAFC49904B496089"},
+    };
+    for (const auto& [name, key, cipher] : vectors) {
+        SCOPED_TRACE(name);
+        const std::string keyBytes = HexToBytes(key);
+        const auto encryption = Schedule(keyBytes, AesKeySchedule::Use::Encryption);
+        const auto decryption = Schedule(keyBytes, AesKeySchedule::Use::Decryption);
+        EXPECT_EQ(BytesToHex(EncryptBlocks(encryption, plain, GetParam())), cipher);
+        EXPECT_EQ(DecryptBlocks(decryption, HexToBytes(cipher), GetParam()), plain);
+    }
+}
+
+// Runs of up to 40 blocks, so the hardware path's groups of eight and the
+// blocks left over are both crossed.
+TEST_P(AesEngines, AgreeWithOpensslOnRunsOfBlocks) {
+    std::mt19937 random(197);
+    const std::pair<size_t, const char*> sizes[] = {
+        {16, "AES-128-ECB"}, {24, "AES-192-ECB"}, {32, "AES-256-ECB"}};
+    for (const auto& [keySize, name] : sizes)
+        for (int round = 0; round < 40; ++round) {
+            const std::string key = testing::RandomBytes(random, keySize);
+            const std::string plain = testing::RandomBytes(random, 16 * (1 + random() % 40));
+            const std::string cipher = testing::OpenSslEcb(name, key, plain, true);
+            ASSERT_EQ(BytesToHex(EncryptBlocks(Schedule(key, AesKeySchedule::Use::Encryption),
+                                               plain, GetParam())),
+                      BytesToHex(cipher))
+                << name << " round " << round;
+            ASSERT_EQ(DecryptBlocks(Schedule(key, AesKeySchedule::Use::Decryption), cipher,
+                                    GetParam()),
+                      plain)
+                << name << " round " << round;
+        }
+}
+
+// The fixed-size block functions, on whichever engine this processor prefers.
 template <typename Key, typename Schedule>
 void ExpectBlockVector(std::string_view keyHex, std::string_view plainHex,
                        std::string_view cipherHex) {
@@ -166,7 +246,7 @@ TEST_F(AesStream, DecryptionOfPartialBlocksFailsBeforeReadingOrWriting) {
     for (size_t size : {15, 17, 31}) {
         MemoryStream source(forty.substr(0, size)), destination;
         EXPECT_THAT([&] { AesDecryptStreamEcb(source, size, key, destination); },
-                    ThrowsMessage<EAESError>(StrEq("Invalid buffer size for decryption")))
+                    ThrowsMessage<AesError>(StrEq("Invalid buffer size for decryption")))
             << size;
         EXPECT_EQ(destination.Size(), 0u);
         EXPECT_EQ(source.Position(), 0u);

@@ -1,4 +1,4 @@
-#include "ciphers/AesTextOperations.h"
+#include "ciphers/AesText.h"
 #include "common/Ansi.h"
 #include "common/Errors.h"
 #include "common/Hex.h"
@@ -16,16 +16,13 @@ namespace {
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
-// What the AES tab's buttons pass.
 std::u16string TabEncrypt(std::u16string_view text, std::u16string_view key,
                           AesKeySize size = AesKeySize::Key128) {
-    return AesEncryptTextToHex(text, key, size, true, LineBreakStyle::Lf, false,
-                               LineBreakStyle::CrLf);
+    return AesEncryptTextToHex(text, key, size);
 }
 std::u16string TabDecrypt(std::u16string_view hex, std::u16string_view key,
                           AesKeySize size = AesKeySize::Key128) {
-    return AesDecryptHexToText(hex, key, size, true, LineBreakStyle::Lf, false,
-                               LineBreakStyle::CrLf);
+    return AesDecryptHexToText(hex, key, size);
 }
 
 std::string Utf8Trace(std::u16string_view text) {
@@ -74,7 +71,7 @@ TEST(HexTextToBytes, NamesTheFirstPieceThatIsNotHexWithItsPrefix) {
             << Utf8Trace(text);
 }
 
-TEST(AesTextOperations, EncryptAnsiBytesLikeOpensslUnderTheZeroFilledAsciiKey) {
+TEST(AesText, EncryptAnsiBytesLikeOpensslUnderTheZeroFilledAsciiKey) {
     std::mt19937 random(20190908);
     const std::u16string alphabet = u"aZ9 ~\r\n中文字\u0E01";
     const std::pair<AesKeySize, const char*> sizes[] = {{AesKeySize::Key128, "AES-128-ECB"},
@@ -99,7 +96,7 @@ TEST(AesTextOperations, EncryptAnsiBytesLikeOpensslUnderTheZeroFilledAsciiKey) {
     }
 }
 
-TEST(AesTextOperations, KeyIsTheFirstUnitsAsAsciiWithQuestionMarksForTheRest) {
+TEST(AesText, KeyIsTheFirstUnitsAsAsciiWithQuestionMarksForTheRest) {
     const std::u16string text = u"key rules";
     const std::u16string sameKeys[][2] = {
         {u"0123456789abcdef", u"0123456789abcdefIGNORED"},
@@ -114,15 +111,11 @@ TEST(AesTextOperations, KeyIsTheFirstUnitsAsAsciiWithQuestionMarksForTheRest) {
     // Only the 24th unit of a 192-bit key still counts.
     EXPECT_NE(TabEncrypt(text, std::u16string(23, u'k') + u"a", AesKeySize::Key192),
               TabEncrypt(text, std::u16string(23, u'k') + u"b", AesKeySize::Key192));
-    // The key is not normalised by the tab, but can be on request.
+    // The key's line breaks are taken as they stand.
     EXPECT_NE(TabEncrypt(text, u"a\r\nb"), TabEncrypt(text, u"a\nb"));
-    EXPECT_EQ(AesEncryptTextToHex(text, u"a\r\nb", AesKeySize::Key128, false, LineBreakStyle::Lf,
-                                  true, LineBreakStyle::Lf),
-              AesEncryptTextToHex(text, u"a\nb", AesKeySize::Key128, false, LineBreakStyle::Lf,
-                                  false, LineBreakStyle::Lf));
 }
 
-TEST(AesTextOperations, GiveThirtyTwoDigitsPerBlockAndNothingForNothing) {
+TEST(AesText, GiveThirtyTwoDigitsPerBlockAndNothingForNothing) {
     EXPECT_EQ(TabEncrypt(u"", u"906718"), u"");
     EXPECT_EQ(TabDecrypt(u"", u"906718"), u"");
     EXPECT_EQ(TabEncrypt(u"0123456789abcdef", u"906718").size(), 32u);
@@ -130,7 +123,7 @@ TEST(AesTextOperations, GiveThirtyTwoDigitsPerBlockAndNothingForNothing) {
     EXPECT_EQ(TabEncrypt(u"中华人民共和国万", u"906718").size(), 32u);  // 16 ANSI bytes
 }
 
-TEST(AesTextOperations, RoundTripTurnsBreaksIntoLfAndKeepsTheZeroFill) {
+TEST(AesText, RoundTripTurnsBreaksIntoLfAndKeepsTheZeroFill) {
     const std::u16string hex = TabEncrypt(u"第一行\r\n第二行", u"906718");
     using namespace std::string_view_literals;
     // 6 + 1 + 6 ANSI bytes: three zero bytes complete the block.
@@ -139,16 +132,12 @@ TEST(AesTextOperations, RoundTripTurnsBreaksIntoLfAndKeepsTheZeroFill) {
     for (char16_t& unit : lower)
         if (unit >= u'A' && unit <= u'F') unit = static_cast<char16_t>(unit + 0x20);
     EXPECT_EQ(TabDecrypt(lower, u"906718"), TabDecrypt(hex, u"906718"));
-    // Only the text is normalised on the way back when asked to.
-    EXPECT_EQ(AesDecryptHexToText(TabEncrypt(u"a\n\nb", u"k"), u"k", AesKeySize::Key128, true,
-                                  LineBreakStyle::CrLf, false, LineBreakStyle::CrLf),
-              u"a\r\n\r\nb\0\0\0\0\0\0\0\0\0\0\0\0"sv);
 }
 
-TEST(AesTextOperations, DecryptionReportsBadHexAndPartialBlocks) {
+TEST(AesText, DecryptionReportsBadHexAndPartialBlocks) {
     const std::u16string hex = TabEncrypt(u"text", u"906718");
     EXPECT_THAT([&] { TabDecrypt(hex.substr(0, 30), u"906718"); },
-                ThrowsMessage<EAESError>(StrEq("Invalid buffer size for decryption")));
+                ThrowsMessage<AesError>(StrEq("Invalid buffer size for decryption")));
     // 31 digits are 16 bytes, the last digit alone being one.
     EXPECT_EQ(TabDecrypt(hex.substr(0, 31), u"906718"),
               TabDecrypt(hex.substr(0, 30) + u"0" + hex.substr(30, 1), u"906718"));

@@ -1,4 +1,5 @@
-#include "ciphers/Unit_DESCrypt.h"
+#include "ciphers/Des.h"
+#include "ciphers/DesText.h"
 #include "common/Hex.h"
 #include "tests/ciphers/BlockHelpers.h"
 #include "tests/support/OpenSslPeer.h"

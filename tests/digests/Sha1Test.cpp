@@ -1,14 +1,16 @@
 #include "common/Ansi.h"
 #include "common/Hex.h"
-#include "digests/DigestOperations.h"
-#include "digests/Unit_sha1.h"
+#include "digests/DigestText.h"
+#include "digests/Sha1.h"
 #include "tests/support/OpenSslPeer.h"
 #include "tests/support/RandomBytes.h"
+#include "text/AsciiCase.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 namespace marvessa {
 namespace {
@@ -16,16 +18,20 @@ namespace {
 using testing::OpenSslDigest;
 using testing::RandomBytes;
 
-std::string DigestOf(std::string_view bytes) {
-    Sha1Context context;
-    Sha1Init(context);
-    Sha1Update(context, bytes.data(), bytes.size());
-    Sha1Digest digest;
-    Sha1Final(context, digest);
+std::string AsBytes(const Sha1Digest& digest) {
     return std::string(digest.begin(), digest.end());
 }
 
-TEST(Sha1, MatchesTheFips180_1Vectors) {
+// Every test runs on both implementations; one the processor lacks is skipped.
+class Sha1Implementations : public ::testing::TestWithParam<Sha1Implementation> {
+  protected:
+    void SetUp() override {
+        if (!Sha1ImplementationAvailable(GetParam()))
+            GTEST_SKIP() << "this processor has no SHA extensions";
+    }
+};
+
+TEST_P(Sha1Implementations, MatchTheFips180Vectors) {
     struct Row {
         const char* name;
         std::string message;
@@ -33,71 +39,81 @@ TEST(Sha1, MatchesTheFips180_1Vectors) {
     };
     const Row rows[] = {
         {"empty", "", "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709"},
-        // FIPS 180-1 appendices A, B and C.
+        // FIPS 180-1 appendices A, B and C (RFC 3174 section 7.3, tests 1 to 3).
         {"abc", "abc", "A9993E364706816ABA3E25717850C26C9CD0D89D"},
         {"448 bits", "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
          "84983E441C3BD26EBAAE4AA1F95129E5E54670F1"},
         {"a million a", std::string(1'000'000, 'a'), "34AA973CD4C4DAA4F61EEB2BDBAD27316534016F"},
+        // RFC 3174 section 7.3, test 4: "01234567" eight times, ten times over.
+        {"01234567 x 80",
+         [] {
+             std::string s;
+             for (int i = 0; i < 80; ++i) s += "01234567";
+             return s;
+         }(),
+         "DEA356A2CDDD90C7A7ECEDC5EBB563934F460452"},
         {"GBK of zhong guo", "\xD6\xD0\xB9\xFA", "AFE49B0708A2735778D679F56A8F8CEF993D702D"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(Sha1HexOfAnsi(row.message), row.hex);
+        EXPECT_EQ(BytesToHex(AsBytes(Sha1(row.message, GetParam()))), row.hex);
     }
 }
 
-TEST(Sha1, MatchesOpenSslOnRandomBytesOfEveryLengthUpTo300) {
+TEST_P(Sha1Implementations, MatchOpenSslOnRandomBytesOfEveryLengthUpTo300) {
     std::mt19937 rng(1801);
     for (std::size_t size = 0; size <= 300; ++size) {
         SCOPED_TRACE(size);
         const std::string bytes = RandomBytes(rng, size);
-        EXPECT_EQ(DigestOf(bytes), OpenSslDigest("SHA1", bytes));
+        EXPECT_EQ(AsBytes(Sha1(bytes, GetParam())), OpenSslDigest("SHA1", bytes));
     }
 }
 
-TEST(Sha1, UpdateSplitAtEveryPointEqualsOneShot) {
-    std::mt19937 rng(2);
-    const std::string bytes = RandomBytes(rng, 200);
-    const std::string oneShot = DigestOf(bytes);
-    for (std::size_t split = 0; split <= bytes.size(); ++split) {
-        SCOPED_TRACE(split);
+TEST_P(Sha1Implementations, MatchOpenSslOnLongMessagesInRandomPieces) {
+    std::mt19937 rng(1804);
+    for (int round = 0; round < 40; ++round) {
+        const std::string bytes =
+            RandomBytes(rng, std::uniform_int_distribution<std::size_t>(0, 20'000)(rng));
+        SCOPED_TRACE(bytes.size());
         Sha1Context context;
-        Sha1Init(context);
-        Sha1Update(context, bytes.data(), split);
-        Sha1Update(context, bytes.data() + split, bytes.size() - split);
+        Sha1Init(context, GetParam());
+        for (std::string_view rest = bytes; !rest.empty();) {
+            const std::size_t piece =
+                std::uniform_int_distribution<std::size_t>(0, 3 * kSha1BlockSize)(rng);
+            Sha1Update(context, rest.substr(0, piece));
+            rest.remove_prefix(std::min(piece, rest.size()));
+        }
         Sha1Digest digest;
         Sha1Final(context, digest);
-        EXPECT_EQ(std::string(digest.begin(), digest.end()), oneShot);
+        EXPECT_EQ(AsBytes(digest), OpenSslDigest("SHA1", bytes));
     }
 }
 
-TEST(Sha1, CarriesTheBitCountIntoItsHighHalf) {
-    Sha1Context context;
-    Sha1Init(context);
-    context.BitCountLow = 0xFFFFFFF8;
-    Sha1Update(context, "x", 1);
-    EXPECT_EQ(context.BitCountHigh, 1u);
-    EXPECT_EQ(context.BitCountLow, 0u);
+INSTANTIATE_TEST_SUITE_P(Both, Sha1Implementations,
+                         ::testing::Values(Sha1Implementation::Portable,
+                                           Sha1Implementation::ShaExtensions),
+                         [](const auto& info) {
+                             return info.param == Sha1Implementation::Portable ? "Portable"
+                                                                               : "ShaExtensions";
+                         });
+
+// The kernel's own reading of the processor, where there is one to ask.
+TEST(Sha1, FindsTheShaExtensionsWhereTheKernelDoes) {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(cpuinfo, line) && !line.starts_with("flags")) {
+    }
+    if (!line.starts_with("flags")) GTEST_SKIP() << "no x86 flags in /proc/cpuinfo";
+    std::istringstream flags(line);
+    bool kernelSays = false;
+    for (std::string flag; flags >> flag;) kernelSays = kernelSays || flag == "sha_ni";
+    EXPECT_EQ(Sha1ImplementationAvailable(Sha1Implementation::ShaExtensions), kernelSays);
+    EXPECT_EQ(FastestSha1Implementation(),
+              kernelSays ? Sha1Implementation::ShaExtensions : Sha1Implementation::Portable);
+    EXPECT_TRUE(Sha1ImplementationAvailable(Sha1Implementation::Portable));
 }
 
-bool AllZero(const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    return std::all_of(bytes, bytes + size, [](unsigned char b) { return b == 0; });
-}
-
-TEST(Sha1, WipesTheBlockAfterEachCompressionAndTheRecordAtTheEnd) {
-    Sha1Context context;
-    Sha1Init(context);
-    const std::string bytes(70, 'k');
-    Sha1Update(context, bytes.data(), bytes.size());
-    EXPECT_EQ(context.BlockUsed, 6);
-    EXPECT_TRUE(AllZero(context.Block + 6, sizeof context.Block - 6));
-    Sha1Digest digest;
-    Sha1Final(context, digest);
-    EXPECT_TRUE(AllZero(&context, sizeof context));
-}
-
-TEST(Sha1Forms, ShowTheTabsTwoFormsOfTheAnsiBytes) {
+TEST(Sha1Text, ShowsTheTabsTwoFormsOfTheAnsiBytes) {
     struct Row {
         const char* name;
         std::u16string_view text;
@@ -110,25 +126,35 @@ TEST(Sha1Forms, ShowTheTabsTwoFormsOfTheAnsiBytes) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const Sha1Forms forms = Sha1FormsOfText(row.text);
-        EXPECT_EQ(forms.upper, row.upper);
-        std::u16string lower(row.upper);
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-                       [](char16_t c) { return c >= u'A' && c <= u'F' ? c + 0x20 : c; });
-        EXPECT_EQ(forms.lower, lower);
+        EXPECT_EQ(Sha1OfText(row.text), row.upper);
+        EXPECT_EQ(Sha1OfText(row.text, {.lowerCase = true}), AsciiLowerCase(row.upper));
     }
 }
 
-TEST(Sha1Forms, CountEachChineseCharacterAsTwoBytes) {
+TEST(Sha1Text, CountsEachChineseCharacterAsTwoBytes) {
     // 55 bytes end in one block; 56 push the length into a second one.
     const std::u16string fiftyFiveBytes = std::u16string(27, u'\u4e2d') + u"a";
     const std::u16string fiftySixBytes(28, u'\u4e2d');
     for (const std::u16string& text : {fiftyFiveBytes, fiftySixBytes}) {
         const std::string ansi = ToAnsiText(text);
         SCOPED_TRACE(ansi.size());
-        EXPECT_EQ(Sha1FormsOfText(text).upper, BytesToHexText(OpenSslDigest("SHA1", ansi)));
+        EXPECT_EQ(Sha1OfText(text), BytesToHexText(OpenSslDigest("SHA1", ansi)));
     }
     EXPECT_EQ(ToAnsiText(fiftySixBytes).size(), 56u);
+}
+
+TEST(Sha1Text, CountsCharactersCutByTheEndOfAPiece) {
+    // The digest takes the UTF-8 bytes 8,192 at a time: characters of two,
+    // three and four bytes (a surrogate pair, one "?") across that point, and
+    // lone surrogates (one "?" each) anywhere.
+    const std::u16string others[] = {u"\u00e9", u"\u4e2d", u"\U0001F600", std::u16string{0xD800},
+                                     std::u16string{0xDC00}};
+    for (std::size_t run = 8186; run <= 8192; ++run)
+        for (const std::u16string& other : others) {
+            const std::u16string text = std::u16string(run, u'x') + other + u"yz" + other;
+            SCOPED_TRACE(run);
+            EXPECT_EQ(Sha1OfText(text), BytesToHexText(OpenSslDigest("SHA1", ToAnsiText(text))));
+        }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "encodings/Unit_Escape.h"
+#include "encodings/PercentUnitEscape.h"
 #include "tests/encodings/ExpectError.h"
 
 #include <gtest/gtest.h>
@@ -62,14 +62,14 @@ TEST(UnEscapeText, UndoesEscapeUpToU00FF) {
     EXPECT_EQ(UnEscapeText(EscapeText(text)), text);
 }
 
-TEST(HexDigitValue, SubtractsFiftyFiveFromAUpAndFortyEightBelow) {
+TEST(UncheckedHexDigitValue, SubtractsFiftyFiveFromAUpAndFortyEightBelow) {
     const std::pair<char16_t, int> cases[] = {
         {u'0', 0},  {u'9', 9},   {u'A', 10},   {u'F', 15}, {u'G', 16}, {u'a', 42},
         {u'e', 46}, {u' ', -16}, {u'\0', -48}, {u'@', 16}, {u':', 10}, {u'\uffff', 65480},
     };
     for (const auto& [unit, value] : cases) {
         SCOPED_TRACE(static_cast<int>(unit));
-        EXPECT_EQ(HexDigitValue(unit), value);
+        EXPECT_EQ(UncheckedHexDigitValue(unit), value);
     }
 }
 

@@ -1,5 +1,5 @@
 #include "common/Errors.h"
-#include "encodings/Unit_UnicodeToCN.h"
+#include "encodings/UnicodeEscape.h"
 #include "tests/encodings/ExpectError.h"
 #include "tests/encodings/RandomText.h"
 
@@ -19,7 +19,7 @@ struct Pair {
     std::u16string escaped;
 };
 
-TEST(ChineseToUnicodeEscapes, EscapesTheEightAndEverythingAboveU00FF) {
+TEST(UnicodeEscapeText, EscapesTheEightAndEverythingAboveU00FF) {
     const Pair cases[] = {
         {u"", u""},
         {u"\u4e2d\u6587", u"\\u4e2d\\u6587"},
@@ -37,11 +37,11 @@ TEST(ChineseToUnicodeEscapes, EscapesTheEightAndEverythingAboveU00FF) {
     };
     for (const auto& [text, escaped] : cases) {
         SCOPED_TRACE(Show(text));
-        EXPECT_EQ(Show(ChineseToUnicodeEscapes(text)), Show(escaped));
+        EXPECT_EQ(Show(UnicodeEscapeText(text)), Show(escaped));
     }
 }
 
-TEST(UnicodeEscapesToChinese, ReadsEscapesAndEndsInsideOne) {
+TEST(UnicodeUnescapeText, ReadsEscapesAndEndsInsideOne) {
     const Pair cases[] = {
         {u"", u""},
         {u"\u4e2d\u6587", u"\\u4e2d\\u6587"},
@@ -70,11 +70,11 @@ TEST(UnicodeEscapesToChinese, ReadsEscapesAndEndsInsideOne) {
     };
     for (const auto& [text, escaped] : cases) {
         SCOPED_TRACE(Show(escaped));
-        EXPECT_EQ(Show(UnicodeEscapesToChinese(escaped)), Show(text));
+        EXPECT_EQ(Show(UnicodeUnescapeText(escaped)), Show(text));
     }
 }
 
-TEST(UnicodeEscapesToChinese, RejectsAUEscapeWithoutHexDigits) {
+TEST(UnicodeUnescapeText, RejectsAUEscapeWithoutHexDigits) {
     const Pair cases[] = {
         {u"\\u4e2x", u"'$4e2x' is not a valid integer value"},
         {u"\\u", u"'$' is not a valid integer value"},
@@ -86,17 +86,17 @@ TEST(UnicodeEscapesToChinese, RejectsAUEscapeWithoutHexDigits) {
     };
     for (const auto& [escaped, message] : cases) {
         SCOPED_TRACE(Show(escaped));
-        ExpectError<ConversionError>([&escaped = escaped] { UnicodeEscapesToChinese(escaped); },
+        ExpectError<ConversionError>([&escaped = escaped] { UnicodeUnescapeText(escaped); },
                                      message);
     }
 }
 
-TEST(UnicodeEscapesToChinese, UndoesTheEscapingOfEveryText) {
+TEST(UnicodeUnescapeText, UndoesTheEscapingOfEveryText) {
     RandomText random(8259);
     for (int round = 0; round < 500; ++round) {
         const std::u16string text = random.Next(60, /*loneSurrogates=*/true);
         SCOPED_TRACE(Show(text));
-        ASSERT_EQ(UnicodeEscapesToChinese(ChineseToUnicodeEscapes(text)), text);
+        ASSERT_EQ(UnicodeUnescapeText(UnicodeEscapeText(text)), text);
     }
 }
 

@@ -1,8 +1,7 @@
 #include "common/Errors.h"
 #include "common/Hex.h"
 #include "common/Utf8.h"
-#include "encodings/HexDigitTable.h"
-#include "encodings/Unit_URLEncodeDecode.h"
+#include "encodings/Url.h"
 #include "tests/encodings/ExpectError.h"
 #include "tests/encodings/RandomText.h"
 
@@ -66,14 +65,6 @@ TEST(UrlEncodeText, WritesASurrogatePairAsItsCharacter) {
     }
 }
 
-TEST(HexDigitOrNone, AgreesWithTheSharedDigitReaderOnEveryUnit) {
-    for (char32_t unit = 0; unit <= 0xFFFF; ++unit) {
-        ASSERT_EQ(encodings_detail::HexDigitOrNone(static_cast<char16_t>(unit)),
-                  HexDigitValueOrNone(static_cast<char16_t>(unit)))
-            << static_cast<uint32_t>(unit);
-    }
-}
-
 TEST(UrlDecodeText, ReadsEscapesPlusesAndRawText) {
     const Pair cases[] = {
         {u"", u""},
@@ -107,6 +98,10 @@ TEST(UrlDecodeText, NamesTheFaultAndItsPosition) {
         {u"%zz", u"Invalid URL encoded character (%zz) at position 1"},
         {u"%4G", u"Invalid URL encoded character (%4G) at position 1"},
         {u"ab%4%", u"Invalid URL encoded character (%4%) at position 3"},
+        // The escapes are read before the bytes are decoded, so a malformed
+        // escape is reported even after bytes that are not UTF-8.
+        {u"%D6%D0ab%", u"Error decoding URL style (%XX) encoded string at position 9"},
+        {u"%D6%D0%zz", u"Invalid URL encoded character (%zz) at position 7"},
         {u"%41%\u4e2d\u6587", u"Invalid URL encoded character (%\u4e2d\u6587) at position 4"},
     };
     for (const auto& [encoded, message] : cases) {

@@ -1,5 +1,5 @@
 #include "common/Errors.h"
-#include "encodings/Unit_Utf8.h"
+#include "encodings/Utf8PercentEscape.h"
 #include "tests/encodings/ExpectError.h"
 #include "tests/encodings/RandomText.h"
 

@@ -110,6 +110,7 @@ Outcome SplitOutcome(const Operation& operation, const OperationOptions& options
             transform->feed(text.substr(start), out);
         }
         transform->finish(out);
+        if (transform->discardsOutput()) out.clear();
         return {false, out};
     } catch (const OperationError& error) {
         return {true, error.message()};

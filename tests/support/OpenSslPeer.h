@@ -13,11 +13,20 @@
 namespace marvessa::testing {
 
 // Single DES and MD4 live in OpenSSL 3's legacy provider; loading it hides the
-// default one, so both are loaded, once.
+// default one, so both are loaded, once, and unloaded at exit (LeakSanitizer
+// would report them otherwise).
 inline void LoadOpenSslProviders() {
-    static const bool loaded = OSSL_PROVIDER_load(nullptr, "legacy") != nullptr &&
-                               OSSL_PROVIDER_load(nullptr, "default") != nullptr;
-    if (!loaded) throw std::runtime_error("OpenSSL providers did not load");
+    struct Providers {
+        OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+        OSSL_PROVIDER* standard = OSSL_PROVIDER_load(nullptr, "default");
+        ~Providers() {
+            if (standard) OSSL_PROVIDER_unload(standard);
+            if (legacy) OSSL_PROVIDER_unload(legacy);
+        }
+    };
+    static const Providers providers;
+    if (!providers.legacy || !providers.standard)
+        throw std::runtime_error("OpenSSL providers did not load");
 }
 
 // ECB without padding; data must be a whole number of blocks.

@@ -1,0 +1,508 @@
+#include "ciphers/Aes.h"
+
+#include "ciphers/AesHardware.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <stdexcept>
+
+namespace marvessa {
+namespace {
+
+// ---- Constant tables (FIPS 197, 5.1.1 and 5.1.3), built at compile time ----
+
+// Multiplication in GF(2^8) modulo x^8 + x^4 + x^3 + x + 1.
+constexpr uint8_t Multiply(uint8_t a, uint8_t b) {
+    uint8_t product = 0;
+    for (; b; b >>= 1) {
+        if (b & 1) product ^= a;
+        a = static_cast<uint8_t>((a << 1) ^ ((a & 0x80) ? 0x1B : 0));
+    }
+    return product;
+}
+
+struct ByteTables {
+    std::array<uint8_t, 256> sbox{};
+    std::array<uint8_t, 256> inverseSbox{};
+};
+
+// S[x] is the affine transform of x's multiplicative inverse (0 maps to 0).
+// Inverses come from powers of the generator 3, which keeps the compile-time
+// work small.
+constexpr ByteTables MakeSboxes() {
+    std::array<uint8_t, 256> power{}, logarithm{};
+    uint8_t x = 1;
+    for (int i = 0; i < 255; ++i) {
+        power[i] = x;
+        logarithm[x] = static_cast<uint8_t>(i);
+        x = Multiply(x, 3);
+    }
+    ByteTables tables;
+    for (int value = 0; value < 256; ++value) {
+        const uint8_t inverse = value ? power[(255 - logarithm[value]) % 255] : 0;
+        const auto rotl = [](uint8_t b, int k) {
+            return static_cast<uint8_t>((b << k) | (b >> (8 - k)));
+        };
+        const uint8_t s = inverse ^ rotl(inverse, 1) ^ rotl(inverse, 2) ^ rotl(inverse, 3) ^
+                          rotl(inverse, 4) ^ 0x63;
+        tables.sbox[value] = s;
+        tables.inverseSbox[s] = static_cast<uint8_t>(value);
+    }
+    return tables;
+}
+constexpr ByteTables kByteTables = MakeSboxes();
+static_assert(kByteTables.sbox[0x00] == 0x63 && kByteTables.sbox[0x53] == 0xED,
+              "FIPS 197 figure 7 and its worked example S(53) = ED");
+
+constexpr uint32_t Word(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
+    return b0 | uint32_t{b1} << 8 | uint32_t{b2} << 16 | uint32_t{b3} << 24;
+}
+
+struct WordTables {
+    std::array<uint32_t, 256> sbox, inverseSbox, t0, it0;
+};
+
+// T0[x] is the MixColumns column of S[x] in row 0: 2S, S, S, 3S from the low
+// byte up; IT0[x] the InvMixColumns column of S^-1[x]: 14, 9, 13, 11 times it.
+// The tables of rows 1 to 3 are rotations of these, done in the round.
+constexpr WordTables MakeWordTables() {
+    WordTables tables{};
+    for (int x = 0; x < 256; ++x) {
+        const uint8_t s = kByteTables.sbox[x];
+        const uint8_t i = kByteTables.inverseSbox[x];
+        tables.sbox[x] = s;
+        tables.inverseSbox[x] = i;
+        tables.t0[x] = Word(Multiply(s, 2), s, s, Multiply(s, 3));
+        tables.it0[x] = Word(Multiply(i, 14), Multiply(i, 9), Multiply(i, 13), Multiply(i, 11));
+    }
+    return tables;
+}
+constexpr WordTables kTables = MakeWordTables();
+constexpr const std::array<uint32_t, 256>& kSbox = kTables.sbox;
+constexpr const std::array<uint32_t, 256>& kInverseSbox = kTables.inverseSbox;
+constexpr const std::array<uint32_t, 256>& T0 = kTables.t0;
+constexpr const std::array<uint32_t, 256>& IT0 = kTables.it0;
+
+constexpr uint8_t kRoundConstants[10] = {0x01, 0x02, 0x04, 0x08, 0x10,
+                                         0x20, 0x40, 0x80, 0x1B, 0x36};
+
+// ---- Key schedule (FIPS 197, 5.2) ----
+
+constexpr uint32_t SubWord(uint32_t w) {
+    return kSbox[w & 0xFF] | kSbox[(w >> 8) & 0xFF] << 8 | kSbox[(w >> 16) & 0xFF] << 16 |
+           kSbox[w >> 24] << 24;
+}
+
+// RotWord moves byte 0 to the end; with byte 0 in the low bits that is a
+// right rotation.
+constexpr uint32_t RotWord(uint32_t w) {
+    return std::rotr(w, 8);
+}
+
+template <size_t KeyBytes, size_t Words>
+void ExpandKey(const std::array<uint8_t, KeyBytes>& key, std::array<uint32_t, Words>& w) {
+    constexpr size_t nk = KeyBytes / 4;
+    for (size_t i = 0; i < nk; ++i)
+        w[i] = Word(key[4 * i], key[4 * i + 1], key[4 * i + 2], key[4 * i + 3]);
+    for (size_t i = nk; i < Words; ++i) {
+        uint32_t temp = w[i - 1];
+        if (i % nk == 0)
+            temp = SubWord(RotWord(temp)) ^ kRoundConstants[i / nk - 1];
+        else if (nk > 6 && i % nk == 4)
+            temp = SubWord(temp);
+        w[i] = w[i - nk] ^ temp;
+    }
+}
+
+// InvMixColumns of one word: IT0 indexed through the S-box undoes S^-1 and
+// leaves the bare 14, 9, 13, 11 products.
+constexpr uint32_t InvMixColumn(uint32_t w) {
+    return IT0[kSbox[w & 0xFF]] ^ std::rotl(IT0[kSbox[(w >> 8) & 0xFF]], 8) ^
+           std::rotl(IT0[kSbox[(w >> 16) & 0xFF]], 16) ^ std::rotl(IT0[kSbox[w >> 24]], 24);
+}
+
+template <size_t KeyBytes, size_t Words>
+void MakeDecryptionKey(const std::array<uint8_t, KeyBytes>& key, std::array<uint32_t, Words>& w) {
+    ExpandKey(key, w);
+    // The first and last round keys stay as they are, and in place: the
+    // decryption rounds walk the schedule backwards.
+    for (size_t i = 4; i < Words - 4; ++i) w[i] = InvMixColumn(w[i]);
+}
+
+// ---- Rounds ----
+
+constexpr uint8_t Byte(uint32_t w, int n) {
+    return static_cast<uint8_t>(w >> (8 * n));
+}
+
+using State = uint32_t[4];
+
+// SubBytes, ShiftRows, MixColumns and AddRoundKey in one step: row r of
+// column j comes from column j + r.
+[[gnu::always_inline]] inline void EncryptRound(const State s, const uint32_t* roundKey, State t) {
+    for (int j = 0; j < 4; ++j)
+        t[j] = T0[Byte(s[j], 0)] ^ std::rotl(T0[Byte(s[(j + 1) & 3], 1)], 8) ^
+               std::rotl(T0[Byte(s[(j + 2) & 3], 2)], 16) ^
+               std::rotl(T0[Byte(s[(j + 3) & 3], 3)], 24) ^ roundKey[j];
+}
+
+// The last round has no MixColumns.
+[[gnu::always_inline]] inline void EncryptLastRound(const State s, const uint32_t* roundKey,
+                                                    State t) {
+    for (int j = 0; j < 4; ++j)
+        t[j] = (kSbox[Byte(s[j], 0)] | kSbox[Byte(s[(j + 1) & 3], 1)] << 8 |
+                kSbox[Byte(s[(j + 2) & 3], 2)] << 16 | kSbox[Byte(s[(j + 3) & 3], 3)] << 24) ^
+               roundKey[j];
+}
+
+// The equivalent inverse cipher: row r of column j comes from column j - r.
+[[gnu::always_inline]] inline void DecryptRound(const State s, const uint32_t* roundKey, State t) {
+    for (int j = 0; j < 4; ++j)
+        t[j] = IT0[Byte(s[j], 0)] ^ std::rotl(IT0[Byte(s[(j + 3) & 3], 1)], 8) ^
+               std::rotl(IT0[Byte(s[(j + 2) & 3], 2)], 16) ^
+               std::rotl(IT0[Byte(s[(j + 1) & 3], 3)], 24) ^ roundKey[j];
+}
+
+[[gnu::always_inline]] inline void DecryptLastRound(const State s, const uint32_t* roundKey,
+                                                    State t) {
+    for (int j = 0; j < 4; ++j)
+        t[j] = (kInverseSbox[Byte(s[j], 0)] | kInverseSbox[Byte(s[(j + 3) & 3], 1)] << 8 |
+                kInverseSbox[Byte(s[(j + 2) & 3], 2)] << 16 |
+                kInverseSbox[Byte(s[(j + 1) & 3], 3)] << 24) ^
+               roundKey[j];
+}
+
+[[gnu::always_inline]] inline void Load(const uint8_t* block, const uint32_t* roundKey, State s) {
+    for (int j = 0; j < 4; ++j)
+        s[j] =
+            Word(block[4 * j], block[4 * j + 1], block[4 * j + 2], block[4 * j + 3]) ^ roundKey[j];
+}
+
+[[gnu::always_inline]] inline void Store(const State s, uint8_t* block) {
+    for (int j = 0; j < 4; ++j)
+        for (int n = 0; n < 4; ++n) block[4 * j + n] = Byte(s[j], n);
+}
+
+// The rounds are written out per key size so that the compiler keeps the
+// state in registers and the round keys at fixed offsets.
+
+void EncryptBlock128(const uint8_t* input, const uint32_t* rk, uint8_t* output) {
+    State s, t;
+    Load(input, rk, s);
+    EncryptRound(s, rk + 4, t);
+    EncryptRound(t, rk + 8, s);
+    EncryptRound(s, rk + 12, t);
+    EncryptRound(t, rk + 16, s);
+    EncryptRound(s, rk + 20, t);
+    EncryptRound(t, rk + 24, s);
+    EncryptRound(s, rk + 28, t);
+    EncryptRound(t, rk + 32, s);
+    EncryptRound(s, rk + 36, t);
+    EncryptLastRound(t, rk + 40, s);
+    Store(s, output);
+}
+
+void EncryptBlock192(const uint8_t* input, const uint32_t* rk, uint8_t* output) {
+    State s, t;
+    Load(input, rk, s);
+    EncryptRound(s, rk + 4, t);
+    EncryptRound(t, rk + 8, s);
+    EncryptRound(s, rk + 12, t);
+    EncryptRound(t, rk + 16, s);
+    EncryptRound(s, rk + 20, t);
+    EncryptRound(t, rk + 24, s);
+    EncryptRound(s, rk + 28, t);
+    EncryptRound(t, rk + 32, s);
+    EncryptRound(s, rk + 36, t);
+    EncryptRound(t, rk + 40, s);
+    EncryptRound(s, rk + 44, t);
+    EncryptLastRound(t, rk + 48, s);
+    Store(s, output);
+}
+
+void EncryptBlock256(const uint8_t* input, const uint32_t* rk, uint8_t* output) {
+    State s, t;
+    Load(input, rk, s);
+    EncryptRound(s, rk + 4, t);
+    EncryptRound(t, rk + 8, s);
+    EncryptRound(s, rk + 12, t);
+    EncryptRound(t, rk + 16, s);
+    EncryptRound(s, rk + 20, t);
+    EncryptRound(t, rk + 24, s);
+    EncryptRound(s, rk + 28, t);
+    EncryptRound(t, rk + 32, s);
+    EncryptRound(s, rk + 36, t);
+    EncryptRound(t, rk + 40, s);
+    EncryptRound(s, rk + 44, t);
+    EncryptRound(t, rk + 48, s);
+    EncryptRound(s, rk + 52, t);
+    EncryptLastRound(t, rk + 56, s);
+    Store(s, output);
+}
+
+void DecryptBlock128(const uint8_t* input, const uint32_t* rk, uint8_t* output) {
+    State s, t;
+    Load(input, rk + 40, s);
+    DecryptRound(s, rk + 36, t);
+    DecryptRound(t, rk + 32, s);
+    DecryptRound(s, rk + 28, t);
+    DecryptRound(t, rk + 24, s);
+    DecryptRound(s, rk + 20, t);
+    DecryptRound(t, rk + 16, s);
+    DecryptRound(s, rk + 12, t);
+    DecryptRound(t, rk + 8, s);
+    DecryptRound(s, rk + 4, t);
+    DecryptLastRound(t, rk, s);
+    Store(s, output);
+}
+
+void DecryptBlock192(const uint8_t* input, const uint32_t* rk, uint8_t* output) {
+    State s, t;
+    Load(input, rk + 48, s);
+    DecryptRound(s, rk + 44, t);
+    DecryptRound(t, rk + 40, s);
+    DecryptRound(s, rk + 36, t);
+    DecryptRound(t, rk + 32, s);
+    DecryptRound(s, rk + 28, t);
+    DecryptRound(t, rk + 24, s);
+    DecryptRound(s, rk + 20, t);
+    DecryptRound(t, rk + 16, s);
+    DecryptRound(s, rk + 12, t);
+    DecryptRound(t, rk + 8, s);
+    DecryptRound(s, rk + 4, t);
+    DecryptLastRound(t, rk, s);
+    Store(s, output);
+}
+
+void DecryptBlock256(const uint8_t* input, const uint32_t* rk, uint8_t* output) {
+    State s, t;
+    Load(input, rk + 56, s);
+    DecryptRound(s, rk + 52, t);
+    DecryptRound(t, rk + 48, s);
+    DecryptRound(s, rk + 44, t);
+    DecryptRound(t, rk + 40, s);
+    DecryptRound(s, rk + 36, t);
+    DecryptRound(t, rk + 32, s);
+    DecryptRound(s, rk + 28, t);
+    DecryptRound(t, rk + 24, s);
+    DecryptRound(s, rk + 20, t);
+    DecryptRound(t, rk + 16, s);
+    DecryptRound(s, rk + 12, t);
+    DecryptRound(t, rk + 8, s);
+    DecryptRound(s, rk + 4, t);
+    DecryptLastRound(t, rk, s);
+    Store(s, output);
+}
+
+// ---- Whole blocks: the portable rounds or the AES instructions ----
+
+int RoundsOf(std::span<const uint32_t> schedule) {
+    switch (schedule.size()) {
+        case 44:
+            return 10;
+        case 52:
+            return 12;
+        case 60:
+            return 14;
+    }
+    throw std::invalid_argument("an AES key schedule has 44, 52 or 60 words");
+}
+
+using PortableBlock = void (*)(const uint8_t*, const uint32_t*, uint8_t*);
+
+void RunBlocks(PortableBlock block, const uint32_t* schedule, const uint8_t* input,
+               uint8_t* output, size_t count) {
+    for (size_t i = 0; i < count; ++i) block(input + 16 * i, schedule, output + 16 * i);
+}
+
+// ---- ECB over streams ----
+
+// Count 0 means the whole source from its start; any other count is cut to
+// what lies between the position and the end.
+uint64_t EffectiveCount(ByteStream& source, uint64_t count) {
+    if (count == 0) {
+        source.SetPosition(0);
+        return source.Size();
+    }
+    const uint64_t size = source.Size(), position = source.Position();
+    return std::min(count, size > position ? size - position : 0);
+}
+
+void ReadExactly(ByteStream& source, AesBlock& block, size_t count) {
+    if (source.Read(block.data(), count) != count) throw StreamError(u"Stream read error");
+}
+
+void WriteBlock(ByteStream& destination, const AesBlock& block) {
+    if (destination.Write(block.data(), block.size()) != block.size())
+        throw StreamError(u"Stream write error");
+}
+
+template <typename Key, typename ExpandedKey>
+void EncryptStream(ByteStream& source, uint64_t count, const Key& key, ByteStream& destination) {
+    ExpandedKey expandedKey;
+    AesExpandKey(key, expandedKey);
+    count = EffectiveCount(source, count);
+    AesBlock in, out;
+    for (; count >= 16; count -= 16) {
+        ReadExactly(source, in, 16);
+        AesEncryptBlock(in, expandedKey, out);
+        WriteBlock(destination, out);
+    }
+    if (count > 0) {
+        // Nothing records how much zero fill the last block got: the text
+        // operations live with trailing zero bytes after decryption.
+        in.fill(0);
+        ReadExactly(source, in, static_cast<size_t>(count));
+        AesEncryptBlock(in, expandedKey, out);
+        WriteBlock(destination, out);
+    }
+}
+
+template <typename Key, typename ExpandedKey>
+void DecryptStream(ByteStream& source, uint64_t count, const Key& key, ByteStream& destination) {
+    ExpandedKey decryptionKey;
+    AesMakeDecryptionKey(key, decryptionKey);
+    count = EffectiveCount(source, count);
+    if (count % 16 != 0) throw AesError(u"Invalid buffer size for decryption");
+    AesBlock in, out;
+    for (; count > 0; count -= 16) {
+        ReadExactly(source, in, 16);
+        AesDecryptBlock(in, decryptionKey, out);
+        WriteBlock(destination, out);
+    }
+}
+
+}  // namespace
+
+void AesExpandKey(const AesKey128& key, AesExpandedKey128& expandedKey) {
+    ExpandKey(key, expandedKey);
+}
+void AesExpandKey(const AesKey192& key, AesExpandedKey192& expandedKey) {
+    ExpandKey(key, expandedKey);
+}
+void AesExpandKey(const AesKey256& key, AesExpandedKey256& expandedKey) {
+    ExpandKey(key, expandedKey);
+}
+
+void AesMakeDecryptionKey(const AesKey128& key, AesExpandedKey128& decryptionKey) {
+    MakeDecryptionKey(key, decryptionKey);
+}
+void AesMakeDecryptionKey(const AesKey192& key, AesExpandedKey192& decryptionKey) {
+    MakeDecryptionKey(key, decryptionKey);
+}
+void AesMakeDecryptionKey(const AesKey256& key, AesExpandedKey256& decryptionKey) {
+    MakeDecryptionKey(key, decryptionKey);
+}
+
+bool AesHardwareAvailable() {
+    return aes_hardware::AesInstructionsAvailable();
+}
+
+AesEngine AesPreferredEngine() {
+    return AesHardwareAvailable() ? AesEngine::Hardware : AesEngine::Portable;
+}
+
+void AesEncryptBlocks(std::span<const uint32_t> expandedKey, const uint8_t* input,
+                      uint8_t* output, size_t count, AesEngine engine) {
+    const int rounds = RoundsOf(expandedKey);
+    if (engine == AesEngine::Hardware)
+        return aes_hardware::EncryptBlocks(expandedKey.data(), rounds, input, output, count);
+    RunBlocks(rounds == 10 ? EncryptBlock128 : rounds == 12 ? EncryptBlock192 : EncryptBlock256,
+              expandedKey.data(), input, output, count);
+}
+
+void AesDecryptBlocks(std::span<const uint32_t> decryptionKey, const uint8_t* input,
+                      uint8_t* output, size_t count, AesEngine engine) {
+    const int rounds = RoundsOf(decryptionKey);
+    if (engine == AesEngine::Hardware)
+        return aes_hardware::DecryptBlocks(decryptionKey.data(), rounds, input, output, count);
+    RunBlocks(rounds == 10 ? DecryptBlock128 : rounds == 12 ? DecryptBlock192 : DecryptBlock256,
+              decryptionKey.data(), input, output, count);
+}
+
+void AesEncryptBlock(const AesBlock& input, const AesExpandedKey128& expandedKey,
+                     AesBlock& output) {
+    AesEncryptBlocks(expandedKey, input.data(), output.data(), 1);
+}
+void AesEncryptBlock(const AesBlock& input, const AesExpandedKey192& expandedKey,
+                     AesBlock& output) {
+    AesEncryptBlocks(expandedKey, input.data(), output.data(), 1);
+}
+void AesEncryptBlock(const AesBlock& input, const AesExpandedKey256& expandedKey,
+                     AesBlock& output) {
+    AesEncryptBlocks(expandedKey, input.data(), output.data(), 1);
+}
+
+void AesDecryptBlock(const AesBlock& input, const AesExpandedKey128& decryptionKey,
+                     AesBlock& output) {
+    AesDecryptBlocks(decryptionKey, input.data(), output.data(), 1);
+}
+void AesDecryptBlock(const AesBlock& input, const AesExpandedKey192& decryptionKey,
+                     AesBlock& output) {
+    AesDecryptBlocks(decryptionKey, input.data(), output.data(), 1);
+}
+void AesDecryptBlock(const AesBlock& input, const AesExpandedKey256& decryptionKey,
+                     AesBlock& output) {
+    AesDecryptBlocks(decryptionKey, input.data(), output.data(), 1);
+}
+
+namespace {
+
+template <typename Key, typename Schedule>
+size_t Prepare(std::span<const uint8_t> bytes, AesKeySchedule::Use use, uint32_t* words) {
+    Key key;
+    std::copy(bytes.begin(), bytes.end(), key.begin());
+    Schedule schedule;
+    if (use == AesKeySchedule::Use::Encryption)
+        AesExpandKey(key, schedule);
+    else
+        AesMakeDecryptionKey(key, schedule);
+    std::copy(schedule.begin(), schedule.end(), words);
+    return schedule.size();
+}
+
+}  // namespace
+
+AesKeySchedule::AesKeySchedule(std::span<const uint8_t> key, Use use) {
+    switch (key.size()) {
+        case 16:
+            size_ = Prepare<AesKey128, AesExpandedKey128>(key, use, words_.data());
+            return;
+        case 24:
+            size_ = Prepare<AesKey192, AesExpandedKey192>(key, use, words_.data());
+            return;
+        case 32:
+            size_ = Prepare<AesKey256, AesExpandedKey256>(key, use, words_.data());
+            return;
+    }
+    throw std::invalid_argument("an AES key has 16, 24 or 32 bytes");
+}
+
+void AesEncryptStreamEcb(ByteStream& source, uint64_t count, const AesKey128& key,
+                         ByteStream& destination) {
+    EncryptStream<AesKey128, AesExpandedKey128>(source, count, key, destination);
+}
+void AesEncryptStreamEcb(ByteStream& source, uint64_t count, const AesKey192& key,
+                         ByteStream& destination) {
+    EncryptStream<AesKey192, AesExpandedKey192>(source, count, key, destination);
+}
+void AesEncryptStreamEcb(ByteStream& source, uint64_t count, const AesKey256& key,
+                         ByteStream& destination) {
+    EncryptStream<AesKey256, AesExpandedKey256>(source, count, key, destination);
+}
+
+void AesDecryptStreamEcb(ByteStream& source, uint64_t count, const AesKey128& key,
+                         ByteStream& destination) {
+    DecryptStream<AesKey128, AesExpandedKey128>(source, count, key, destination);
+}
+void AesDecryptStreamEcb(ByteStream& source, uint64_t count, const AesKey192& key,
+                         ByteStream& destination) {
+    DecryptStream<AesKey192, AesExpandedKey192>(source, count, key, destination);
+}
+void AesDecryptStreamEcb(ByteStream& source, uint64_t count, const AesKey256& key,
+                         ByteStream& destination) {
+    DecryptStream<AesKey256, AesExpandedKey256>(source, count, key, destination);
+}
+
+}  // namespace marvessa

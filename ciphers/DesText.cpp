@@ -1,0 +1,200 @@
+#include "ciphers/DesText.h"
+
+#include "common/Hex.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+namespace marvessa {
+namespace {
+
+// Runs `bytes` through whole blocks, keeping a block the bytes leave open in
+// `pending` for the next call. Appends the output of every completed block.
+// The work area is shared, so each run of blocks prepares its own subkeys.
+void TransformCompletedBlocks(const DesKey& key, bool forEncryption, std::string_view bytes,
+                              uint8_t (&pending)[8], size_t& pendingSize, std::string& out) {
+    if (bytes.empty()) return;
+    const size_t total = pendingSize + bytes.size();
+    if (total < 8) {
+        std::memcpy(pending + pendingSize, bytes.data(), bytes.size());
+        pendingSize = total;
+        return;
+    }
+    DesPrepareSubkeys(key, forEncryption);
+    const size_t start = out.size();
+    out.resize(start + total / 8 * 8);
+    auto* to = reinterpret_cast<uint8_t*>(out.data() + start);
+    size_t used = 0;
+    if (pendingSize > 0) {
+        used = 8 - pendingSize;
+        std::memcpy(pending + pendingSize, bytes.data(), used);
+        DesTransformBlocks(pending, to, 1);
+        to += 8;
+    }
+    const size_t blocks = (bytes.size() - used) / 8;
+    DesTransformBlocks(reinterpret_cast<const uint8_t*>(bytes.data() + used), to, blocks);
+    used += blocks * 8;
+    pendingSize = bytes.size() - used;
+    std::memcpy(pending, bytes.data() + used, pendingSize);
+}
+
+// Zero-fills the open block and runs it.
+void TransformLastBlock(const DesKey& key, bool forEncryption, uint8_t (&pending)[8],
+                        size_t& pendingSize, std::string& out) {
+    std::fill(pending + pendingSize, pending + 8, uint8_t{0});
+    pendingSize = 0;
+    DesPrepareSubkeys(key, forEncryption);
+    const size_t start = out.size();
+    out.resize(start + 8);
+    DesTransformBlocks(pending, reinterpret_cast<uint8_t*>(out.data() + start), 1);
+}
+
+}  // namespace
+
+void DesEcbEncryption::update(std::string_view plain, std::string& cipher) {
+    if (plain.empty()) return;
+    anyBlock_ = true;
+    TransformCompletedBlocks(key_, true, plain, pending_, pendingSize_, cipher);
+}
+
+void DesEcbEncryption::final(std::string& cipher) {
+    if (pendingSize_ > 0 || !anyBlock_)
+        TransformLastBlock(key_, true, pending_, pendingSize_, cipher);
+    pendingSize_ = 0;
+    anyBlock_ = false;
+}
+
+void DesHexDecryption::update(std::string_view hex, std::string& plain) {
+    if (bad_ || hex.empty()) return;
+    anyPiece_ = true;
+    const auto digit = [](char c) { return HexDigitValueOrNone(static_cast<unsigned char>(c)); };
+    cipher_.resize((hex.size() + 1) / 2);
+    char* to = cipher_.data();
+    size_t i = 0;
+    int first = 0, second = 0;
+    if (firstDigit_ >= 0) {
+        first = firstDigit_;
+        second = digit(hex[0]);
+        *to++ = static_cast<char>(first << 4 | second);
+        i = 1;
+    }
+    for (; i + 1 < hex.size() && (first | second) >= 0; i += 2) {
+        first = digit(hex[i]);
+        second = digit(hex[i + 1]);
+        *to++ = static_cast<char>(first << 4 | second);
+    }
+    firstDigit_ = -1;
+    if ((first | second) >= 0 && i < hex.size()) {
+        firstDigit_ = digit(hex[i]);
+        first = firstDigit_;
+    }
+    if ((first | second) < 0) {
+        bad_ = true;
+        return;
+    }
+    decrypt(std::string_view(cipher_.data(), static_cast<size_t>(to - cipher_.data())), plain);
+}
+
+void DesHexDecryption::decrypt(std::string_view cipher, std::string& plain) {
+    if (cut_) return;
+    const size_t start = plain.size();
+    TransformCompletedBlocks(key_, false, cipher, pending_, pendingSize_, plain);
+    // Nothing records how much zero fill the last block got, so the text ends
+    // at the first zero byte.
+    const size_t zero = plain.find('\0', start);
+    if (zero != std::string::npos) {
+        plain.resize(zero);
+        cut_ = true;
+    }
+}
+
+void DesHexDecryption::final(std::string& plain) {
+    if (failed()) return;
+    if (firstDigit_ >= 0) {
+        const char lastPiece = static_cast<char>(firstDigit_);
+        decrypt(std::string_view(&lastPiece, 1), plain);
+    }
+    if (!cut_ && pendingSize_ > 0) {
+        const size_t start = plain.size();
+        TransformLastBlock(key_, false, pending_, pendingSize_, plain);
+        plain.resize(std::min(plain.find('\0', start), plain.size()));
+    }
+}
+
+std::string DesEncryptToHex(std::string_view plain, std::string_view keyText) {
+    DesEcbEncryption encryption(DesKeyFromText(keyText));
+    std::string cipher;
+    encryption.update(plain, cipher);
+    encryption.final(cipher);
+    return BytesToHex(cipher);
+}
+
+std::string DesDecryptFromHex(std::string_view hexText, std::string_view keyText) {
+    try {
+        DesHexDecryption decryption(DesKeyFromText(keyText));
+        std::string plain;
+        decryption.update(hexText, plain);
+        decryption.final(plain);
+        return decryption.failed() ? std::string() : plain;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+DesEncryptTransform::DesEncryptTransform(std::u16string_view keyText)
+    : encryption_(DesKeyFromText(ToAnsiText(keyText))) {}
+
+void DesEncryptTransform::feed(std::u16string_view units, std::u16string& out) {
+    plain_.clear();
+    encoder_.encode(units, plain_);
+    cipher_.clear();
+    encryption_.update(plain_, cipher_);
+    AppendHex(cipher_, out);
+}
+
+void DesEncryptTransform::finish(std::u16string& out) {
+    plain_.clear();
+    encoder_.finish(plain_);
+    cipher_.clear();
+    encryption_.update(plain_, cipher_);
+    encryption_.final(cipher_);
+    AppendHex(cipher_, out);
+}
+
+DesDecryptTransform::DesDecryptTransform(std::u16string_view keyText)
+    : decryption_(DesKeyFromText(ToAnsiText(keyText))) {}
+
+void DesDecryptTransform::feed(std::u16string_view units, std::u16string& out) {
+    hex_.clear();
+    encoder_.encode(units, hex_);
+    plain_.clear();
+    decryption_.update(hex_, plain_);
+    decoder_.decode(plain_, out);
+}
+
+void DesDecryptTransform::finish(std::u16string& out) {
+    hex_.clear();
+    encoder_.finish(hex_);
+    plain_.clear();
+    decryption_.update(hex_, plain_);
+    decryption_.final(plain_);
+    decoder_.decode(plain_, out);
+    decoder_.finish(out);
+}
+
+std::u16string DesEncryptText(std::u16string_view plainText, std::u16string_view keyText) {
+    DesEncryptTransform transform(keyText);
+    return TransformWhole(transform, plainText);
+}
+
+std::u16string DesDecryptText(std::u16string_view hexText, std::u16string_view keyText) {
+    try {
+        DesDecryptTransform transform(keyText);
+        return TransformWhole(transform, hexText);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+}  // namespace marvessa

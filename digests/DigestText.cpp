@@ -1,0 +1,245 @@
+#include "digests/DigestText.h"
+
+#include "common/Ansi.h"
+#include "digests/Md4.h"
+#include "digests/Md5.h"
+#include "digests/Sha1.h"
+#include "digests/WipeMemory.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+namespace marvessa {
+
+namespace {
+
+// The digests read the text's UTF-8 bytes, which the command line passes on
+// without decoding them. ASCII is its own byte under every rule here, so runs
+// of it go to the digest as they are; the bytes are taken this many at a time,
+// so that a run is still in the first-level cache when the digest reads it.
+constexpr std::size_t kPieceBytes = 8192;
+
+bool IsAscii(std::string_view bytes) {
+    unsigned char any = 0;
+    for (const char byte : bytes) any |= static_cast<unsigned char>(byte);
+    return any < 0x80;
+}
+
+// Where a piece of well-formed UTF-8 may be cut: not before a continuation
+// byte. Answers the largest such point at most `at`.
+std::size_t SequenceBoundary(std::string_view bytes, std::size_t at) {
+    while (at > 0 && at < bytes.size() && (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80)
+        --at;
+    return at;
+}
+
+// Where the sequences that `bytes` holds whole end: before a last sequence
+// the end of the piece cuts.
+std::size_t WholeSequencesEnd(std::string_view bytes) {
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? bytes.size() - back : bytes.size();
+    }
+    return bytes.size();
+}
+
+// The MD5 and MD4 bytes of UTF-8: one per UTF-16 unit, so one per ASCII byte,
+// "?" per sequence of a character in the Basic Multilingual Plane and "??"
+// per sequence of a character beyond it (a surrogate pair). The rule looks at
+// one byte at a time, so pieces may cut sequences anywhere. Answers the end
+// of what it wrote: at most two bytes for each byte read.
+char* ToSevenBitAscii(std::string_view utf8, char* out) {
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            *out++ = c;
+        } else if (byte >= 0xC0) {  // a lead byte; continuation bytes give nothing
+            *out++ = '?';
+            if (byte >= 0xF0) *out++ = '?';
+        }
+    }
+    return out;
+}
+
+// The code page 936 bytes of whole UTF-8 sequences: ASCII as it is, a
+// character of the Basic Multilingual Plane as the code page has it ("?" when
+// it has none), and one "?" for a character beyond it, as the code page
+// encoder gives a surrogate pair. A sequence the end cuts (only bytes that are
+// not UTF-8 end so) is one "?" too. Answers the end of what it wrote, at most
+// one byte per byte read.
+char* ToCodePage936(std::string_view utf8, char* out) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = p + utf8.size();
+    while (p < end) {
+        const unsigned lead = *p;
+        if (lead < 0x80) {
+            *out++ = static_cast<char>(lead);
+            ++p;
+            continue;
+        }
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if (lead >= 0xF0 || static_cast<std::size_t>(end - p) < length) {
+            *out++ = '?';
+            p += std::min(length, static_cast<std::size_t>(end - p));
+            continue;
+        }
+        const auto unit = static_cast<char16_t>(length == 3 ? (lead & 0x0F) << 12 |
+                                                                  (p[1] & 0x3F) << 6 | (p[2] & 0x3F)
+                                                            : (lead & 0x1F) << 6 | (p[1] & 0x3F));
+        p += length;
+        const std::string_view bytes = AnsiBytesOfUnit(unit);
+        out[0] = bytes[0];
+        if (bytes.size() > 1) out[1] = bytes[1];
+        out += bytes.size();
+    }
+    return out;
+}
+
+void AppendHexDigits(std::span<const std::uint8_t> bytes, bool lowerCase, std::u16string& out) {
+    const char* const digits = lowerCase ? "0123456789abcdef" : "0123456789ABCDEF";
+    for (const std::uint8_t byte : bytes) {
+        out += static_cast<char16_t>(digits[byte >> 4]);
+        out += static_cast<char16_t>(digits[byte & 0x0F]);
+    }
+}
+
+// MD5 or MD4 of the text's units, one byte each.
+template <class Context, void (*Init)(Context&), void (*Update)(Context&, std::string_view),
+          void (*Final)(Context&, Md4FamilyDigest&)>
+class SevenBitTextDigest final : public TextTransform {
+  public:
+    explicit SevenBitTextDigest(DigestTextForm form) : form_(form) { Init(context_); }
+    ~SevenBitTextDigest() override {
+        WipeMemory(&context_, sizeof context_);
+        WipeMemory(bytes_.data(), bytes_.size());
+    }
+
+    TextInput input() const override { return TextInput::Utf8Bytes; }
+
+    void feedUtf8(std::string_view utf8, std::u16string&) override {
+        for (std::size_t start = 0; start < utf8.size(); start += kPieceBytes) {
+            const std::string_view piece = utf8.substr(start, kPieceBytes);
+            if (IsAscii(piece)) {
+                Update(context_, piece);
+            } else {
+                const char* const end = ToSevenBitAscii(piece, bytes_.data());
+                Update(context_, {bytes_.data(), static_cast<std::size_t>(end - bytes_.data())});
+            }
+        }
+    }
+
+    void finish(std::u16string& out) override {
+        Md4FamilyDigest digest;
+        Final(context_, digest);
+        // Characters 9 to 24 of the 32 hex digits are digest bytes 4 to 11.
+        const std::span<const std::uint8_t> shown =
+            form_.middle16 ? std::span(digest).subspan(4, 8) : std::span(digest);
+        AppendHexDigits(shown, form_.lowerCase, out);
+        WipeMemory(digest.data(), digest.size());
+    }
+
+  private:
+    DigestTextForm form_;
+    Context context_;
+    std::array<char, 2 * kPieceBytes> bytes_;
+};
+
+using Md5TextDigest = SevenBitTextDigest<Md5Context, Md5Init, Md5Update, Md5Final>;
+using Md4TextDigest = SevenBitTextDigest<Md4Context, Md4Init, Md4Update, Md4Final>;
+
+// SHA-1 of the text's code page 936 bytes. Pieces are cut only between
+// sequences, so each converts by itself.
+class Sha1TextDigest final : public TextTransform {
+  public:
+    explicit Sha1TextDigest(Sha1TextForm form) : form_(form) { Sha1Init(context_); }
+    ~Sha1TextDigest() override {
+        WipeMemory(&context_, sizeof context_);
+        WipeMemory(cut_.data(), cut_.size());
+        WipeMemory(encoded_.data(), encoded_.size());
+    }
+
+    TextInput input() const override { return TextInput::Utf8Bytes; }
+
+    void feedUtf8(std::string_view utf8, std::u16string&) override {
+        if (cutSize_ > 0) {
+            // Complete the sequence the last piece cut, a byte at a time.
+            while (cutSize_ < cut_.size() && !utf8.empty() &&
+                   WholeSequencesEnd({cut_.data(), cutSize_}) == 0) {
+                cut_[cutSize_++] = utf8.front();
+                utf8.remove_prefix(1);
+            }
+            if (WholeSequencesEnd({cut_.data(), cutSize_}) == 0) return;  // still cut
+            digestPiece({cut_.data(), cutSize_});
+            cutSize_ = 0;
+        }
+        const std::size_t whole = WholeSequencesEnd(utf8);
+        for (std::size_t start = 0; start < whole;) {
+            std::size_t end =
+                start + kPieceBytes >= whole ? whole : SequenceBoundary(utf8, start + kPieceBytes);
+            if (end == start) end = start + kPieceBytes;  // not UTF-8: cut anywhere
+            digestPiece(utf8.substr(start, end - start));
+            start = end;
+        }
+        for (std::size_t i = whole; i < utf8.size(); ++i) cut_[cutSize_++] = utf8[i];
+    }
+
+    void finish(std::u16string& out) override {
+        digestPiece({cut_.data(), cutSize_});
+        cutSize_ = 0;
+        Sha1Digest digest;
+        Sha1Final(context_, digest);
+        AppendHexDigits(digest, form_.lowerCase, out);
+        WipeMemory(digest.data(), digest.size());
+    }
+
+  private:
+    void digestPiece(std::string_view utf8) {
+        if (IsAscii(utf8)) {
+            Sha1Update(context_, utf8);  // ASCII is its own code page 936 bytes
+        } else {
+            const char* const end = ToCodePage936(utf8, encoded_.data());
+            Sha1Update(context_,
+                       {encoded_.data(), static_cast<std::size_t>(end - encoded_.data())});
+        }
+    }
+
+    Sha1TextForm form_;
+    Sha1Context context_;
+    std::array<char, 4> cut_;  // a sequence the end of the last piece cut
+    std::size_t cutSize_ = 0;
+    std::array<char, kPieceBytes> encoded_;
+};
+
+}  // namespace
+
+std::unique_ptr<TextTransform> MakeMd5TextDigest(DigestTextForm form) {
+    return std::make_unique<Md5TextDigest>(form);
+}
+
+std::unique_ptr<TextTransform> MakeMd4TextDigest(DigestTextForm form) {
+    return std::make_unique<Md4TextDigest>(form);
+}
+
+std::unique_ptr<TextTransform> MakeSha1TextDigest(Sha1TextForm form) {
+    return std::make_unique<Sha1TextDigest>(form);
+}
+
+std::u16string Md5OfText(std::u16string_view text, DigestTextForm form) {
+    Md5TextDigest digest(form);
+    return TransformWhole(digest, text);
+}
+
+std::u16string Md4OfText(std::u16string_view text, DigestTextForm form) {
+    Md4TextDigest digest(form);
+    return TransformWhole(digest, text);
+}
+
+std::u16string Sha1OfText(std::u16string_view text, Sha1TextForm form) {
+    Sha1TextDigest digest(form);
+    return TransformWhole(digest, text);
+}
+
+}  // namespace marvessa
