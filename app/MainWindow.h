@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace Ui {
 class MainWindow;
@@ -64,6 +65,10 @@ class MainWindow final : public QWidget {
     void unescapeUtf8();
     void escapeUnits();
     void unescapeUnits();
+    // "乱码恢复"
+    void repairMojibake();
+    void showRepairCandidate();
+    void copyRepairedText();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -77,6 +82,8 @@ class MainWindow final : public QWidget {
     std::unique_ptr<Ui::MainWindow> m_ui;
     Dialogs& m_dialogs;
     bool m_centred = false;
+    // The text the candidates of "乱码恢复" were found for.
+    std::u16string m_garbledText;
 };
 
 }  // namespace marvessa

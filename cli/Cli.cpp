@@ -5,6 +5,7 @@
 #include "common/Utf8.h"
 #include "common/Version.h"
 #include "operations/Operation.h"
+#include "repair/RepairChain.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -42,6 +43,11 @@ void WriteUsage(std::ostream& out) {
            "  --key-size BITS  AES key size: 128 (default), 192 or 256\n"
            "  --lower          digests: print the lower-case form\n"
            "  --16             md5, md4: print characters 9 to 24 of the digest\n"
+           "  --chain CHAIN    fix-mojibake: undo this chain, such as utf8-as-gbk (UTF-8\n"
+           "                   read as GBK), instead of finding the best one\n"
+           "  --list           fix-mojibake: print every candidate as SCORE TAB CHAIN TAB\n"
+           "                   TEXT, one a line\n"
+           "  --lines          fix-mojibake: repair each line on its own\n"
            "  -n               no newline after the result\n"
            "\n"
            "Standard input streams through in blocks, so memory stays small (reverse\n"
@@ -122,12 +128,30 @@ Parsed Parse(const std::vector<std::string>& args) {
         } else if (option == "--16") {
             require(kMiddle16Option);
             parsed.options.middle16 = flag();
+        } else if (option == "--chain") {
+            require(kChainOption);
+            const std::string chain = value();
+            if (!ParseRepairChain(chain))
+                throw UsageError{"unknown chain '" + chain +
+                                 "': a chain is WRITTEN-as-READ, such as utf8-as-gbk, or two "
+                                 "joined by '+', over utf8, gbk, gb18030, big5, cp1252, latin1, "
+                                 "sjis, utf16le and utf16be"};
+            parsed.options.chain = chain;
+        } else if (option == "--list") {
+            require(kListOption);
+            parsed.options.listCandidates = flag();
+        } else if (option == "--lines") {
+            require(kLinesOption);
+            parsed.options.eachLine = flag();
         } else if (option == "-n") {
             parsed.noNewline = flag();
         } else {
             throw UsageError{"unknown option '" + option + "'"};
         }
     }
+    const OperationOptions& options = parsed.options;
+    if (int{options.chain.has_value()} + int{options.listCandidates} + int{options.eachLine} > 1)
+        throw UsageError{"--chain, --list and --lines do not go together"};
     return parsed;
 }
 

@@ -61,6 +61,7 @@ std::span<const Operation* const> AllOperations() {
         &kFullPinyin,
         &kAreaPositionCodes,
         &kAreaPositionCharacter,
+        &kFixMojibake,
     };
     return kAll;
 }

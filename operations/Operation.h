@@ -19,6 +19,9 @@ struct OperationOptions {
     int aesKeyBits = 128;
     bool lowerCase = false;
     bool middle16 = false;
+    std::optional<std::string> chain = std::nullopt;  // a chain of garblings to undo ("utf8-as-gbk")
+    bool listCandidates = false;
+    bool eachLine = false;
 };
 
 enum OperationOption : unsigned {
@@ -26,6 +29,9 @@ enum OperationOption : unsigned {
     kKeySizeOption = 1u << 1,   // aesKeyBits: 128, 192 or 256
     kLowerOption = 1u << 2,     // lowerCase
     kMiddle16Option = 1u << 3,  // middle16
+    kChainOption = 1u << 4,     // chain
+    kListOption = 1u << 5,      // listCandidates
+    kLinesOption = 1u << 6,     // eachLine
 };
 
 // When the output of an operation may leave the program.

@@ -38,5 +38,7 @@ extern const Operation kPinyinInitialsLower;
 extern const Operation kFullPinyin;
 extern const Operation kAreaPositionCodes;
 extern const Operation kAreaPositionCharacter;
+// Repair
+extern const Operation kFixMojibake;
 
 }  // namespace marvessa::operations

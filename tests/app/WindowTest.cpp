@@ -100,6 +100,7 @@ void WindowTest::tabsInOrder() {
         {"TabSheet11", QStringLiteral("MD5、SHA1加密")},
         {"TabSheet9", QStringLiteral("其他")},
         {"TabSheet2", QStringLiteral("关于")},
+        {"TabSheet13", QStringLiteral("乱码恢复")},
     };
     WindowHarness window;
     QTabWidget* pages = window.pageControl();
@@ -147,7 +148,7 @@ void WindowTest::centredOnTheScreen() {
              qPrintable(QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
 }
 
-// Twelve captions do not fit in one row: the buttons wrap, stay inside the
+// Thirteen captions do not fit in one row: the buttons wrap, stay inside the
 // bar, leave each page room for its two boxes, and a click on a button
 // selects its tab.
 void WindowTest::tabButtonsWrapAndSelectByMouse() {
@@ -181,6 +182,8 @@ void WindowTest::tabOrder_data() {
         "Edit1_MD5",          "Edit2_MD5_32",       "Edit2_MD5_16",       "Edit2_MD4_32",
         "Edit2_MD4_16",       "Edit_sha1",          "Edit2_MD5_32_small", "Edit2_MD5_16_small",
         "Edit2_MD4_32_small", "Edit2_MD4_16_small", "Edit_sha1_small"};
+    QTest::newRow("mojibake") << QStringList{"Memo1_Mojibake", "Button29", "Button30",
+                                             "List_Mojibake", "Memo2_Mojibake"};
 }
 
 // The keyboard visits the listed controls in this order (other widgets in
@@ -288,6 +291,11 @@ void WindowTest::controlDefaults_data() {
     row("Button25", button, QStringLiteral("解密"));
     // "关于"
     row("Label1", label, marvessa::PublisherHost(marvessa::PublisherAddress()));
+    // "乱码恢复"
+    row("Memo1_Mojibake", memo, {});
+    row("Button29", button, QStringLiteral("恢复"));
+    row("Button30", button, QStringLiteral("复制"));
+    row("Memo2_Mojibake", memo, {});
 }
 
 void WindowTest::controlDefaults() {

@@ -17,7 +17,7 @@ TEST(Cli, AnswersVersionAndHelp) {
 }
 
 // Every command with its summary, names padded to 24 columns, in the order of
-// the tabs' groups: ciphers, digests and plain text, encodings, Chinese.
+// the tabs' groups: ciphers, digests and plain text, encodings, Chinese, repair.
 TEST(Cli, ListsEveryCommandWithItsSummary) {
     const CliRun list = RunCliWith({"list"});
     EXPECT_EQ(list.status, kExitOk);
@@ -50,6 +50,7 @@ pinyin-initials-lower   lower-case pinyin initials of U+4E00..U+9FA5
 pinyin-full             each character with all its pinyin readings (批量转全拼)
 quwei                   each unit followed by its GB2312 area-position code (汉字→位码)
 quwei-char              the character of one area-position code (汉字←位码)
+fix-mojibake            repair garbled Chinese text (乱码恢复)
 )");
 }
 

@@ -143,6 +143,11 @@ std::vector<std::u16string> InputsFor(const Operation& operation, std::mt19937& 
     }
     if (&operation == &kAreaPositionCharacter)
         inputs.insert(inputs.end(), {u"1601", u"  $B0A1", u"-63", u"99999"});
+    if (&operation == &kFixMojibake) {
+        // Garbled texts (UTF-8 read as GBK, GBK as Latin-1, twice) with lines.
+        inputs.insert(inputs.end(), {u"璁㈤槄", u"¶©ÔÄÊý¾Ý\r\n璁㈤槄\r璹綷计沮\n",
+                                     u"鐠併垽妲勯弫鐗堝祦", u"璁㈤槄鏁"});
+    }
     return inputs;
 }
 
@@ -152,6 +157,12 @@ std::vector<OperationOptions> OptionsFor(const Operation& operation) {
     if (operation.options & kKeySizeOption) all.emplace_back().aesKeyBits = 256;
     if (operation.options & kLowerOption) all.emplace_back().lowerCase = true;
     if (operation.options & kMiddle16Option) all.emplace_back().middle16 = true;
+    if (operation.options & kChainOption) {
+        all.emplace_back().chain = "utf8-as-gbk";
+        all.emplace_back().chain = "gbk-as-latin1+utf8-as-utf16le";
+    }
+    if (operation.options & kListOption) all.emplace_back().listCandidates = true;
+    if (operation.options & kLinesOption) all.emplace_back().eachLine = true;
     return all;
 }
 

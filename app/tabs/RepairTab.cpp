@@ -1,0 +1,71 @@
+// Handlers of the tab "乱码恢复": the candidates of the garbled text in a list,
+// the chosen one in the memo below, and a copy of it on the clipboard.
+#include <QApplication>
+#include <QClipboard>
+#include <QTreeWidget>
+
+#include "app/ControlText.h"
+#include "app/MainWindow.h"
+#include "common/Errors.h"
+#include "operations/Operations.h"
+#include "repair/MojibakeRepair.h"
+#include "repair/MojibakeRepairTransform.h"
+#include "ui_MainWindow.h"
+
+namespace marvessa {
+namespace {
+
+// The first line of a candidate, shortened to what the column shows.
+QString Preview(std::u16string_view text) {
+    constexpr size_t kShown = 60;
+    const size_t end = std::min(text.find_first_of(u"\r\n"), kShown);
+    QString preview = ToQString(text.substr(0, end));
+    if (end < text.size()) preview += QStringLiteral("…");
+    return preview;
+}
+
+}  // namespace
+
+// Lists every reading of the text, best first, and selects the best.
+void MainWindow::repairMojibake() {
+    runHandler([this] {
+        QTreeWidget& list = *m_ui->List_Mojibake;
+        list.clear();
+        WriteText(*m_ui->Memo2_Mojibake, u"");
+        m_garbledText = ReadText(*m_ui->Memo1_Mojibake);
+        // A long text is judged by its beginning, as on the command line.
+        const DecidingPart part = PartThatDecides(m_garbledText);
+        const RepairResult result = FindRepairs(part.text, part.extent);
+        if (result.outcome == RepairOutcome::Unrecoverable)
+            throw OperationError(std::u16string(kUnrecoverableMessage));
+        for (const RepairCandidate& candidate : result.candidates) {
+            auto* item = new QTreeWidgetItem(&list);
+            item->setText(0, ToQString(RepairChainWords(candidate.chain)));
+            item->setText(1, QString::number(candidate.score, 'f', 1));
+            item->setText(2, Preview(candidate.text));
+            const QString id = QString::fromStdString(RepairChainId(candidate.chain));
+            item->setData(0, Qt::UserRole, id);
+            item->setToolTip(0, id);
+        }
+        list.setCurrentItem(list.topLevelItem(0));
+    });
+}
+
+// The whole text read through the selected candidate's chain.
+void MainWindow::showRepairCandidate() {
+    runHandler([this] {
+        const QTreeWidgetItem* item = m_ui->List_Mojibake->currentItem();
+        if (item == nullptr) return;
+        OperationOptions options;
+        options.chain = item->data(0, Qt::UserRole).toString().toStdString();
+        WriteText(*m_ui->Memo2_Mojibake,
+                  RunOperation(operations::kFixMojibake, m_garbledText, options));
+    });
+}
+
+void MainWindow::copyRepairedText() {
+    runHandler(
+        [this] { QApplication::clipboard()->setText(ToQString(ReadText(*m_ui->Memo2_Mojibake))); });
+}
+
+}  // namespace marvessa

@@ -1,0 +1,215 @@
+#include "repair/StrictConverter.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+
+#include <array>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace marvessa {
+namespace {
+
+// ICU's converters by their canonical names, so no alias table can swap them:
+// the Windows code pages the garbling programs use.
+const char* IcuName(Charset charset) {
+    switch (charset) {
+        case Charset::Utf8:
+            return "UTF-8";
+        case Charset::Gbk:
+            return "windows-936-2000";
+        case Charset::Gb18030:
+            return "gb18030";
+        case Charset::Big5:
+            return "windows-950-2000";
+        case Charset::Windows1252:
+            return "ibm-5348_P100-1997";
+        case Charset::Latin1:
+            return "ISO-8859-1";
+        case Charset::ShiftJis:
+            return "ibm-943_P15A-2003";
+        case Charset::Utf16Le:
+            return "UTF-16LE";
+        case Charset::Utf16Be:
+            return "UTF-16BE";
+    }
+    throw std::logic_error("unknown charset");
+}
+
+// Converters not in use, by charset, reset and ready; closed when the thread ends.
+struct ConverterPool {
+    std::array<std::vector<UConverter*>, kAllCharsets.size()> idle;
+    ~ConverterPool() {
+        for (auto& converters : idle)
+            for (UConverter* converter : converters) ucnv_close(converter);
+    }
+};
+thread_local ConverterPool pool;
+
+detail::ConverterPointer Open(Charset charset) {
+    std::vector<UConverter*>& idle = pool.idle[static_cast<size_t>(charset)];
+    if (!idle.empty()) {
+        detail::ConverterPointer converter(idle.back(), {charset});
+        idle.pop_back();
+        return converter;
+    }
+    UErrorCode error = U_ZERO_ERROR;
+    detail::ConverterPointer converter(ucnv_open(IcuName(charset), &error), {charset});
+    if (U_FAILURE(error))
+        throw std::runtime_error(std::string("ICU cannot open ") + IcuName(charset));
+    ucnv_setFallback(converter.get(), false);
+    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                          &error);
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                        &error);
+    if (U_FAILURE(error)) throw std::runtime_error("ICU refuses the stop callbacks");
+    return converter;
+}
+
+// Windows-1252's characters at 0x80..0x9F; 0 where it assigns none.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+// The byte of a character in Latin-1 or Windows-1252 as their decoders read
+// it, or none.
+std::optional<char> SingleByteLatinByte(char16_t unit) {
+    if (unit < 0x100) return static_cast<char>(unit);
+    for (unsigned i = 0; i < 32; ++i)
+        if (kWindows1252High[i] == unit) return static_cast<char>(0x80 + i);
+    return std::nullopt;
+}
+
+// IBM's code page 943 rotates three control codes (byte 1A is U+001C, 1C is
+// U+007F, 7F is U+001A); Windows keeps them in place. These undo the rotation
+// on the way in and out.
+char16_t ToIbm943(char16_t unit) {
+    switch (unit) {
+        case 0x1A:
+            return 0x1C;
+        case 0x1C:
+            return 0x7F;
+        case 0x7F:
+            return 0x1A;
+        default:
+            return unit;
+    }
+}
+char16_t FromIbm943(char16_t unit) {
+    switch (unit) {
+        case 0x1C:
+            return 0x1A;
+        case 0x7F:
+            return 0x1C;
+        case 0x1A:
+            return 0x7F;
+        default:
+            return unit;
+    }
+}
+bool HasRotatedControl(std::u16string_view units) {
+    return units.find_first_of(u"\x1A\x1C\x7F") != std::u16string_view::npos;
+}
+
+}  // namespace
+
+bool IsSingleByteLatin(Charset charset) {
+    return charset == Charset::Windows1252 || charset == Charset::Latin1;
+}
+
+bool IsWindows1252High(char16_t unit) {
+    return unit >= 0x100 && SingleByteLatinByte(unit).has_value();
+}
+
+void detail::ConverterReturn::operator()(UConverter* converter) const {
+    ucnv_reset(converter);
+    pool.idle[static_cast<size_t>(charset)].push_back(converter);
+}
+
+StrictEncoder::StrictEncoder(Charset charset)
+    : charset_(charset),
+      converter_(IsSingleByteLatin(charset) ? detail::ConverterPointer(nullptr, {charset})
+                                            : Open(charset)) {}
+
+bool StrictEncoder::encode(std::u16string_view units, std::string& out, bool last) {
+    if (failed_) return false;
+    if (units.find(u'\uFFFD') != std::u16string_view::npos) {
+        failed_ = true;
+        return false;
+    }
+    if (IsSingleByteLatin(charset_)) {
+        const size_t start = out.size();
+        out.resize(start + units.size());
+        for (size_t i = 0; i < units.size(); ++i) {
+            const std::optional<char> byte = SingleByteLatinByte(units[i]);
+            if (!byte) {
+                out.resize(start + i);
+                failed_ = true;
+                return false;
+            }
+            out[start + i] = *byte;
+        }
+        return true;
+    }
+    if (charset_ == Charset::ShiftJis && HasRotatedControl(units)) {
+        mapped_.assign(units);
+        for (char16_t& unit : mapped_) unit = ToIbm943(unit);
+        units = mapped_;
+    }
+    const UChar* source = reinterpret_cast<const UChar*>(units.data());
+    const UChar* const sourceEnd = source + units.size();
+    const size_t maxBytes = static_cast<size_t>(ucnv_getMaxCharSize(converter_.get()));
+    size_t start = out.size();
+    for (;;) {
+        out.resize(start + units.size() * maxBytes + 16);
+        char* target = out.data() + start;
+        UErrorCode error = U_ZERO_ERROR;
+        ucnv_fromUnicode(converter_.get(), &target, out.data() + out.size(), &source, sourceEnd,
+                         nullptr, last, &error);
+        start = static_cast<size_t>(target - out.data());
+        out.resize(start);
+        if (error == U_BUFFER_OVERFLOW_ERROR) continue;
+        if (U_FAILURE(error)) {
+            failed_ = true;
+            return false;
+        }
+        return true;
+    }
+}
+
+StrictDecoder::StrictDecoder(Charset charset) : charset_(charset), converter_(Open(charset)) {}
+
+bool StrictDecoder::decode(std::string_view bytes, std::u16string& out, bool last) {
+    if (failed_) return false;
+    const char* source = bytes.data();
+    const char* const sourceEnd = source + bytes.size();
+    const size_t begin = out.size();
+    size_t start = begin;
+    for (;;) {
+        // No charset here gives more units than bytes, but a cut sequence
+        // completed by this piece may add two.
+        out.resize(start + bytes.size() + 16);
+        UChar* const base = reinterpret_cast<UChar*>(out.data());
+        UChar* target = base + start;
+        UErrorCode error = U_ZERO_ERROR;
+        ucnv_toUnicode(converter_.get(), &target, base + out.size(), &source, sourceEnd, nullptr,
+                       last, &error);
+        start = static_cast<size_t>(target - base);
+        out.resize(start);
+        if (error == U_BUFFER_OVERFLOW_ERROR) continue;
+        if (U_FAILURE(error)) {
+            failed_ = true;
+            return false;
+        }
+        break;
+    }
+    if (charset_ == Charset::ShiftJis)
+        for (size_t i = begin; i < out.size(); ++i) out[i] = FromIbm943(out[i]);
+    return true;
+}
+
+}  // namespace marvessa

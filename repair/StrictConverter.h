@@ -1,0 +1,72 @@
+#pragma once
+
+#include "repair/Charset.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct UConverter;
+
+namespace marvessa {
+
+namespace detail {
+// Gives an ICU converter back to the thread's pool: opening one costs more
+// than converting a short text, and a repair tries a hundred chains.
+struct ConverterReturn {
+    Charset charset;
+    void operator()(UConverter* converter) const;
+};
+using ConverterPointer = std::unique_ptr<UConverter, ConverterReturn>;
+}  // namespace detail
+
+// Text to the bytes of a charset, a piece at a time, exactly or not at all: a
+// character the charset lacks, a lone surrogate or U+FFFD (the mark of bytes
+// a decoder already lost) ends the conversion. A surrogate pair cut by the end
+// of a piece is completed by the next.
+//
+// Latin-1 and Windows-1252 are written alike, as the decoders that made the
+// text read them: the characters Windows gives 0x80..0x9F, and U+0080..U+009F
+// as the bytes of their codes (Latin-1's reading, and Windows' for its five
+// unassigned bytes). Either reading of a byte gives it back, so a text read
+// with one never fails half-way for a byte only the other reads, and nothing
+// is dropped.
+class StrictEncoder {
+  public:
+    explicit StrictEncoder(Charset charset);
+
+    // Appends the bytes of the units; false once the text cannot be written
+    // exactly, and from then on. `last`: the units end the text.
+    bool encode(std::u16string_view units, std::string& out, bool last);
+
+  private:
+    Charset charset_;
+    detail::ConverterPointer converter_;
+    std::u16string mapped_;
+    bool failed_ = false;
+};
+
+// Bytes of a charset to text, a piece at a time, exactly or not at all: bytes
+// that form no character end the conversion. A sequence cut by the end of a
+// piece is completed by the next.
+class StrictDecoder {
+  public:
+    explicit StrictDecoder(Charset charset);
+
+    // Appends the text of the bytes; false once they are not text in the
+    // charset, and from then on. `last`: the bytes end the input; a sequence
+    // left unfinished then is not text.
+    bool decode(std::string_view bytes, std::u16string& out, bool last);
+
+  private:
+    Charset charset_;
+    detail::ConverterPointer converter_;
+    bool failed_ = false;
+};
+
+// Latin-1 or Windows-1252: written alike (see StrictEncoder).
+bool IsSingleByteLatin(Charset charset);
+// One of the characters Windows-1252 reads 0x80..0x9F as (€, …, “).
+bool IsWindows1252High(char16_t unit);
+
+}  // namespace marvessa
