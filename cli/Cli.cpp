@@ -21,7 +21,7 @@ namespace {
 
 // Standard input is read, transformed and written a block at a time, so that
 // memory stays bounded whatever the size of the input.
-constexpr size_t kBlockSize = 1 << 20;
+constexpr size_t kBlockSize = 1 << 18;
 // Output held back until an operation that can fail has succeeded stays in
 // memory up to this size, then goes to a temporary file.
 constexpr size_t kHeldInMemory = 16 << 20;

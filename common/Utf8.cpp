@@ -105,6 +105,105 @@ unsigned char* WriteUtf8(unsigned char* p, char32_t c) {
     return p;
 }
 
+// How many leading bytes are whole runs of five three-byte sequences with
+// leads E1..EC, EE or EF, checked sixteen bytes at a time; their units are
+// written when Write.
+template <bool Write>
+size_t ThreeByteRun(const unsigned char* data, size_t size, char16_t*& p) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i top2 = _mm_set1_epi8(static_cast<char>(0xC0));
+    const __m128i trail = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i top4 = _mm_set1_epi8(static_cast<char>(0xF0));
+    const __m128i lead = _mm_set1_epi8(static_cast<char>(0xE0));
+    const __m128i surrogateLead = _mm_set1_epi8(static_cast<char>(0xED));
+    constexpr int kLeads = 0x1249;   // bytes 0, 3, 6, 9, 12
+    constexpr int kTrails = 0x6DB6;  // the two after each
+    for (; i + 16 <= size; i += 15) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const int trails = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, top2), trail));
+        const int leads = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, top4), lead)) &
+                          ~_mm_movemask_epi8(_mm_cmpeq_epi8(v, lead)) &
+                          ~_mm_movemask_epi8(_mm_cmpeq_epi8(v, surrogateLead));
+        if ((leads & 0x7FFF) != kLeads || (trails & 0x7FFF) != kTrails) break;
+        if constexpr (Write) {
+            for (size_t k = i; k < i + 15; k += 3)
+                *p++ = static_cast<char16_t>((data[k] & 0x0F) << 12 | (data[k + 1] & 0x3F) << 6 |
+                                             (data[k + 2] & 0x3F));
+        }
+    }
+#else
+    (void)data;
+    (void)size;
+    (void)p;
+#endif
+    return i;
+}
+
+// Decodes (Write) or only checks the bytes; see Utf8Decoder::decodeComplete.
+// Two instances, so that checking pays for no output.
+template <bool Write>
+size_t DecodeRun(Utf8Policy policy, const unsigned char* data, size_t size, bool atEnd,
+                 char16_t*& p) {
+    // One unit per byte at most. Without an output the bytes are only checked.
+    const auto put = [&p](char16_t unit) {
+        if constexpr (Write) *p++ = unit;
+    };
+    size_t i = 0;
+    while (i < size) {
+        const size_t ascii = AsciiPrefix(data + i, size - i);
+        if constexpr (Write) {
+            WidenAscii(data + i, ascii, p);
+            p += ascii;
+        }
+        i += ascii;
+        // Most CJK text is three-byte sequences whose second byte needs no
+        // range check beyond 80..BF (leads E1..EC, EE, EF): five of them are
+        // checked at once where sixteen bytes remain, then one at a time.
+        i += ThreeByteRun<Write>(data + i, size - i, p);
+        while (i + 2 < size && data[i] >= 0xE1 && data[i] <= 0xEF && data[i] != 0xED &&
+               (data[i + 1] & 0xC0) == 0x80 && (data[i + 2] & 0xC0) == 0x80) {
+            put(static_cast<char16_t>((data[i] & 0x0F) << 12 | (data[i + 1] & 0x3F) << 6 |
+                                      (data[i + 2] & 0x3F)));
+            i += 3;
+        }
+        if (i == size) break;
+        const unsigned char lead = data[i];
+        if (lead < 0x80) continue;
+        const int length = SequenceLength(lead);
+        // Take trail bytes while they fit; what is taken is the maximal
+        // subpart, which lenient decoding replaces by one U+FFFD.
+        size_t taken = 1;
+        if (length > 1) {
+            while (taken < static_cast<size_t>(length) && i + taken < size) {
+                const unsigned char byte = data[i + taken];
+                const bool fits = taken == 1 ? SecondByteFits(lead, byte) : (byte & 0xC0) == 0x80;
+                if (!fits) break;
+                ++taken;
+            }
+        }
+        if (length > 1 && taken == static_cast<size_t>(length)) {
+            char32_t c = lead & (0xFF >> (length + 1));
+            for (int k = 1; k < length; ++k) c = (c << 6) | (data[i + k] & 0x3F);
+            if (c < 0x10000) {
+                put(static_cast<char16_t>(c));
+            } else {
+                c -= 0x10000;
+                put(static_cast<char16_t>(0xD800 + (c >> 10)));
+                put(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+            }
+        } else if (!atEnd && i + taken == size && length > 1) {
+            break;  // cut by the end of the piece: wait for the rest
+        } else if (policy == Utf8Policy::Strict) {
+            throw EncodingError(std::u16string(kNoMappingMessage));
+        } else {
+            put(static_cast<char16_t>(kReplacement));
+        }
+        i += taken;
+    }
+    return i;
+}
+
 }  // namespace
 
 void AppendUtf8(std::string& out, char32_t codePoint) {
@@ -168,61 +267,8 @@ std::string EncodeUtf8(std::u16string_view text) {
 
 size_t Utf8Decoder::decodeComplete(const unsigned char* data, size_t size, bool atEnd,
                                    char16_t*& p) {
-    // One unit per byte at most. Without an output the bytes are only checked.
-    const auto put = [&p](char16_t unit) {
-        if (p) *p++ = unit;
-    };
-    size_t i = 0;
-    while (i < size) {
-        const size_t ascii = AsciiPrefix(data + i, size - i);
-        if (p) {
-            WidenAscii(data + i, ascii, p);
-            p += ascii;
-        }
-        i += ascii;
-        // Most CJK text is three-byte sequences whose second byte needs no
-        // range check beyond 80..BF (leads E1..EC, EE, EF).
-        while (i + 2 < size && data[i] >= 0xE1 && data[i] <= 0xEF && data[i] != 0xED &&
-               (data[i + 1] & 0xC0) == 0x80 && (data[i + 2] & 0xC0) == 0x80) {
-            put(static_cast<char16_t>((data[i] & 0x0F) << 12 | (data[i + 1] & 0x3F) << 6 |
-                                      (data[i + 2] & 0x3F)));
-            i += 3;
-        }
-        if (i == size) break;
-        const unsigned char lead = data[i];
-        if (lead < 0x80) continue;
-        const int length = SequenceLength(lead);
-        // Take trail bytes while they fit; what is taken is the maximal
-        // subpart, which lenient decoding replaces by one U+FFFD.
-        size_t taken = 1;
-        if (length > 1) {
-            while (taken < static_cast<size_t>(length) && i + taken < size) {
-                const unsigned char byte = data[i + taken];
-                const bool fits = taken == 1 ? SecondByteFits(lead, byte) : (byte & 0xC0) == 0x80;
-                if (!fits) break;
-                ++taken;
-            }
-        }
-        if (length > 1 && taken == static_cast<size_t>(length)) {
-            char32_t c = lead & (0xFF >> (length + 1));
-            for (int k = 1; k < length; ++k) c = (c << 6) | (data[i + k] & 0x3F);
-            if (c < 0x10000) {
-                put(static_cast<char16_t>(c));
-            } else {
-                c -= 0x10000;
-                put(static_cast<char16_t>(0xD800 + (c >> 10)));
-                put(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-            }
-        } else if (!atEnd && i + taken == size && length > 1) {
-            break;  // cut by the end of the piece: wait for the rest
-        } else if (policy_ == Utf8Policy::Strict) {
-            throw EncodingError(std::u16string(kNoMappingMessage));
-        } else {
-            put(static_cast<char16_t>(kReplacement));
-        }
-        i += taken;
-    }
-    return i;
+    return p ? DecodeRun<true>(policy_, data, size, atEnd, p)
+             : DecodeRun<false>(policy_, data, size, atEnd, p);
 }
 
 char16_t* Utf8Decoder::run(std::string_view bytes, char16_t* p) {

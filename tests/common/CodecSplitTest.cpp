@@ -83,6 +83,45 @@ TEST(CodecPieces, Utf8DecoderCompletesSequencesCutByAPiece) {
     }
 }
 
+// Long runs of CJK characters take a sixteen-byte path; a stray byte anywhere
+// in them must still give what ICU's UTF-8 converter gives (one U+FFFD per
+// maximal ill-formed subsequence), and strict decoding must still fail.
+TEST(CodecPieces, Utf8DecoderAgreesWithIcuOnLongCjkRunsWithStrayBytes) {
+    std::mt19937 random(8);
+    std::uniform_int_distribution<int> cjk(0x4E00, 0x9FFF), byte(0, 255);
+    UErrorCode error = U_ZERO_ERROR;
+    UConverter* icu = ucnv_open("UTF-8", &error);
+    for (int i = 0; i < 400; ++i) {
+        std::u16string text;
+        for (int n = 0; n < 40; ++n) text += static_cast<char16_t>(cjk(random));
+        if (i % 4 == 0) text[static_cast<size_t>(i) % text.size()] = u'\uE000';  // lead EE
+        std::string bytes = EncodeUtf8(text);
+        const bool stray = i % 2 == 1;
+        if (stray)
+            bytes[static_cast<size_t>(byte(random)) % bytes.size()] =
+                static_cast<char>(byte(random));
+        std::u16string expected(bytes.size() + 1, u'\0');
+        error = U_ZERO_ERROR;
+        const int32_t length =
+            ucnv_toUChars(icu, expected.data(), static_cast<int32_t>(expected.size()), bytes.data(),
+                          static_cast<int32_t>(bytes.size()), &error);
+        ASSERT_TRUE(U_SUCCESS(error));
+        expected.resize(static_cast<size_t>(length));
+        ASSERT_EQ(DecodeUtf8(bytes, Utf8Policy::Lenient), expected);
+        const bool wellFormed = expected.find(u'\uFFFD') == std::u16string::npos;
+        Utf8Decoder checker(Utf8Policy::Strict);
+        bool failed = false;
+        try {
+            checker.check(bytes);
+            checker.finishCheck();
+        } catch (const EncodingError&) {
+            failed = true;
+        }
+        ASSERT_EQ(failed, !wellFormed);
+    }
+    ucnv_close(icu);
+}
+
 // ICU converting the whole text at once, writing "?" for every character it
 // cannot hold (its stock substitution would drop default-ignorable ones).
 void WriteQuestionMark(const void*, UConverterFromUnicodeArgs* args, const UChar*, int32_t, UChar32,
@@ -125,9 +164,8 @@ std::u16string IcuFromCodePage936(std::string_view bytes) {
     UErrorCode error = U_ZERO_ERROR;
     UConverter* converter = ucnv_open("windows-936", &error);
     std::u16string out(bytes.size() + 1, u'\0');
-    const int32_t length =
-        ucnv_toUChars(converter, out.data(), static_cast<int32_t>(out.size()), bytes.data(),
-                      static_cast<int32_t>(bytes.size()), &error);
+    const int32_t length = ucnv_toUChars(converter, out.data(), static_cast<int32_t>(out.size()),
+                                         bytes.data(), static_cast<int32_t>(bytes.size()), &error);
     ucnv_close(converter);
     EXPECT_TRUE(U_SUCCESS(error)) << u_errorName(error);
     out.resize(static_cast<size_t>(length));
