@@ -146,7 +146,7 @@ template <bool Write>
 size_t DecodeRun(Utf8Policy policy, const unsigned char* data, size_t size, bool atEnd,
                  char16_t*& p) {
     // One unit per byte at most. Without an output the bytes are only checked.
-    const auto put = [&p](char16_t unit) {
+    const auto put = [&](char16_t unit) {
         if constexpr (Write) *p++ = unit;
     };
     size_t i = 0;
