@@ -24,7 +24,7 @@ namespace {
 constexpr size_t kBlockSize = 1 << 18;
 // Output held back until an operation that can fail has succeeded stays in
 // memory up to this size, then goes to a temporary file.
-constexpr size_t kHeldInMemory = 16 << 20;
+constexpr size_t kHeldInMemory = 32 << 20;
 
 struct UsageError {
     std::string message;

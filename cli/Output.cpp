@@ -1,8 +1,16 @@
 #include "cli/Output.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace marvessa::cli {
 namespace {
@@ -25,30 +33,62 @@ void StreamOutput::commit() {
     if (!out_) throw WriteError{LastErrorOr(EIO)};
 }
 
+void HeldOutput::ChunkFree::operator()(char* chunk) const {
+    std::free(chunk);
+}
+
+namespace {
+
+// A huge page on Linux, so a chunk costs one page fault rather than 512.
+constexpr size_t kChunkSize = size_t{2} << 20;
+
+char* NewChunk() {
+    void* chunk = std::aligned_alloc(kChunkSize, kChunkSize);
+    if (!chunk) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(chunk, kChunkSize, MADV_HUGEPAGE);  // only advice: failure is harmless
+#endif
+    return static_cast<char*>(chunk);
+}
+
+}  // namespace
+
 void HeldOutput::write(std::string_view bytes) {
-    if (!file_ && memory_.size() + bytes.size() <= memoryLimit_) {
-        memory_.append(bytes);
-        return;
+    while (!bytes.empty() && !file_) {
+        if (chunks_.empty() || lastChunkUsed_ == kChunkSize) {
+            if ((chunks_.size() + 1) * kChunkSize > memoryLimit_) break;
+            chunks_.emplace_back(NewChunk());
+            lastChunkUsed_ = 0;
+        }
+        const size_t n = std::min(bytes.size(), kChunkSize - lastChunkUsed_);
+        std::memcpy(chunks_.back().get() + lastChunkUsed_, bytes.data(), n);
+        lastChunkUsed_ += n;
+        bytes.remove_prefix(n);
     }
+    if (!bytes.empty()) writeToFile(bytes);
+}
+
+void HeldOutput::writeToFile(std::string_view bytes) {
+    errno = 0;
     if (!file_) {
-        errno = 0;
         file_.reset(std::tmpfile());
         if (!file_) throw WriteError{LastErrorOr(EIO)};
-        write(std::exchange(memory_, {}));
     }
-    errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size())
         throw WriteError{LastErrorOr(EIO)};
 }
 
 void HeldOutput::discard() {
-    std::string().swap(memory_);
+    chunks_.clear();
+    lastChunkUsed_ = 0;
     file_.reset();
 }
 
 void HeldOutput::commit() {
-    target_.write(memory_);
-    memory_.clear();
+    for (size_t i = 0; i < chunks_.size(); ++i)
+        target_.write({chunks_[i].get(), i + 1 < chunks_.size() ? kChunkSize : lastChunkUsed_});
+    chunks_.clear();
+    lastChunkUsed_ = 0;
     if (file_) {
         errno = 0;
         if (std::fflush(file_.get()) != 0) throw WriteError{LastErrorOr(EIO)};

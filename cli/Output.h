@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace marvessa::cli {
 
@@ -34,7 +35,8 @@ class StreamOutput final : public Output {
 };
 
 // Held back until commit(), so that a failure leaves the stream untouched:
-// in memory up to a limit, beyond it in an unlinked temporary file.
+// the first bytes in memory up to a limit, the rest in an unlinked temporary
+// file.
 class HeldOutput final : public Output {
   public:
     HeldOutput(Output& target, size_t memoryLimit) : target_(target), memoryLimit_(memoryLimit) {}
@@ -47,10 +49,19 @@ class HeldOutput final : public Output {
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
+    struct ChunkFree {
+        void operator()(char* chunk) const;
+    };
+    using Chunk = std::unique_ptr<char[], ChunkFree>;
+
+    void writeToFile(std::string_view bytes);
 
     Output& target_;
     size_t memoryLimit_;
-    std::string memory_;
+    // Fixed-size chunks rather than one growing buffer: nothing is copied as
+    // the result grows.
+    std::vector<Chunk> chunks_;
+    size_t lastChunkUsed_ = 0;
     std::unique_ptr<std::FILE, FileCloser> file_;
 };
 
