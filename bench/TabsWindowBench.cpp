@@ -58,15 +58,15 @@ void WriteControl(QWidget* control, std::u16string_view text) {
     }
 }
 
-// One action button of a tab: the control it reads and, for a decoding
-// button, the button whose output it decodes (clicked once beforehand on the
-// same text, so the decoder works on real input).
+// One action button of a tab: the control it reads, the control it writes
+// and, for a decoding button, the button whose output it decodes (clicked
+// once beforehand on the same text, so the decoder works on real input).
 struct Action {
     const char* button;
     const char* source;
+    const char* target;
     const char* encoder = nullptr;
     const char* encoderSource = nullptr;
-    const char* clearedTarget = nullptr;  // appended to by the button: emptied each time
 };
 
 void ClickOnMebibyte(benchmark::State& state, const Action& action) {
@@ -81,13 +81,14 @@ void ClickOnMebibyte(benchmark::State& state, const Action& action) {
         WriteControl(window.control<QWidget>(action.source), text);
     }
     QApplication::processEvents();
+    auto* output = window.control<QWidget>(action.target);
     for (auto _ : state) {
-        if (action.clearedTarget) {
-            state.PauseTiming();
-            WriteControl(window.control<QWidget>(action.clearedTarget), u"");
-            QApplication::processEvents();
-            state.ResumeTiming();
-        }
+        // Emptied first, untimed: a window skips writing a control the text it
+        // already holds, and every click should pay for a real write.
+        state.PauseTiming();
+        WriteControl(output, u"");
+        QApplication::processEvents();
+        state.ResumeTiming();
         target->click();
         QApplication::processEvents();
     }
@@ -96,33 +97,33 @@ void ClickOnMebibyte(benchmark::State& state, const Action& action) {
 }
 
 const Action kActions[] = {
-    {"Button3", "Memo_E_DES"},
-    {"Button4", "Memo_D_DES", "Button3", "Memo_E_DES"},
-    {"Button27", "Memo1_AES"},
-    {"Button28", "Memo2_AES", "Button27", "Memo1_AES"},
-    {"Button23", "Memo1_Base64"},
-    {"Button24", "Memo2_Base64", "Button23", "Memo1_Base64"},
-    {"Button7", "Memo_1_URLEncode"},
-    {"Button8", "Memo_2_URLEncode", "Button7", "Memo_1_URLEncode"},
-    {"Button5", "Memo1_UnicodeCN"},
-    {"Button10", "Memo2_UnicodeCN", "Button5", "Memo1_UnicodeCN"},
-    {"Button9", "Memo_J"},
-    {"Button11", "Memo_F"},
-    {"Button12", "Memo1_txtfanzhuan"},
-    {"Button13", "Memo2_txtfanzhuan"},
-    {"Button14", "Memo1_ZiMu"},
-    {"Button15", "Memo2_ZiMu"},
-    {"Button16", "Memo1_py"},
-    {"Button17", "Memo1_py"},
-    {"Button26", "Memo1_py"},
-    {"Button_Md5", "Edit1_MD5"},
-    {"Button_Md4", "Edit1_MD5"},
-    {"Button_sha1", "Edit1_MD5"},
-    {"Button18", "Edit1_QuWeiMa", nullptr, nullptr, "Edit2_QuWeiMa"},
-    {"Button21", "Edit1_utf8"},
-    {"Button22", "Edit2_utf8", "Button21", "Edit1_utf8"},
-    {"Button20", "Memo1_Escape"},
-    {"Button25", "Memo2_Escape", "Button20", "Memo1_Escape"},
+    {"Button3", "Memo_E_DES", "Memo_D_DES"},
+    {"Button4", "Memo_D_DES", "Memo_E_DES", "Button3", "Memo_E_DES"},
+    {"Button27", "Memo1_AES", "Memo2_AES"},
+    {"Button28", "Memo2_AES", "Memo1_AES", "Button27", "Memo1_AES"},
+    {"Button23", "Memo1_Base64", "Memo2_Base64"},
+    {"Button24", "Memo2_Base64", "Memo1_Base64", "Button23", "Memo1_Base64"},
+    {"Button7", "Memo_1_URLEncode", "Memo_2_URLEncode"},
+    {"Button8", "Memo_2_URLEncode", "Memo_1_URLEncode", "Button7", "Memo_1_URLEncode"},
+    {"Button5", "Memo1_UnicodeCN", "Memo2_UnicodeCN"},
+    {"Button10", "Memo2_UnicodeCN", "Memo1_UnicodeCN", "Button5", "Memo1_UnicodeCN"},
+    {"Button9", "Memo_J", "Memo_F"},
+    {"Button11", "Memo_F", "Memo_J"},
+    {"Button12", "Memo1_txtfanzhuan", "Memo2_txtfanzhuan"},
+    {"Button13", "Memo2_txtfanzhuan", "Memo1_txtfanzhuan"},
+    {"Button14", "Memo1_ZiMu", "Memo2_ZiMu"},
+    {"Button15", "Memo2_ZiMu", "Memo1_ZiMu"},
+    {"Button16", "Memo1_py", "Memo2_py"},
+    {"Button17", "Memo1_py", "Memo2_py"},
+    {"Button26", "Memo1_py", "Memo2_py"},
+    {"Button_Md5", "Edit1_MD5", "Edit2_MD5_32"},
+    {"Button_Md4", "Edit1_MD5", "Edit2_MD4_32"},
+    {"Button_sha1", "Edit1_MD5", "Edit_sha1"},
+    {"Button18", "Edit1_QuWeiMa", "Edit2_QuWeiMa"},
+    {"Button21", "Edit1_utf8", "Edit2_utf8"},
+    {"Button22", "Edit2_utf8", "Edit1_utf8", "Button21", "Edit1_utf8"},
+    {"Button20", "Memo1_Escape", "Memo2_Escape"},
+    {"Button25", "Memo2_Escape", "Memo1_Escape", "Button20", "Memo1_Escape"},
 };
 
 // "汉字←位码" reads one code, never a mebibyte: its click on a code.
