@@ -184,112 +184,35 @@ using State = uint32_t[4];
         for (int n = 0; n < 4; ++n) block[4 * j + n] = Byte(s[j], n);
 }
 
-// The rounds are written out per key size so that the compiler keeps the
-// state in registers and the round keys at fixed offsets.
+// Two rounds a step, from s to t and back, fully unrolled, so that the
+// compiler keeps the state in registers and the round keys at fixed offsets.
+// An AES has an even number of rounds: after the pairs come one inner round
+// and the last.
 
-void EncryptBlock128(const uint8_t* input, const uint32_t* rk, uint8_t* output) {
+template <int Rounds>
+void EncryptBlock(const uint8_t* input, const uint32_t* rk, uint8_t* output) {
     State s, t;
     Load(input, rk, s);
-    EncryptRound(s, rk + 4, t);
-    EncryptRound(t, rk + 8, s);
-    EncryptRound(s, rk + 12, t);
-    EncryptRound(t, rk + 16, s);
-    EncryptRound(s, rk + 20, t);
-    EncryptRound(t, rk + 24, s);
-    EncryptRound(s, rk + 28, t);
-    EncryptRound(t, rk + 32, s);
-    EncryptRound(s, rk + 36, t);
-    EncryptLastRound(t, rk + 40, s);
+#pragma GCC unroll 8
+    for (int r = 1; r < Rounds - 1; r += 2) {
+        EncryptRound(s, rk + 4 * r, t);
+        EncryptRound(t, rk + 4 * (r + 1), s);
+    }
+    EncryptRound(s, rk + 4 * (Rounds - 1), t);
+    EncryptLastRound(t, rk + 4 * Rounds, s);
     Store(s, output);
 }
 
-void EncryptBlock192(const uint8_t* input, const uint32_t* rk, uint8_t* output) {
+// The decryption rounds walk the schedule backwards.
+template <int Rounds>
+void DecryptBlock(const uint8_t* input, const uint32_t* rk, uint8_t* output) {
     State s, t;
-    Load(input, rk, s);
-    EncryptRound(s, rk + 4, t);
-    EncryptRound(t, rk + 8, s);
-    EncryptRound(s, rk + 12, t);
-    EncryptRound(t, rk + 16, s);
-    EncryptRound(s, rk + 20, t);
-    EncryptRound(t, rk + 24, s);
-    EncryptRound(s, rk + 28, t);
-    EncryptRound(t, rk + 32, s);
-    EncryptRound(s, rk + 36, t);
-    EncryptRound(t, rk + 40, s);
-    EncryptRound(s, rk + 44, t);
-    EncryptLastRound(t, rk + 48, s);
-    Store(s, output);
-}
-
-void EncryptBlock256(const uint8_t* input, const uint32_t* rk, uint8_t* output) {
-    State s, t;
-    Load(input, rk, s);
-    EncryptRound(s, rk + 4, t);
-    EncryptRound(t, rk + 8, s);
-    EncryptRound(s, rk + 12, t);
-    EncryptRound(t, rk + 16, s);
-    EncryptRound(s, rk + 20, t);
-    EncryptRound(t, rk + 24, s);
-    EncryptRound(s, rk + 28, t);
-    EncryptRound(t, rk + 32, s);
-    EncryptRound(s, rk + 36, t);
-    EncryptRound(t, rk + 40, s);
-    EncryptRound(s, rk + 44, t);
-    EncryptRound(t, rk + 48, s);
-    EncryptRound(s, rk + 52, t);
-    EncryptLastRound(t, rk + 56, s);
-    Store(s, output);
-}
-
-void DecryptBlock128(const uint8_t* input, const uint32_t* rk, uint8_t* output) {
-    State s, t;
-    Load(input, rk + 40, s);
-    DecryptRound(s, rk + 36, t);
-    DecryptRound(t, rk + 32, s);
-    DecryptRound(s, rk + 28, t);
-    DecryptRound(t, rk + 24, s);
-    DecryptRound(s, rk + 20, t);
-    DecryptRound(t, rk + 16, s);
-    DecryptRound(s, rk + 12, t);
-    DecryptRound(t, rk + 8, s);
-    DecryptRound(s, rk + 4, t);
-    DecryptLastRound(t, rk, s);
-    Store(s, output);
-}
-
-void DecryptBlock192(const uint8_t* input, const uint32_t* rk, uint8_t* output) {
-    State s, t;
-    Load(input, rk + 48, s);
-    DecryptRound(s, rk + 44, t);
-    DecryptRound(t, rk + 40, s);
-    DecryptRound(s, rk + 36, t);
-    DecryptRound(t, rk + 32, s);
-    DecryptRound(s, rk + 28, t);
-    DecryptRound(t, rk + 24, s);
-    DecryptRound(s, rk + 20, t);
-    DecryptRound(t, rk + 16, s);
-    DecryptRound(s, rk + 12, t);
-    DecryptRound(t, rk + 8, s);
-    DecryptRound(s, rk + 4, t);
-    DecryptLastRound(t, rk, s);
-    Store(s, output);
-}
-
-void DecryptBlock256(const uint8_t* input, const uint32_t* rk, uint8_t* output) {
-    State s, t;
-    Load(input, rk + 56, s);
-    DecryptRound(s, rk + 52, t);
-    DecryptRound(t, rk + 48, s);
-    DecryptRound(s, rk + 44, t);
-    DecryptRound(t, rk + 40, s);
-    DecryptRound(s, rk + 36, t);
-    DecryptRound(t, rk + 32, s);
-    DecryptRound(s, rk + 28, t);
-    DecryptRound(t, rk + 24, s);
-    DecryptRound(s, rk + 20, t);
-    DecryptRound(t, rk + 16, s);
-    DecryptRound(s, rk + 12, t);
-    DecryptRound(t, rk + 8, s);
+    Load(input, rk + 4 * Rounds, s);
+#pragma GCC unroll 8
+    for (int r = Rounds - 1; r > 1; r -= 2) {
+        DecryptRound(s, rk + 4 * r, t);
+        DecryptRound(t, rk + 4 * (r - 1), s);
+    }
     DecryptRound(s, rk + 4, t);
     DecryptLastRound(t, rk, s);
     Store(s, output);
@@ -311,8 +234,8 @@ int RoundsOf(std::span<const uint32_t> schedule) {
 
 using PortableBlock = void (*)(const uint8_t*, const uint32_t*, uint8_t*);
 
-void RunBlocks(PortableBlock block, const uint32_t* schedule, const uint8_t* input,
-               uint8_t* output, size_t count) {
+void RunBlocks(PortableBlock block, const uint32_t* schedule, const uint8_t* input, uint8_t* output,
+               size_t count) {
     for (size_t i = 0; i < count; ++i) block(input + 16 * i, schedule, output + 16 * i);
 }
 
@@ -403,12 +326,14 @@ AesEngine AesPreferredEngine() {
     return AesHardwareAvailable() ? AesEngine::Hardware : AesEngine::Portable;
 }
 
-void AesEncryptBlocks(std::span<const uint32_t> expandedKey, const uint8_t* input,
-                      uint8_t* output, size_t count, AesEngine engine) {
+void AesEncryptBlocks(std::span<const uint32_t> expandedKey, const uint8_t* input, uint8_t* output,
+                      size_t count, AesEngine engine) {
     const int rounds = RoundsOf(expandedKey);
     if (engine == AesEngine::Hardware)
         return aes_hardware::EncryptBlocks(expandedKey.data(), rounds, input, output, count);
-    RunBlocks(rounds == 10 ? EncryptBlock128 : rounds == 12 ? EncryptBlock192 : EncryptBlock256,
+    RunBlocks(rounds == 10   ? EncryptBlock<10>
+              : rounds == 12 ? EncryptBlock<12>
+                             : EncryptBlock<14>,
               expandedKey.data(), input, output, count);
 }
 
@@ -417,7 +342,9 @@ void AesDecryptBlocks(std::span<const uint32_t> decryptionKey, const uint8_t* in
     const int rounds = RoundsOf(decryptionKey);
     if (engine == AesEngine::Hardware)
         return aes_hardware::DecryptBlocks(decryptionKey.data(), rounds, input, output, count);
-    RunBlocks(rounds == 10 ? DecryptBlock128 : rounds == 12 ? DecryptBlock192 : DecryptBlock256,
+    RunBlocks(rounds == 10   ? DecryptBlock<10>
+              : rounds == 12 ? DecryptBlock<12>
+                             : DecryptBlock<14>,
               decryptionKey.data(), input, output, count);
 }
 
