@@ -17,89 +17,78 @@ namespace {
 // the instructions' latency overlaps.
 constexpr size_t kLanes = 8;
 
-template <int Rounds>
-MARVESSA_AES_TARGET void Encrypt(const uint32_t* schedule, const uint8_t* input, uint8_t* output,
-                                 size_t count) {
-    __m128i key[Rounds + 1];
-    for (int r = 0; r <= Rounds; ++r)
-        key[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(schedule + 4 * r));
+enum class Direction { Encrypt, Decrypt };
+
+template <Direction D>
+MARVESSA_AES_TARGET inline __m128i Round(__m128i block, __m128i key) {
+    return D == Direction::Encrypt ? _mm_aesenc_si128(block, key) : _mm_aesdec_si128(block, key);
+}
+
+template <Direction D>
+MARVESSA_AES_TARGET inline __m128i LastRound(__m128i block, __m128i key) {
+    return D == Direction::Encrypt ? _mm_aesenclast_si128(block, key)
+                                   : _mm_aesdeclast_si128(block, key);
+}
+
+// Decryption is the equivalent inverse cipher, which is what AESDEC computes:
+// round keys from the last to the first, the inner ones already through
+// InvMixColumns.
+template <Direction D, int Rounds>
+MARVESSA_AES_TARGET void RunBlocks(const uint32_t* schedule, const uint8_t* input, uint8_t* output,
+                                   size_t count) {
+    __m128i key[Rounds + 1];  // in the order the rounds take them
+    for (int r = 0; r <= Rounds; ++r) {
+        const int word = 4 * (D == Direction::Encrypt ? r : Rounds - r);
+        key[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(schedule + word));
+    }
     const auto* in = reinterpret_cast<const __m128i*>(input);
     auto* out = reinterpret_cast<__m128i*>(output);
     size_t i = 0;
     for (; i + kLanes <= count; i += kLanes) {
         __m128i b[kLanes];
-        for (size_t j = 0; j < kLanes; ++j) b[j] = _mm_xor_si128(_mm_loadu_si128(in + i + j), key[0]);
-        for (int r = 1; r < Rounds; ++r)
-            for (size_t j = 0; j < kLanes; ++j) b[j] = _mm_aesenc_si128(b[j], key[r]);
         for (size_t j = 0; j < kLanes; ++j)
-            _mm_storeu_si128(out + i + j, _mm_aesenclast_si128(b[j], key[Rounds]));
+            b[j] = _mm_xor_si128(_mm_loadu_si128(in + i + j), key[0]);
+        for (int r = 1; r < Rounds; ++r)
+            for (size_t j = 0; j < kLanes; ++j) b[j] = Round<D>(b[j], key[r]);
+        for (size_t j = 0; j < kLanes; ++j)
+            _mm_storeu_si128(out + i + j, LastRound<D>(b[j], key[Rounds]));
     }
     for (; i < count; ++i) {
         __m128i b = _mm_xor_si128(_mm_loadu_si128(in + i), key[0]);
-        for (int r = 1; r < Rounds; ++r) b = _mm_aesenc_si128(b, key[r]);
-        _mm_storeu_si128(out + i, _mm_aesenclast_si128(b, key[Rounds]));
+        for (int r = 1; r < Rounds; ++r) b = Round<D>(b, key[r]);
+        _mm_storeu_si128(out + i, LastRound<D>(b, key[Rounds]));
     }
 }
 
-// The equivalent inverse cipher, which is what AESDEC computes: round keys
-// from the last to the first, the inner ones already through InvMixColumns.
-template <int Rounds>
-MARVESSA_AES_TARGET void Decrypt(const uint32_t* schedule, const uint8_t* input, uint8_t* output,
-                                 size_t count) {
-    __m128i key[Rounds + 1];
-    for (int r = 0; r <= Rounds; ++r)
-        key[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(schedule + 4 * r));
-    const auto* in = reinterpret_cast<const __m128i*>(input);
-    auto* out = reinterpret_cast<__m128i*>(output);
-    size_t i = 0;
-    for (; i + kLanes <= count; i += kLanes) {
-        __m128i b[kLanes];
-        for (size_t j = 0; j < kLanes; ++j)
-            b[j] = _mm_xor_si128(_mm_loadu_si128(in + i + j), key[Rounds]);
-        for (int r = Rounds - 1; r > 0; --r)
-            for (size_t j = 0; j < kLanes; ++j) b[j] = _mm_aesdec_si128(b[j], key[r]);
-        for (size_t j = 0; j < kLanes; ++j)
-            _mm_storeu_si128(out + i + j, _mm_aesdeclast_si128(b[j], key[0]));
+template <Direction D>
+void RunBlocks(const uint32_t* schedule, int rounds, const uint8_t* input, uint8_t* output,
+               size_t count) {
+    switch (rounds) {
+        case 10:
+            return RunBlocks<D, 10>(schedule, input, output, count);
+        case 12:
+            return RunBlocks<D, 12>(schedule, input, output, count);
+        case 14:
+            return RunBlocks<D, 14>(schedule, input, output, count);
     }
-    for (; i < count; ++i) {
-        __m128i b = _mm_xor_si128(_mm_loadu_si128(in + i), key[Rounds]);
-        for (int r = Rounds - 1; r > 0; --r) b = _mm_aesdec_si128(b, key[r]);
-        _mm_storeu_si128(out + i, _mm_aesdeclast_si128(b, key[0]));
-    }
+    throw std::invalid_argument("AES has 10, 12 or 14 rounds");
 }
 
 }  // namespace
 
 bool AesInstructionsAvailable() {
-    static const bool available =
-        __builtin_cpu_supports("aes") && __builtin_cpu_supports("sse4.1");
+    static const bool available = __builtin_cpu_supports("aes") && __builtin_cpu_supports("sse4.1");
     return available;
 }
 
-void EncryptBlocks(const uint32_t* expandedKey, int rounds, const uint8_t* input,
-                   uint8_t* output, size_t count) {
-    switch (rounds) {
-        case 10:
-            return Encrypt<10>(expandedKey, input, output, count);
-        case 12:
-            return Encrypt<12>(expandedKey, input, output, count);
-        case 14:
-            return Encrypt<14>(expandedKey, input, output, count);
-    }
-    throw std::invalid_argument("AES has 10, 12 or 14 rounds");
+void EncryptBlocks(const uint32_t* expandedKey, int rounds, const uint8_t* input, uint8_t* output,
+                   size_t count) {
+    RunBlocks<Direction::Encrypt>(expandedKey, rounds, input, output, count);
 }
 
-void DecryptBlocks(const uint32_t* decryptionKey, int rounds, const uint8_t* input,
-                   uint8_t* output, size_t count) {
-    switch (rounds) {
-        case 10:
-            return Decrypt<10>(decryptionKey, input, output, count);
-        case 12:
-            return Decrypt<12>(decryptionKey, input, output, count);
-        case 14:
-            return Decrypt<14>(decryptionKey, input, output, count);
-    }
-    throw std::invalid_argument("AES has 10, 12 or 14 rounds");
+void DecryptBlocks(const uint32_t* decryptionKey, int rounds, const uint8_t* input, uint8_t* output,
+                   size_t count) {
+    RunBlocks<Direction::Decrypt>(decryptionKey, rounds, input, output, count);
 }
 
 #else
