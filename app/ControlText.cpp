@@ -2,7 +2,10 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace marvessa {
 namespace {
@@ -64,8 +67,22 @@ std::u16string ReadText(const QLineEdit& edit) {
 
 void WriteText(QPlainTextEdit& memo, std::u16string_view text) {
     const QString stored = AsDocumentText(BeforeFirstNul(text));
-    if (stored == memo.document()->toRawText()) return;
-    memo.setPlainText(stored);
+    QTextDocument& document = *memo.document();
+    if (stored == document.toRawText()) return;
+    // A block's layout throws its shaped glyphs away once laid out unless told
+    // to keep them, and the cursor and every paint after it would shape a long
+    // line again. Replacing everything keeps the first block, and so its layout.
+    document.firstBlock().layout()->setCacheEnabled(true);
+    // As setPlainText does: one change, no undo step.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(stored);
+    cursor.endEditBlock();
+    document.setUndoRedoEnabled(undo);
+    memo.moveCursor(QTextCursor::Start);
 }
 
 void WriteText(QLineEdit& edit, std::u16string_view text) {
