@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The command line's promises about standard output, on the real program:
 # a failed write is an error, a reader that goes away ends the run quietly,
-# and a failing command leaves standard output empty even on a large input.
+# a failing command leaves standard output empty even on a large input, and a
+# large held-back result comes out whole.
 set -u
 cli=$1
 tmp=$(mktemp -d)
@@ -39,6 +40,14 @@ status=$?
 [ "$status" -eq 1 ] || fail "failing url-decode: exit status $status, expected 1"
 [ ! -s "$tmp/out" ] || fail "failing url-decode wrote $(stat -c %s "$tmp/out") bytes"
 [ -s "$tmp/err" ] || fail "failing url-decode said nothing"
+
+# A held-back result larger than what is kept in memory comes out whole and
+# in order: its first part from memory, the rest from the temporary file.
+seq 1 5000000 >"$tmp/numbers"
+base64 <"$tmp/numbers" >"$tmp/numbers.b64"
+"$cli" base64-decode -n <"$tmp/numbers.b64" >"$tmp/out" 2>"$tmp/err" ||
+    fail "base64-decode of $(stat -c %s "$tmp/numbers") bytes: exit status $?"
+cmp -s "$tmp/out" "$tmp/numbers" || fail "base64-decode of a large input gave other bytes"
 
 [ "$failures" -eq 0 ] && echo ok
 exit "$failures"
