@@ -52,10 +52,10 @@ void WriteUsage(std::ostream& out) {
            "\n"
            "Standard input streams through in blocks, so memory stays small (reverse\n"
            "alone holds the whole text). Commands that can fail on bad input (the\n"
-           "decoders, des-decrypt, aes-decrypt, quwei-char) write nothing until the\n"
-           "whole input has gone through. Exit status: 0 done, 1 the transform's error\n"
-           "or a write error, 2 a usage error or input that is not UTF-8, 3 an\n"
-           "internal error.\n"
+           "decoders, des-decrypt, aes-decrypt, quwei-char, fix-mojibake) write nothing\n"
+           "until the whole input has gone through. Exit status: 0 done, 1 the\n"
+           "transform's error or a write error, 2 a usage error or input that is not\n"
+           "UTF-8, 3 an internal error.\n"
            "\n"
            "Run 'marvessa-cli list' for the commands.\n";
 }
