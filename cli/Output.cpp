@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <utility>
 #include <vector>
 
 #if defined(__linux__)
@@ -17,6 +16,18 @@ namespace {
 
 int LastErrorOr(int fallback) {
     return errno != 0 ? errno : fallback;
+}
+
+// A huge page on Linux, so a chunk costs one page fault rather than 512.
+constexpr size_t kChunkSize = size_t{2} << 20;
+
+char* NewChunk() {
+    void* chunk = std::aligned_alloc(kChunkSize, kChunkSize);
+    if (!chunk) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(chunk, kChunkSize, MADV_HUGEPAGE);  // only advice: failure is harmless
+#endif
+    return static_cast<char*>(chunk);
 }
 
 }  // namespace
@@ -36,22 +47,6 @@ void StreamOutput::commit() {
 void HeldOutput::ChunkFree::operator()(char* chunk) const {
     std::free(chunk);
 }
-
-namespace {
-
-// A huge page on Linux, so a chunk costs one page fault rather than 512.
-constexpr size_t kChunkSize = size_t{2} << 20;
-
-char* NewChunk() {
-    void* chunk = std::aligned_alloc(kChunkSize, kChunkSize);
-    if (!chunk) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-    madvise(chunk, kChunkSize, MADV_HUGEPAGE);  // only advice: failure is harmless
-#endif
-    return static_cast<char*>(chunk);
-}
-
-}  // namespace
 
 void HeldOutput::write(std::string_view bytes) {
     while (!bytes.empty() && !file_) {

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <memory>
 #include <ostream>
-#include <string>
 #include <string_view>
 #include <vector>
 
