@@ -17,9 +17,6 @@
 
 namespace marvessa {
 
-QString ProductTitle;
-QString ProductCode;
-
 namespace {
 
 // "宋体" is rarely installed outside Windows; the fallbacks are Song-style CJK
@@ -121,16 +118,14 @@ void MainWindow::runHandler(const std::function<void()>& handler) {
     } catch (const OperationError& error) {
         m_dialogs.showError(ErrorBoxText(ToQString(error.message())));
     } catch (const std::exception& defect) {
-        m_dialogs.showError(ErrorBoxText(QString::fromUtf8(defect.what())));
+        m_dialogs.showError(InternalErrorBoxText(QString::fromUtf8(defect.what())));
     } catch (...) {
-        m_dialogs.showError(ErrorBoxText(QStringLiteral("unknown exception")));
+        m_dialogs.showError(InternalErrorBoxText(QStringLiteral("unknown exception")));
     }
 }
 
 void MainWindow::initializeProduct() {
-    ProductCode = QStringLiteral("Tessaril");
-    ProductTitle = QString::fromUtf8(kApplicationTitle);
-    setWindowTitle(ProductTitle + m_ui->Edit_SoftVer->text());
+    setWindowTitle(kProductTitle.toString() + m_ui->Edit_SoftVer->text());
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

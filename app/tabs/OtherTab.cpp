@@ -18,7 +18,7 @@ void MainWindow::openUpdatePage() {
     runHandler([this] {
         // Nothing is reported when no browser takes the address.
         QDesktopServices::openUrl(
-            QUrl(UpdateAddress(PublisherAddress(), ProductCode, m_ui->Edit_SoftVer->text())));
+            QUrl(UpdateAddress(PublisherAddress(), kProductCode.toString(), m_ui->Edit_SoftVer->text())));
     });
 }
 

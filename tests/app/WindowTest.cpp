@@ -82,8 +82,8 @@ class WindowTest : public QObject {
 void WindowTest::captionIsTitleAndVersion() {
     WindowHarness window;
     QCOMPARE(window.form.windowTitle(), QStringLiteral("Marvessa1.01.20190908"));
-    QCOMPARE(marvessa::ProductTitle, QStringLiteral("Marvessa"));
-    QCOMPARE(marvessa::ProductCode, QStringLiteral("Tessaril"));
+    QCOMPARE(marvessa::kProductTitle.toString(), QStringLiteral("Marvessa"));
+    QCOMPARE(marvessa::kProductCode.toString(), QStringLiteral("Tessaril"));
 }
 
 void WindowTest::tabsInOrder() {
@@ -445,7 +445,8 @@ void WindowTest::handlerErrorShownAndWindowStaysUsable() {
 
 // An error of a kind no handler expects (here a std::runtime_error from the
 // information box) ends the handler like any other: the wrapper shows it in
-// the error box instead of letting it end the program.
+// the error box as the program's own fault, not as a mistake in the input,
+// instead of letting it end the program.
 void WindowTest::unexpectedHandlerErrorShownAndWindowStaysUsable() {
     FailingMessageDialogs dialogs;
     marvessa::MainWindow form(dialogs);
@@ -458,7 +459,8 @@ void WindowTest::unexpectedHandlerErrorShownAndWindowStaysUsable() {
     QVERIFY(characters->text().isEmpty());
 
     QTest::mouseClick(button, Qt::LeftButton);  // empty input: the box is asked for
-    QCOMPARE(dialogs.errors, QStringList{QStringLiteral("message box unavailable.")});
+    QCOMPARE(dialogs.errors,
+             QStringList{QStringLiteral("程序内部错误（不是输入的问题）：message box unavailable.")});
 
     characters->setText(QStringLiteral("中"));
     QTest::mouseClick(button, Qt::LeftButton);
@@ -524,7 +526,7 @@ void WindowTest::decryptedZeroFillDoesNotShow() {
 void WindowTest::updateAddress() {
     WindowHarness window;
     const QString address = marvessa::UpdateAddress(
-        marvessa::PublisherAddress(), marvessa::ProductCode, window.text("Edit_SoftVer"));
+        marvessa::PublisherAddress(), marvessa::kProductCode.toString(), window.text("Edit_SoftVer"));
     QCOMPARE(address, marvessa::PublisherAddress() + QStringLiteral("/?v=Tessaril1.01.20190908"));
     QCOMPARE(marvessa::UpdateAddress(QStringLiteral("https://example.org/"),
                                      QStringLiteral("Tessaril"), QStringLiteral("1.0")),
