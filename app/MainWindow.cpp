@@ -54,8 +54,8 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
     }
     m_ui->Label1->setText(PublisherHost(PublisherAddress()));
     // The chain in words needs room; the score does not.
-    m_ui->List_Mojibake->setColumnWidth(0, 300);
-    m_ui->List_Mojibake->setColumnWidth(1, 50);
+    m_ui->RepairCandidateList->setColumnWidth(0, 300);
+    m_ui->RepairCandidateList->setColumnWidth(1, 50);
     m_ui->Edit_SoftVer->setText(
         QString::fromUtf8(kVersion.data(), static_cast<qsizetype>(kVersion.size())));
     connectHandlers();
@@ -99,9 +99,9 @@ void MainWindow::connectHandlers() {
     onClick(ui.Button22, &MainWindow::unescapeUtf8);
     onClick(ui.Button20, &MainWindow::escapeUnits);
     onClick(ui.Button25, &MainWindow::unescapeUnits);
-    onClick(ui.Button29, &MainWindow::repairMojibake);
-    onClick(ui.Button30, &MainWindow::copyRepairedText);
-    connect(ui.List_Mojibake, &QTreeWidget::currentItemChanged, this,
+    onClick(ui.RepairButton, &MainWindow::repairMojibake);
+    onClick(ui.CopyRepairedTextButton, &MainWindow::copyRepairedText);
+    connect(ui.RepairCandidateList, &QTreeWidget::currentItemChanged, this,
             &MainWindow::showRepairCandidate);
     // textChanged, not textEdited: typing, pasting, undo and writes all count.
     connect(ui.Edit1_MD5, &QLineEdit::textChanged, this, &MainWindow::updateDigests);

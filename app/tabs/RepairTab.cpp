@@ -29,10 +29,10 @@ QString Preview(std::u16string_view text) {
 // Lists every reading of the text, best first, and selects the best.
 void MainWindow::repairMojibake() {
     runHandler([this] {
-        QTreeWidget& list = *m_ui->List_Mojibake;
+        QTreeWidget& list = *m_ui->RepairCandidateList;
         list.clear();
-        WriteText(*m_ui->Memo2_Mojibake, u"");
-        m_garbledText = ReadText(*m_ui->Memo1_Mojibake);
+        WriteText(*m_ui->RepairedTextMemo, u"");
+        m_garbledText = ReadText(*m_ui->GarbledTextMemo);
         // A long text is judged by its beginning, as on the command line.
         const DecidingPart part = PartThatDecides(m_garbledText);
         const RepairResult result = FindRepairs(part.text, part.extent);
@@ -54,18 +54,18 @@ void MainWindow::repairMojibake() {
 // The whole text read through the selected candidate's chain.
 void MainWindow::showRepairCandidate() {
     runHandler([this] {
-        const QTreeWidgetItem* item = m_ui->List_Mojibake->currentItem();
+        const QTreeWidgetItem* item = m_ui->RepairCandidateList->currentItem();
         if (item == nullptr) return;
         OperationOptions options;
         options.chain = item->data(0, Qt::UserRole).toString().toStdString();
-        WriteText(*m_ui->Memo2_Mojibake,
+        WriteText(*m_ui->RepairedTextMemo,
                   RunOperation(operations::kFixMojibake, m_garbledText, options));
     });
 }
 
 void MainWindow::copyRepairedText() {
     runHandler(
-        [this] { QApplication::clipboard()->setText(ToQString(ReadText(*m_ui->Memo2_Mojibake))); });
+        [this] { QApplication::clipboard()->setText(ToQString(ReadText(*m_ui->RepairedTextMemo))); });
 }
 
 }  // namespace marvessa

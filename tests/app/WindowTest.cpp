@@ -100,7 +100,7 @@ void WindowTest::tabsInOrder() {
         {"TabSheet11", QStringLiteral("MD5、SHA1加密")},
         {"TabSheet9", QStringLiteral("其他")},
         {"TabSheet2", QStringLiteral("关于")},
-        {"TabSheet13", QStringLiteral("乱码恢复")},
+        {"RepairPage", QStringLiteral("乱码恢复")},
     };
     WindowHarness window;
     QTabWidget* pages = window.pageControl();
@@ -182,8 +182,8 @@ void WindowTest::tabOrder_data() {
         "Edit1_MD5",          "Edit2_MD5_32",       "Edit2_MD5_16",       "Edit2_MD4_32",
         "Edit2_MD4_16",       "Edit_sha1",          "Edit2_MD5_32_small", "Edit2_MD5_16_small",
         "Edit2_MD4_32_small", "Edit2_MD4_16_small", "Edit_sha1_small"};
-    QTest::newRow("mojibake") << QStringList{"Memo1_Mojibake", "Button29", "Button30",
-                                             "List_Mojibake", "Memo2_Mojibake"};
+    QTest::newRow("mojibake") << QStringList{"GarbledTextMemo", "RepairButton", "CopyRepairedTextButton",
+                                             "RepairCandidateList", "RepairedTextMemo"};
 }
 
 // The keyboard visits the listed controls in this order (other widgets in
@@ -292,10 +292,10 @@ void WindowTest::controlDefaults_data() {
     // "关于"
     row("Label1", label, marvessa::PublisherHost(marvessa::PublisherAddress()));
     // "乱码恢复"
-    row("Memo1_Mojibake", memo, {});
-    row("Button29", button, QStringLiteral("恢复"));
-    row("Button30", button, QStringLiteral("复制"));
-    row("Memo2_Mojibake", memo, {});
+    row("GarbledTextMemo", memo, {});
+    row("RepairButton", button, QStringLiteral("恢复"));
+    row("CopyRepairedTextButton", button, QStringLiteral("复制"));
+    row("RepairedTextMemo", memo, {});
 }
 
 void WindowTest::controlDefaults() {
