@@ -44,17 +44,27 @@ class ChainTransform final : public TextTransform {
     ChainRepairer repairer_;
 };
 
-// Every candidate of a text held whole.
+std::u16string TooLongToListMessage() {
+    return u"文本超过 64 KiB，无法列出候选.";
+}
+
+// Every candidate of a text held whole. The text may be as long as the part
+// that decides a repair (PartThatDecides): the window lists the candidates of
+// that part of a longer text, whose last character may be cut off.
 class CandidateListTransform final : public TextTransform {
   public:
     void feed(std::u16string_view units, std::u16string&) override {
         bytes_ += Utf8Length(units);
-        if (bytes_ > kInferenceBytes) throw OperationError(u"文本超过 64 KiB，无法列出候选.");
+        // The part that decides overshoots kInferenceBytes by less than one
+        // character; finish says exactly whether the text is longer.
+        if (bytes_ > kInferenceBytes + 4) throw OperationError(TooLongToListMessage());
         text_ += units;
     }
 
     void finish(std::u16string& out) override {
-        const RepairResult result = FindRepairs(text_);
+        const DecidingPart part = PartThatDecides(text_);
+        if (part.text.size() < text_.size()) throw OperationError(TooLongToListMessage());
+        const RepairResult result = FindRepairs(part.text, part.extent);
         if (result.outcome == RepairOutcome::Unrecoverable)
             throw OperationError(std::u16string(kUnrecoverableMessage));
         for (const RepairCandidate& candidate : result.candidates) {

@@ -16,8 +16,10 @@ struct MojibakeRepairMode {
     std::optional<RepairChain> chain;
     // List every candidate, one a line, instead of repairing: its score, its
     // chain's name and its text, separated by tabs, the text with "\\", tab,
-    // CR and LF escaped as \\, \t, \r and \n. The text may be up to
-    // kInferenceBytes long.
+    // CR and LF escaped as \\, \t, \r and \n. The text may be as long as
+    // the part that decides a repair (PartThatDecides); one that reaches
+    // kInferenceBytes is taken as the beginning of a longer text, as the
+    // repair itself takes it.
     bool listCandidates = false;
     // Repair each line (up to CR, LF or CR LF) on its own; the line breaks
     // stay as they are.

@@ -6,10 +6,10 @@
 
 #include "app/ControlText.h"
 #include "app/MainWindow.h"
-#include "common/Errors.h"
 #include "operations/Operations.h"
-#include "repair/MojibakeRepair.h"
+#include "operations/RepairListing.h"
 #include "repair/MojibakeRepairTransform.h"
+#include "repair/RepairChain.h"
 #include "ui_MainWindow.h"
 
 namespace marvessa {
@@ -34,14 +34,14 @@ void MainWindow::repairMojibake() {
         WriteText(*m_ui->RepairedTextMemo, u"");
         m_garbledText = ReadText(*m_ui->GarbledTextMemo);
         // A long text is judged by its beginning, as on the command line.
-        const DecidingPart part = PartThatDecides(m_garbledText);
-        const RepairResult result = FindRepairs(part.text, part.extent);
-        if (result.outcome == RepairOutcome::Unrecoverable)
-            throw OperationError(std::u16string(kUnrecoverableMessage));
-        for (const RepairCandidate& candidate : result.candidates) {
+        OperationOptions options;
+        options.listCandidates = true;
+        const std::u16string listing = RunOperation(
+            operations::kFixMojibake, PartThatDecides(m_garbledText).text, options);
+        for (const ListedRepair& candidate : ReadRepairListing(listing)) {
             auto* item = new QTreeWidgetItem(&list);
             item->setText(0, ToQString(RepairChainWords(candidate.chain)));
-            item->setText(1, QString::number(candidate.score, 'f', 1));
+            item->setText(1, ToQString(candidate.score));
             item->setText(2, Preview(candidate.text));
             const QString id = QString::fromStdString(RepairChainId(candidate.chain));
             item->setData(0, Qt::UserRole, id);

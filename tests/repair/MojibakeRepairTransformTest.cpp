@@ -140,5 +140,23 @@ TEST(MojibakeRepairTransform, ListsTheCandidatesOfAtMost64KiB) {
                 ThrowsMessage<OperationError>(StrEq("文本超过 64 KiB，无法列出候选.")));
 }
 
+// The window lists the candidates of the part of a long text that decides its
+// repair; that part ends wherever 64 KiB do, here inside a garbled character.
+TEST(MojibakeRepairTransform, ListsTheCandidatesOfThePartThatDecides) {
+    const std::u16string garbled = Repeated(kGarbledLine, 4000);
+    const DecidingPart part = PartThatDecides(garbled);
+    ASSERT_EQ(part.extent, TextExtent::Beginning);
+    const std::vector<std::string> lines = ListedWithoutScores(part.text);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines[0].starts_with("\tutf8-as-latin1\t" +
+                                     EncodeUtf8(u"今天天气很好，我们去公园散步吧。\\n")))
+        << lines[0].substr(0, 80);
+
+    MojibakeRepairMode list;
+    list.listCandidates = true;
+    EXPECT_THAT([&] { Repair(list, garbled.substr(0, part.text.size() + 1)); },
+                ThrowsMessage<OperationError>(StrEq("文本超过 64 KiB，无法列出候选.")));
+}
+
 }  // namespace
 }  // namespace marvessa
