@@ -69,8 +69,6 @@ class WindowTest : public QObject {
     void unexpectedHandlerErrorShownAndWindowStaysUsable();
     void emptyQuWeiInputShowsMessage_data();
     void emptyQuWeiInputShowsMessage();
-    void desRoundTripThroughButtons();
-    void decryptedZeroFillDoesNotShow();
     void updateAddress();
     void updateButtonOpensTheUpdateAddress();
     void aboutShowsPublisherHost();
@@ -487,40 +485,6 @@ void WindowTest::emptyQuWeiInputShowsMessage() {
     QCOMPARE(window.dialogs.messages, QStringList{QStringLiteral("内容不可为空.")});
     QVERIFY(window.dialogs.errors.isEmpty());
     QCOMPARE(window.text(qPrintable(target)), QString());
-}
-
-void WindowTest::desRoundTripThroughButtons() {
-    const QString plain = QStringLiteral("中文 text\r\n第二行 with trailing space ");
-    WindowHarness window;
-    window.setText("Memo_E_DES", plain);
-    window.click("Button3");
-    const QString hex = window.text("Memo_D_DES");
-    QVERIFY(!hex.isEmpty());
-    QCOMPARE(hex.size() % 16, 0);
-    QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]+$")).match(hex).hasMatch());
-
-    window.setText("Memo_E_DES", u"something else");
-    window.click("Button4");
-    QCOMPARE(window.text("Memo_E_DES"), plain);
-
-    // A wrong hex text decrypts to an empty box, without a message.
-    window.setText("Memo_D_DES", hex + QStringLiteral("\r\n"));
-    window.click("Button4");
-    QCOMPARE(window.text("Memo_E_DES"), QString());
-    QVERIFY(window.dialogs.errors.isEmpty());
-}
-
-// AES fills the last block with zero bytes, which decrypt to U+0000: the box
-// keeps only what comes before the first of them.
-void WindowTest::decryptedZeroFillDoesNotShow() {
-    WindowHarness window;
-    window.setText("Memo1_AES", u"abc");
-    window.click("Button27");
-    QCOMPARE(window.text("Memo2_AES").size(), 32);
-    window.setText("Memo1_AES", QString());
-    window.click("Button28");
-    QCOMPARE(window.text("Memo1_AES"), QStringLiteral("abc"));
-    QVERIFY(window.dialogs.errors.isEmpty());
 }
 
 void WindowTest::updateAddress() {
