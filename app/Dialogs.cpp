@@ -15,21 +15,19 @@ QString InternalErrorBoxText(const QString& detail) {
 }
 
 void MessageBoxDialogs::showError(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, kApplicationTitle.toString(), text,
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, kApplicationTitle.toString(), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.exec();
 }
 
 void MessageBoxDialogs::showMessage(const QString& text) {
     // No owner: a box without one is centred on the screen.
-    QMessageBox box(QMessageBox::NoIcon, kApplicationTitle.toString(), text,
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, kApplicationTitle.toString(), text, QMessageBox::Ok);
     box.exec();
 }
 
 void MessageBoxDialogs::showStartupError(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, kApplicationTitle.toString(), text,
-                    QMessageBox::Close);
+    QMessageBox box(QMessageBox::Critical, kApplicationTitle.toString(), text, QMessageBox::Close);
     box.exec();
 }
 

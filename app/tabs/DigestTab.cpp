@@ -48,8 +48,7 @@ void MainWindow::updateDigests() {
 
 void MainWindow::digestMd5() {
     runHandler([this] {
-        const std::u16string digest =
-            RunOperation(operations::kMd5, ReadText(*m_ui->Edit1_MD5));
+        const std::u16string digest = RunOperation(operations::kMd5, ReadText(*m_ui->Edit1_MD5));
         ShowInFourForms(digest, {*m_ui->Edit2_MD5_32, *m_ui->Edit2_MD5_16,
                                  *m_ui->Edit2_MD5_32_small, *m_ui->Edit2_MD5_16_small});
     });
@@ -57,8 +56,7 @@ void MainWindow::digestMd5() {
 
 void MainWindow::digestMd4() {
     runHandler([this] {
-        const std::u16string digest =
-            RunOperation(operations::kMd4, ReadText(*m_ui->Edit1_MD5));
+        const std::u16string digest = RunOperation(operations::kMd4, ReadText(*m_ui->Edit1_MD5));
         ShowInFourForms(digest, {*m_ui->Edit2_MD4_32, *m_ui->Edit2_MD4_16,
                                  *m_ui->Edit2_MD4_32_small, *m_ui->Edit2_MD4_16_small});
     });
@@ -66,8 +64,7 @@ void MainWindow::digestMd4() {
 
 void MainWindow::digestSha1() {
     runHandler([this] {
-        const std::u16string digest =
-            RunOperation(operations::kSha1, ReadText(*m_ui->Edit1_MD5));
+        const std::u16string digest = RunOperation(operations::kSha1, ReadText(*m_ui->Edit1_MD5));
         WriteText(*m_ui->Edit_sha1, digest);
         WriteText(*m_ui->Edit_sha1_small, LowerHex(digest));
     });

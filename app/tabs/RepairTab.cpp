@@ -35,9 +35,9 @@ void MainWindow::repairMojibake() {
         m_garbledText = ReadText(*m_ui->GarbledTextMemo);
         // A long text is judged by its beginning, as on the command line.
         OperationOptions options;
-        options.listCandidates = true;
-        const std::u16string listing = RunOperation(
-            operations::kFixMojibake, PartThatDecides(m_garbledText).text, options);
+        options.repair.mode = RepairMode::ListCandidates;
+        const std::u16string listing =
+            RunOperation(operations::kFixMojibake, PartThatDecides(m_garbledText).text, options);
         for (const ListedRepair& candidate : ReadRepairListing(listing)) {
             auto* item = new QTreeWidgetItem(&list);
             item->setText(0, ToQString(RepairChainWords(candidate.chain)));
@@ -56,16 +56,19 @@ void MainWindow::showRepairCandidate() {
     runHandler([this] {
         const QTreeWidgetItem* item = m_ui->RepairCandidateList->currentItem();
         if (item == nullptr) return;
+        // Every item's chain is the id of a candidate's chain, so it parses.
+        const std::string id = item->data(0, Qt::UserRole).toString().toStdString();
         OperationOptions options;
-        options.chain = item->data(0, Qt::UserRole).toString().toStdString();
+        options.repair = {RepairMode::UndoChain, ParseRepairChain(id).value()};
         WriteText(*m_ui->RepairedTextMemo,
                   RunOperation(operations::kFixMojibake, m_garbledText, options));
     });
 }
 
 void MainWindow::copyRepairedText() {
-    runHandler(
-        [this] { QApplication::clipboard()->setText(ToQString(ReadText(*m_ui->RepairedTextMemo))); });
+    runHandler([this] {
+        QApplication::clipboard()->setText(ToQString(ReadText(*m_ui->RepairedTextMemo)));
+    });
 }
 
 }  // namespace marvessa

@@ -48,8 +48,8 @@ void ChineseTabsTest::buttonsConvertIntoTheOtherBox_data() {
     QTest::addColumn<QString>("converted");
     const auto row = [](const char* name, const char* button, const char* source,
                         const char* target) {
-        return &(QTest::newRow(name) << QByteArray(button) << QByteArray(source)
-                                     << QByteArray(target));
+        return &(QTest::newRow(name)
+                 << QByteArray(button) << QByteArray(source) << QByteArray(target));
     };
     *row("to traditional", "Button9", "Memo_J", "Memo_F")
         << QStringLiteral("中国\r\n冲 ok") << QStringLiteral("中國\r\n沖 ok");

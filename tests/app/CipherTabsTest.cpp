@@ -38,21 +38,23 @@ void CipherTabsTest::roundTripThroughTheButtons_data() {
                                      << QByteArray("Memo_E_DES") << QByteArray("Memo_D_DES"));
     };
     const auto aes = [](const char* name) {
-        return &(QTest::newRow(name) << QByteArray("Button27") << QByteArray("Button28")
-                                     << QByteArray("Memo1_AES") << QByteArray("Memo2_AES")
-                                     << QString());
+        return &(QTest::newRow(name)
+                 << QByteArray("Button27") << QByteArray("Button28") << QByteArray("Memo1_AES")
+                 << QByteArray("Memo2_AES") << QString());
     };
     const QString lines = QStringLiteral("第一行：中文\r\n第二行 second\r\n\r\n第四行");
     *des("DES, typed key, several lines")
         << QStringLiteral("密钥 key") << lines
-        << QStringLiteral("0D35A738371AEF4A3A18F998786E901A7D68FE4348FC5B791A3CF72BC743DA46"
-                          "89B8C94088B4FF95")
+        << QStringLiteral(
+               "0D35A738371AEF4A3A18F998786E901A7D68FE4348FC5B791A3CF72BC743DA46"
+               "89B8C94088B4FF95")
         << lines;
     const QString trailingSpace = QStringLiteral("中文 text\r\n第二行 with trailing space ");
     *des("DES, default key, trailing space")
         << QString() << trailingSpace
-        << QStringLiteral("5EEE9183BCE33BBB133AE8E10AB6BA50D0D8BE448725476E792E448BEAC0EFFF"
-                          "118F1B01BC4A3ADE")
+        << QStringLiteral(
+               "5EEE9183BCE33BBB133AE8E10AB6BA50D0D8BE448725476E792E448BEAC0EFFF"
+               "118F1B01BC4A3ADE")
         << trailingSpace;
     // What AES encrypts is the text with a single LF between the lines; the
     // box shows two lines again.
@@ -60,9 +62,9 @@ void CipherTabsTest::roundTripThroughTheButtons_data() {
                                   << QStringLiteral("298C42BE8BF3AD44E319B59A836FAF47")
                                   << QStringLiteral("第一行\r\n第二行");
     // The zero fill decrypts to U+0000: the box keeps what comes before it.
-    *aes("AES, zero fill not shown") << QStringLiteral("abc")
-                                     << QStringLiteral("E29A930A6AD6B813FE9280B0BAC971A2")
-                                     << QStringLiteral("abc");
+    *aes("AES, zero fill not shown")
+        << QStringLiteral("abc") << QStringLiteral("E29A930A6AD6B813FE9280B0BAC971A2")
+        << QStringLiteral("abc");
 }
 
 void CipherTabsTest::roundTripThroughTheButtons() {

@@ -180,8 +180,9 @@ void WindowTest::tabOrder_data() {
         "Edit1_MD5",          "Edit2_MD5_32",       "Edit2_MD5_16",       "Edit2_MD4_32",
         "Edit2_MD4_16",       "Edit_sha1",          "Edit2_MD5_32_small", "Edit2_MD5_16_small",
         "Edit2_MD4_32_small", "Edit2_MD4_16_small", "Edit_sha1_small"};
-    QTest::newRow("mojibake") << QStringList{"GarbledTextMemo", "RepairButton", "CopyRepairedTextButton",
-                                             "RepairCandidateList", "RepairedTextMemo"};
+    QTest::newRow("mojibake") << QStringList{"GarbledTextMemo", "RepairButton",
+                                             "CopyRepairedTextButton", "RepairCandidateList",
+                                             "RepairedTextMemo"};
 }
 
 // The keyboard visits the listed controls in this order (other widgets in
@@ -457,8 +458,9 @@ void WindowTest::unexpectedHandlerErrorShownAndWindowStaysUsable() {
     QVERIFY(characters->text().isEmpty());
 
     QTest::mouseClick(button, Qt::LeftButton);  // empty input: the box is asked for
-    QCOMPARE(dialogs.errors,
-             QStringList{QStringLiteral("程序内部错误（不是输入的问题）：message box unavailable.")});
+    QCOMPARE(
+        dialogs.errors,
+        QStringList{QStringLiteral("程序内部错误（不是输入的问题）：message box unavailable.")});
 
     characters->setText(QStringLiteral("中"));
     QTest::mouseClick(button, Qt::LeftButton);
@@ -489,8 +491,9 @@ void WindowTest::emptyQuWeiInputShowsMessage() {
 
 void WindowTest::updateAddress() {
     WindowHarness window;
-    const QString address = marvessa::UpdateAddress(
-        marvessa::PublisherAddress(), marvessa::kProductCode.toString(), window.text("Edit_SoftVer"));
+    const QString address =
+        marvessa::UpdateAddress(marvessa::PublisherAddress(), marvessa::kProductCode.toString(),
+                                window.text("Edit_SoftVer"));
     QCOMPARE(address, marvessa::PublisherAddress() + QStringLiteral("/?v=Tessaril1.01.20190908"));
     QCOMPARE(marvessa::UpdateAddress(QStringLiteral("https://example.org/"),
                                      QStringLiteral("Tessaril"), QStringLiteral("1.0")),

@@ -14,7 +14,7 @@ namespace {
 
 std::u16string ListingOf(std::u16string_view text) {
     OperationOptions list;
-    list.listCandidates = true;
+    list.repair.mode = RepairMode::ListCandidates;
     return RunOperation(operations::kFixMojibake, text, list);
 }
 
@@ -40,9 +40,9 @@ TEST_P(RepairListing, ReadsBackEveryCandidateOfTheSearch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, RepairListing,
-    ::testing::Values(u"璁㈤槄",                        // UTF-8 read as GBK
-                      u"a\tb\\c\r\nd\\n\\",            // every escaped character, a "\n" as text
-                      u"",                              // the text as it is, empty
+    ::testing::Values(u"璁㈤槄",                      // UTF-8 read as GBK
+                      u"a\tb\\c\r\nd\\n\\",           // every escaped character, a "\n" as text
+                      u"",                            // the text as it is, empty
                       u"è®¢é\u0098\u0085\r\n\r\n"));  // UTF-8 read as Latin-1, empty lines
 
 TEST(RepairListing, ALineWithoutItsFieldsIsAFaultOfTheProgram) {
