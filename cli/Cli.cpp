@@ -3,6 +3,7 @@
 #include "cli/Output.h"
 #include "common/Errors.h"
 #include "common/Utf8.h"
+#include "common/Utf8Validator.h"
 #include "common/Version.h"
 #include "operations/Operation.h"
 #include "repair/RepairChain.h"
@@ -180,14 +181,25 @@ class Pipeline {
         emit();
     }
     void feedUtf8(std::string_view bytes) {
+        if (transform_.writesUtf8Bytes()) {
+            // Straight to bytes, with no UTF-16 in between.
+            const char* end = transform_.feedUtf8Bytes(bytes, roomFor(bytes.size()));
+            output_.write({bytes_.data(), static_cast<size_t>(end - bytes_.data())});
+            return;
+        }
         units_.clear();
         transform_.feedUtf8(bytes, units_);
         emit();
     }
     void finish() {
-        units_.clear();
-        transform_.finish(units_);
-        emit();
+        if (transform_.writesUtf8Bytes()) {
+            const char* end = transform_.finishUtf8Bytes(roomFor(0));
+            output_.write({bytes_.data(), static_cast<size_t>(end - bytes_.data())});
+        } else {
+            units_.clear();
+            transform_.finish(units_);
+            emit();
+        }
         endUnits();
         if (transform_.discardsOutput()) {
             // Only held output can be taken back.
@@ -214,6 +226,13 @@ class Pipeline {
 
   private:
     void emit() { write(units_); }
+    // The byte buffer, with room for the transform's output of `inputBytes`.
+    char* roomFor(size_t inputBytes) {
+        // The buffer only ever grows, so it is not zero-filled block after block.
+        const size_t room = transform_.mostUtf8BytesFor(inputBytes);
+        if (bytes_.size() < room) bytes_.resize(room);
+        return bytes_.data();
+    }
 
     TextTransform& transform_;
     Output& output_;
@@ -229,10 +248,10 @@ class Pipeline {
 bool CheckUtf8Ahead(std::istream& in, std::string& block) {
     const std::istream::pos_type start = in.tellg();
     if (start == std::istream::pos_type(-1)) return false;
-    Utf8Decoder decoder(Utf8Policy::Strict);
+    Utf8Validator validator;
     try {
-        while (ReadBlock(in, block) > 0) decoder.check(block);
-        decoder.finishCheck();
+        while (ReadBlock(in, block) > 0) validator.check(block);
+        validator.finish();
     } catch (const EncodingError&) {
         NotUtf8();
     }
@@ -244,10 +263,10 @@ bool CheckUtf8Ahead(std::istream& in, std::string& block) {
 
 // Checks a text held in memory, without making a copy of it.
 void CheckUtf8(std::string_view bytes) {
-    Utf8Decoder decoder(Utf8Policy::Strict);
+    Utf8Validator validator;
     try {
-        decoder.check(bytes);
-        decoder.finishCheck();
+        validator.check(bytes);
+        validator.finish();
     } catch (const EncodingError&) {
         NotUtf8();
     }
@@ -287,20 +306,22 @@ void RunOnStandardInput(const Operation& operation, const OperationOptions& opti
 
     const std::unique_ptr<TextTransform> transform = MakeTransform(operation, options);
     Pipeline pipeline(*transform, output);
+    const bool takesUtf8 = transform->input() == TextInput::Utf8Bytes;
+    // Bytes a transform takes as they are only need checking; the others are
+    // decoded into units.
+    Utf8Validator validator;
     Utf8Decoder decoder(Utf8Policy::Strict);
     // Sized once for a whole block, never zero-filled again.
-    std::u16string units(Utf8Decoder::MaxUnitsFor(kBlockSize), u'\0');
+    std::u16string units(takesUtf8 ? 0 : Utf8Decoder::MaxUnitsFor(kBlockSize), u'\0');
     bool empty = true;
-    const bool takesUtf8 = transform->input() == TextInput::Utf8Bytes;
     while (ReadBlock(in, block) > 0) {
         empty = false;
-        // Bytes a transform takes as they are only need checking.
         const char16_t* end = units.data();
         try {
             if (!takesUtf8)
                 end = decoder.decode(block, units.data());
             else if (!checked)
-                decoder.check(block);
+                validator.check(block);
         } catch (const EncodingError&) {
             NotUtf8();
         }
@@ -310,7 +331,10 @@ void RunOnStandardInput(const Operation& operation, const OperationOptions& opti
             pipeline.feed({units.data(), static_cast<size_t>(end - units.data())});
     }
     try {
-        decoder.finishCheck();
+        if (!takesUtf8)
+            decoder.finishCheck();
+        else if (!checked)
+            validator.finish();
     } catch (const EncodingError&) {
         NotUtf8();
     }
