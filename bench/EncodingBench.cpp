@@ -4,6 +4,9 @@
 // to the transforms that read them, UTF-16 units to the others. With
 // ENCODING_BENCH_TEXT=<path> the 64 MiB text is also written there as UTF-8,
 // so that `openssl base64` and coreutils `base64` can be timed on the same bytes.
+// The *Bytes benchmarks and BM_CheckUtf8 time the command line's path (UTF-8
+// bytes in and out, the input's UTF-8 check) on the portable path (second
+// argument 0) and the AVX2 path (1).
 #include "common/TextTransform.h"
 #include "common/Utf8.h"
 #include "common/Utf8Validator.h"
@@ -20,6 +23,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -137,17 +141,22 @@ void BM_Decode(benchmark::State& state) {
 
 // The command line's path: UTF-8 bytes in, UTF-8 bytes out through a buffer
 // that is reused, on the portable path (0) and the AVX2 path (1).
+// The engine the second argument names, or none where the processor lacks it.
+std::optional<VectorEngine> EngineOf(benchmark::State& state) {
+    if (state.range(1) == 0) return VectorEngine::Portable;
+    if (Avx2Available()) return VectorEngine::Avx2;
+    state.SkipWithError("this processor has no AVX2");
+    return std::nullopt;
+}
+
 template <class Transform>
 void RunBytes(benchmark::State& state, const std::u16string& input) {
-    const auto engine = state.range(1) == 1 ? VectorEngine::Avx2 : VectorEngine::Portable;
-    if (engine == VectorEngine::Avx2 && !Avx2Available()) {
-        state.SkipWithError("this processor has no AVX2");
-        return;
-    }
+    const std::optional<VectorEngine> engine = EngineOf(state);
+    if (!engine) return;
     const std::string bytes = EncodeUtf8(input);
     std::string out;
     for (auto _ : state) {
-        Transform transform(engine);
+        Transform transform(*engine);
         const size_t room = transform.mostUtf8BytesFor(kPiece);
         if (out.size() < room) out.resize(room);
         for (size_t start = 0; start < bytes.size(); start += kPiece) {
@@ -172,14 +181,11 @@ void BM_DecodeBytes(benchmark::State& state) {
 
 // The check the command line makes of its input before streaming it.
 void BM_CheckUtf8(benchmark::State& state) {
-    const auto engine = state.range(1) == 1 ? VectorEngine::Avx2 : VectorEngine::Portable;
-    if (engine == VectorEngine::Avx2 && !Avx2Available()) {
-        state.SkipWithError("this processor has no AVX2");
-        return;
-    }
+    const std::optional<VectorEngine> engine = EngineOf(state);
+    if (!engine) return;
     const std::string bytes = EncodeUtf8(Plain(static_cast<size_t>(state.range(0))));
     for (auto _ : state) {
-        Utf8Validator validator(engine);
+        Utf8Validator validator(*engine);
         for (size_t start = 0; start < bytes.size(); start += kPiece)
             validator.check(std::string_view(bytes).substr(start, kPiece));
         validator.finish();

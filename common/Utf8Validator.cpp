@@ -124,7 +124,7 @@ MARVESSA_AVX2_TARGET bool CheckBlocksAvx2(const unsigned char* data, size_t bloc
 }  // namespace
 
 Utf8Validator::Utf8Validator(VectorEngine engine)
-    : engine_(engine == VectorEngine::Avx2 && Avx2Available() ? engine : VectorEngine::Portable) {}
+    : engine_(UsableVectorEngine(engine)) {}
 
 void Utf8Validator::check(std::string_view bytes) {
 #if MARVESSA_HAS_AVX2_PATH

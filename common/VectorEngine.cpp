@@ -15,4 +15,8 @@ VectorEngine PreferredVectorEngine() {
     return Avx2Available() ? VectorEngine::Avx2 : VectorEngine::Portable;
 }
 
+VectorEngine UsableVectorEngine(VectorEngine requested) {
+    return requested == VectorEngine::Avx2 ? PreferredVectorEngine() : VectorEngine::Portable;
+}
+
 }  // namespace marvessa

@@ -10,6 +10,8 @@ enum class VectorEngine { Portable, Avx2 };
 bool Avx2Available();
 // Avx2 where available, else Portable.
 VectorEngine PreferredVectorEngine();
+// The engine asked for where the processor has it, else Portable.
+VectorEngine UsableVectorEngine(VectorEngine requested);
 
 }  // namespace marvessa
 

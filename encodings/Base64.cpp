@@ -214,13 +214,9 @@ MARVESSA_AVX2_TARGET const unsigned char* DecodeBlocksAvx2(const unsigned char* 
 
 #endif
 
-VectorEngine Usable(VectorEngine engine) {
-    return engine == VectorEngine::Avx2 && Avx2Available() ? engine : VectorEngine::Portable;
-}
-
 }  // namespace
 
-Base64Encoder::Base64Encoder(VectorEngine engine) : engine_(Usable(engine)) {}
+Base64Encoder::Base64Encoder(VectorEngine engine) : engine_(UsableVectorEngine(engine)) {}
 
 size_t Base64Encoder::mostUtf8BytesFor(size_t inputBytes) const {
     // The two held bytes complete at most one more group; the final group
@@ -320,7 +316,7 @@ char* Base64Encoder::finishUtf8Bytes(char* out) {
 }
 
 Base64Decoder::Base64Decoder(VectorEngine engine)
-    : engine_(Usable(engine)), validator_(engine_) {}
+    : engine_(UsableVectorEngine(engine)), validator_(engine_) {}
 
 size_t Base64Decoder::mostUtf8BytesFor(size_t inputBytes) const {
     // Three bytes a quad, the quad the last piece cut included, and room

@@ -134,7 +134,7 @@ MARVESSA_AVX2_TARGET size_t EscapeBlocksAvx2(const unsigned char* in, size_t siz
 }  // namespace
 
 Utf8PercentEscaper::Utf8PercentEscaper(VectorEngine engine)
-    : engine_(engine == VectorEngine::Avx2 && Avx2Available() ? engine : VectorEngine::Portable) {}
+    : engine_(UsableVectorEngine(engine)) {}
 
 char* Utf8PercentEscaper::feedUtf8Bytes(std::string_view bytes, char* out) {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
