@@ -3,6 +3,7 @@
 #include "cli/Output.h"
 #include "common/Errors.h"
 #include "common/Utf8.h"
+#include "common/Utf8Validator.h"
 #include "common/Version.h"
 #include "operations/Operation.h"
 #include "repair/RepairChain.h"
@@ -226,14 +227,25 @@ class Pipeline {
         emit();
     }
     void feedUtf8(std::string_view bytes) {
+        if (transform_.writesUtf8Bytes()) {
+            // Straight to bytes, with no UTF-16 in between.
+            const char* end = transform_.feedUtf8Bytes(bytes, roomFor(bytes.size()));
+            output_.write({bytes_.data(), static_cast<size_t>(end - bytes_.data())});
+            return;
+        }
         units_.clear();
         transform_.feedUtf8(bytes, units_);
         emit();
     }
     void finish() {
-        units_.clear();
-        transform_.finish(units_);
-        emit();
+        if (transform_.writesUtf8Bytes()) {
+            const char* end = transform_.finishUtf8Bytes(roomFor(0));
+            output_.write({bytes_.data(), static_cast<size_t>(end - bytes_.data())});
+        } else {
+            units_.clear();
+            transform_.finish(units_);
+            emit();
+        }
         endUnits();
         if (transform_.discardsOutput()) {
             // Only held output can be taken back.
@@ -260,6 +272,13 @@ class Pipeline {
 
   private:
     void emit() { write(units_); }
+    // The byte buffer, with room for the transform's output of `inputBytes`.
+    char* roomFor(size_t inputBytes) {
+        // The buffer only ever grows, so it is not zero-filled block after block.
+        const size_t room = transform_.mostUtf8BytesFor(inputBytes);
+        if (bytes_.size() < room) bytes_.resize(room);
+        return bytes_.data();
+    }
 
     TextTransform& transform_;
     Output& output_;
@@ -275,10 +294,10 @@ class Pipeline {
 bool CheckUtf8Ahead(std::istream& in, std::string& block) {
     const std::istream::pos_type start = in.tellg();
     if (start == std::istream::pos_type(-1)) return false;
-    Utf8Decoder decoder(Utf8Policy::Strict);
+    Utf8Validator validator;
     try {
-        while (ReadBlock(in, block) > 0) decoder.check(block);
-        decoder.finishCheck();
+        while (ReadBlock(in, block) > 0) validator.check(block);
+        validator.finish();
     } catch (const EncodingError&) {
         NotUtf8();
     }
@@ -290,10 +309,10 @@ bool CheckUtf8Ahead(std::istream& in, std::string& block) {
 
 // Checks a text held in memory, without making a copy of it.
 void CheckUtf8(std::string_view bytes) {
-    Utf8Decoder decoder(Utf8Policy::Strict);
+    Utf8Validator validator;
     try {
-        decoder.check(bytes);
-        decoder.finishCheck();
+        validator.check(bytes);
+        validator.finish();
     } catch (const EncodingError&) {
         NotUtf8();
     }
@@ -336,6 +355,8 @@ void RunOnStandardInput(const Operation& operation, const OperationOptions& opti
                          (operation.output == OutputTiming::Streamed && CheckUtf8Ahead(in, block));
 
     Pipeline pipeline(*transform, output);
+    // The check of bytes taken as they are; the decoder of units.
+    Utf8Validator validator;
     Utf8Decoder decoder(Utf8Policy::Strict);
     // Sized once for a whole block, never zero-filled again.
     std::u16string units(input == TextInput::Utf16Units ? Utf8Decoder::MaxUnitsFor(kBlockSize) : 0,
@@ -346,7 +367,7 @@ void RunOnStandardInput(const Operation& operation, const OperationOptions& opti
         if (input != TextInput::Utf16Units) {
             // Bytes a transform takes as they are only need checking.
             try {
-                if (!checked) decoder.check(block);
+                if (!checked) validator.check(block);
             } catch (const EncodingError&) {
                 NotUtf8();
             }
@@ -362,7 +383,10 @@ void RunOnStandardInput(const Operation& operation, const OperationOptions& opti
         pipeline.feed({units.data(), static_cast<size_t>(end - units.data())});
     }
     try {
-        decoder.finishCheck();
+        if (input == TextInput::Utf16Units)
+            decoder.finishCheck();
+        else if (!checked)
+            validator.finish();
     } catch (const EncodingError&) {
         NotUtf8();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,18 @@ class TextTransform {
 
     // The end of the text: appends the rest of the output.
     virtual void finish(std::u16string& out) = 0;
+
+    // A transform that reads UTF-8 bytes and whose output is UTF-8 by
+    // construction (an encoding into ASCII, decoded bytes checked on the way)
+    // can also write its output as UTF-8 bytes, which spares the command line
+    // a round trip through UTF-16. feedUtf8Bytes writes through `out`, which
+    // has room for mostUtf8BytesFor(bytes.size()) bytes, and answers where it
+    // stopped; finishUtf8Bytes likewise, with room for mostUtf8BytesFor(0).
+    // One transform writes either units or bytes from start to finish.
+    virtual bool writesUtf8Bytes() const { return false; }
+    virtual size_t mostUtf8BytesFor(size_t inputBytes) const;
+    virtual char* feedUtf8Bytes(std::string_view bytes, char* out);
+    virtual char* finishUtf8Bytes(char* out);
 
     // After finish: whether all the output is void and the result is empty.
     // For a transform whose every failure gives an empty result rather than
