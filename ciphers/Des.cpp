@@ -73,6 +73,21 @@ constexpr uint8_t kPermutedChoice1[56] = {
     21, 13,  5, 28, 20, 12,  4,
 };
 
+// PC-2 picks subkey bit j from bit PC-2[j] of C D (C being bits 1 to 28).
+constexpr uint8_t kPermutedChoice2[48] = {
+    14, 17, 11, 24,  1,  5,
+     3, 28, 15,  6, 21, 10,
+    23, 19, 12,  4, 26,  8,
+    16,  7, 27, 20, 13,  2,
+    41, 52, 31, 37, 47, 55,
+    30, 40, 51, 45, 33, 48,
+    44, 49, 39, 56, 34, 53,
+    46, 42, 50, 36, 29, 32,
+};
+
+// How far C and D each rotate left before round r.
+constexpr int kLeftShifts[16] = {1, 1, 2, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 2, 1};
+
 // S1 to S8, four rows of sixteen each.
 constexpr uint8_t kSboxes[8][64] = {
     {14,  4, 13,  1,  2, 15, 11,  8,  3, 10,  6, 12,  5,  9,  0,  7,
@@ -111,36 +126,37 @@ constexpr uint8_t kSboxes[8][64] = {
 
 // clang-format on
 
-constexpr std::array<std::array<uint8_t, 64>, 32> SplitSboxesIntoBitPlanes() {
-    std::array<std::array<uint8_t, 64>, 32> planes{};
-    for (int p = 0; p < 4; ++p)
-        for (int s = 0; s < 8; ++s)
-            for (int i = 0; i < 64; ++i)
-                planes[8 * p + s][i] = static_cast<uint8_t>((kSboxes[s][i] >> (3 - p)) & 1);
-    return planes;
+// ---- The key schedule ----
+
+// Entry [r][j] is the 0-based bit of C D (the PC-1 output) that position j of
+// subkey K(r + 1) takes: PC-2 read after C and D have each rotated left by
+// the shifts of rounds 1 to r + 1.
+constexpr std::array<std::array<uint8_t, 48>, 16> MakeSubkeyIndexTable() {
+    std::array<std::array<uint8_t, 48>, 16> table{};
+    int shift = 0;
+    for (int r = 0; r < 16; ++r) {
+        shift += kLeftShifts[r];
+        for (int j = 0; j < 48; ++j) {
+            const int half = kPermutedChoice2[j] <= 28 ? 0 : 28;
+            table[r][j] = static_cast<uint8_t>(half + (kPermutedChoice2[j] - 1 - half + shift) % 28);
+        }
+    }
+    return table;
 }
-constexpr std::array<std::array<uint8_t, 64>, 32> kSboxBitPlanes = SplitSboxesIntoBitPlanes();
+constexpr std::array<std::array<uint8_t, 48>, 16> kSubkeyIndex = MakeSubkeyIndexTable();
 
-// ---- The work area ----
-
-// The module's one working record: every entry is a single bit stored as a
-// byte of value 0 or 1. The next right half of a round lives in registers.
-struct DesWorkArea {
-    uint8_t subkeys[16][48];  // row r-1: the subkey used in round r of the next block
-    uint8_t keyBits[56];      // PC-1 output: C then D
-    uint8_t left[32];         // L and R of the last block, after round 16
-    uint8_t right[32];
-};
-DesWorkArea workArea{};
+// The rotations add up to a whole turn, so K16 is PC-2 itself.
+constexpr bool LastSubkeyIsPc2() {
+    for (int j = 0; j < 48; ++j)
+        if (kSubkeyIndex[15][j] != kPermutedChoice2[j] - 1) return false;
+    return true;
+}
+static_assert(LastSubkeyIsPc2());
 
 // ---- Bit-per-byte words ----
 
 // Eight bit-bytes as one word.
 using BitBytes = uint64_t;
-
-void StoreBitBytes(BitBytes word, uint8_t* bits) {
-    std::memcpy(bits, &word, sizeof word);
-}
 
 constexpr BitBytes kLowBitOfEachByte = 0x0101010101010101;
 
@@ -235,8 +251,8 @@ constexpr SboxRows CombineSboxesWithP() {
             const int index = 32 * b1 + 16 * b6 + 8 * b2 + 4 * b3 + 2 * b4 + b5;
             for (int p = 0; p < 4; ++p) {
                 const int to = kSboxOutputDestination[4 * s + p];
-                rows[s][v].words[to / 8] |= BitBytes{kSboxBitPlanes[8 * p + s][index]}
-                                            << (8 * (to % 8));
+                const BitBytes bit = (kSboxes[s][index] >> (3 - p)) & 1;
+                rows[s][v].words[to / 8] |= bit << (8 * (to % 8));
             }
         }
     return rows;
@@ -312,20 +328,6 @@ static_assert(GatherEight(0x0100000000000001) == 0x81);
 }
 #endif
 
-// The subkey rows of the work area as the offsets of table rows they select:
-// S-box s of round r looks up row (its six R bits XOR these six key bits),
-// and a row is 32 bytes. Made once per run of blocks.
-using SubkeyOffsets = uint32_t[16][8];
-
-void LoadSubkeyOffsets(SubkeyOffsets offsets) {
-    for (int r = 0; r < 16; ++r)
-        for (int s = 0; s < 8; ++s) {
-            BitBytes group = 0;
-            std::memcpy(&group, &workArea.subkeys[r][6 * s], 6);
-            offsets[r][s] = GatherSix(group) * sizeof(HalfBits);
-        }
-}
-
 // Row `offset` of the table of S-box s.
 [[gnu::always_inline]] inline Half Row(int s, uint32_t offset) {
     return LoadRow(*reinterpret_cast<const HalfBits*>(
@@ -355,50 +357,6 @@ static_assert(sizeof(HalfBits) == 32);
 
 }  // namespace
 
-// Generated once by composing, for each round r, the cumulative left shifts of
-// C and D (schedule 1,1,2,2,2,2,2,2,1,2,2,2,2,2,2,1) with PC-2:
-//   entry = ((p - 1 + shift_r) mod 28) + 1 for a PC-2 bit p <= 28 (C),
-//           ((p - 29 + shift_r) mod 28) + 29 for p > 28 (D).
-// Row 16 equals PC-2 itself, as the shifts add up to 28.
-// clang-format off
-constexpr std::array<std::array<uint8_t, 48>, 16> DesSubkeyIndexTable = {{
-    {15, 18, 12, 25,  2,  6,  4,  1, 16,  7, 22, 11, 24, 20, 13,  5, 27,  9, 17,  8, 28, 21, 14,  3,
-     42, 53, 32, 38, 48, 56, 31, 41, 52, 46, 34, 49, 45, 50, 40, 29, 35, 54, 47, 43, 51, 37, 30, 33},  // K1
-    {16, 19, 13, 26,  3,  7,  5,  2, 17,  8, 23, 12, 25, 21, 14,  6, 28, 10, 18,  9,  1, 22, 15,  4,
-     43, 54, 33, 39, 49, 29, 32, 42, 53, 47, 35, 50, 46, 51, 41, 30, 36, 55, 48, 44, 52, 38, 31, 34},  // K2
-    {18, 21, 15, 28,  5,  9,  7,  4, 19, 10, 25, 14, 27, 23, 16,  8,  2, 12, 20, 11,  3, 24, 17,  6,
-     45, 56, 35, 41, 51, 31, 34, 44, 55, 49, 37, 52, 48, 53, 43, 32, 38, 29, 50, 46, 54, 40, 33, 36},  // K3
-    {20, 23, 17,  2,  7, 11,  9,  6, 21, 12, 27, 16,  1, 25, 18, 10,  4, 14, 22, 13,  5, 26, 19,  8,
-     47, 30, 37, 43, 53, 33, 36, 46, 29, 51, 39, 54, 50, 55, 45, 34, 40, 31, 52, 48, 56, 42, 35, 38},  // K4
-    {22, 25, 19,  4,  9, 13, 11,  8, 23, 14,  1, 18,  3, 27, 20, 12,  6, 16, 24, 15,  7, 28, 21, 10,
-     49, 32, 39, 45, 55, 35, 38, 48, 31, 53, 41, 56, 52, 29, 47, 36, 42, 33, 54, 50, 30, 44, 37, 40},  // K5
-    {24, 27, 21,  6, 11, 15, 13, 10, 25, 16,  3, 20,  5,  1, 22, 14,  8, 18, 26, 17,  9,  2, 23, 12,
-     51, 34, 41, 47, 29, 37, 40, 50, 33, 55, 43, 30, 54, 31, 49, 38, 44, 35, 56, 52, 32, 46, 39, 42},  // K6
-    {26,  1, 23,  8, 13, 17, 15, 12, 27, 18,  5, 22,  7,  3, 24, 16, 10, 20, 28, 19, 11,  4, 25, 14,
-     53, 36, 43, 49, 31, 39, 42, 52, 35, 29, 45, 32, 56, 33, 51, 40, 46, 37, 30, 54, 34, 48, 41, 44},  // K7
-    {28,  3, 25, 10, 15, 19, 17, 14,  1, 20,  7, 24,  9,  5, 26, 18, 12, 22,  2, 21, 13,  6, 27, 16,
-     55, 38, 45, 51, 33, 41, 44, 54, 37, 31, 47, 34, 30, 35, 53, 42, 48, 39, 32, 56, 36, 50, 43, 46},  // K8
-    { 1,  4, 26, 11, 16, 20, 18, 15,  2, 21,  8, 25, 10,  6, 27, 19, 13, 23,  3, 22, 14,  7, 28, 17,
-     56, 39, 46, 52, 34, 42, 45, 55, 38, 32, 48, 35, 31, 36, 54, 43, 49, 40, 33, 29, 37, 51, 44, 47},  // K9
-    { 3,  6, 28, 13, 18, 22, 20, 17,  4, 23, 10, 27, 12,  8,  1, 21, 15, 25,  5, 24, 16,  9,  2, 19,
-     30, 41, 48, 54, 36, 44, 47, 29, 40, 34, 50, 37, 33, 38, 56, 45, 51, 42, 35, 31, 39, 53, 46, 49},  // K10
-    { 5,  8,  2, 15, 20, 24, 22, 19,  6, 25, 12,  1, 14, 10,  3, 23, 17, 27,  7, 26, 18, 11,  4, 21,
-     32, 43, 50, 56, 38, 46, 49, 31, 42, 36, 52, 39, 35, 40, 30, 47, 53, 44, 37, 33, 41, 55, 48, 51},  // K11
-    { 7, 10,  4, 17, 22, 26, 24, 21,  8, 27, 14,  3, 16, 12,  5, 25, 19,  1,  9, 28, 20, 13,  6, 23,
-     34, 45, 52, 30, 40, 48, 51, 33, 44, 38, 54, 41, 37, 42, 32, 49, 55, 46, 39, 35, 43, 29, 50, 53},  // K12
-    { 9, 12,  6, 19, 24, 28, 26, 23, 10,  1, 16,  5, 18, 14,  7, 27, 21,  3, 11,  2, 22, 15,  8, 25,
-     36, 47, 54, 32, 42, 50, 53, 35, 46, 40, 56, 43, 39, 44, 34, 51, 29, 48, 41, 37, 45, 31, 52, 55},  // K13
-    {11, 14,  8, 21, 26,  2, 28, 25, 12,  3, 18,  7, 20, 16,  9,  1, 23,  5, 13,  4, 24, 17, 10, 27,
-     38, 49, 56, 34, 44, 52, 55, 37, 48, 42, 30, 45, 41, 46, 36, 53, 31, 50, 43, 39, 47, 33, 54, 29},  // K14
-    {13, 16, 10, 23, 28,  4,  2, 27, 14,  5, 20,  9, 22, 18, 11,  3, 25,  7, 15,  6, 26, 19, 12,  1,
-     40, 51, 30, 36, 46, 54, 29, 39, 50, 44, 32, 47, 43, 48, 38, 55, 33, 52, 45, 41, 49, 35, 56, 31},  // K15
-    {14, 17, 11, 24,  1,  5,  3, 28, 15,  6, 21, 10, 23, 19, 12,  4, 26,  8, 16,  7, 27, 20, 13,  2,
-     41, 52, 31, 37, 47, 55, 30, 40, 51, 45, 33, 48, 44, 49, 39, 56, 34, 53, 46, 42, 50, 36, 29, 32},  // K16
-}};
-// clang-format on
-
-constexpr std::array<std::array<uint8_t, 64>, 32> DesSboxBitPlanes = kSboxBitPlanes;
-
 DesKey DesKeyFromText(std::string_view keyText) {
     DesKey key{};
     for (size_t k = 0; k < keyText.size(); ++k)
@@ -407,15 +365,19 @@ DesKey DesKeyFromText(std::string_view keyText) {
     return key;
 }
 
-void DesPrepareSubkeys(const DesKey& key, bool forEncryption) {
-    DesWorkArea& area = workArea;
+DesKeySchedule::DesKeySchedule(const DesKey& key, Use use) {
+    uint8_t keyBits[56];  // C D, one byte per bit
     for (int i = 0; i < 56; ++i) {
         const int bit = kPermutedChoice1[i] - 1;
-        area.keyBits[i] = (key[bit / 8] >> (7 - bit % 8)) & 1;
+        keyBits[i] = (key[bit / 8] >> (7 - bit % 8)) & 1;
     }
     for (int r = 0; r < 16; ++r) {
-        uint8_t* row = area.subkeys[forEncryption ? r : 15 - r];
-        for (int j = 0; j < 48; ++j) row[j] = area.keyBits[DesSubkeyIndexTable[r][j] - 1];
+        auto& row = rowOffsets_[use == Use::Encryption ? r : 15 - r];
+        for (int s = 0; s < 8; ++s) {
+            uint32_t group = 0;
+            for (int k = 0; k < 6; ++k) group |= uint32_t{keyBits[kSubkeyIndex[r][6 * s + k]]} << k;
+            row[s] = group * sizeof(HalfBits);
+        }
     }
 }
 
@@ -424,7 +386,7 @@ namespace {
 // Lanes blocks side by side: a round of one block waits on its own table
 // look-ups, so the other's fill the time. ECB blocks are independent.
 template <int Lanes>
-void TransformLanes(const SubkeyOffsets k, const uint8_t* input, uint8_t* output,
+void TransformLanes(const DesKeySchedule::RowOffsets& k, const uint8_t* input, uint8_t* output,
                     BitBytes (&rows)[8]) {
     Half l[Lanes], r[Lanes];
     for (int i = 0; i < Lanes; ++i) {
@@ -435,8 +397,8 @@ void TransformLanes(const SubkeyOffsets k, const uint8_t* input, uint8_t* output
     // L and R take turns to receive the next right half, so the swap costs
     // nothing; after an even number of rounds l holds L16 and r R16.
     for (int round = 0; round < 16; round += 2) {
-        for (int i = 0; i < Lanes; ++i) Round(r[i], l[i], k[round]);
-        for (int i = 0; i < Lanes; ++i) Round(l[i], r[i], k[round + 1]);
+        for (int i = 0; i < Lanes; ++i) Round(r[i], l[i], k[round].data());
+        for (int i = 0; i < Lanes; ++i) Round(l[i], r[i], k[round + 1].data());
     }
     // The preoutput is R16 L16.
     for (int i = 0; i < Lanes; ++i) {
@@ -448,24 +410,19 @@ void TransformLanes(const SubkeyOffsets k, const uint8_t* input, uint8_t* output
 
 }  // namespace
 
-void DesTransformBlocks(const uint8_t* input, uint8_t* output, size_t count) {
-    if (count == 0) return;
-    SubkeyOffsets k;
-    LoadSubkeyOffsets(k);
+void DesTransformBlocks(const DesKeySchedule& schedule, const uint8_t* input, uint8_t* output,
+                        size_t count) {
+    const DesKeySchedule::RowOffsets& k = schedule.rowOffsets();
     BitBytes rows[8];
     size_t block = 0;
     for (; block + 2 <= count; block += 2)
         TransformLanes<2>(k, input + 8 * block, output + 8 * block, rows);
     for (; block < count; ++block) TransformLanes<1>(k, input + 8 * block, output + 8 * block, rows);
-    // rows holds the last block's R16 L16.
-    for (int i = 0; i < 4; ++i) {
-        StoreBitBytes(rows[4 + i], workArea.left + 8 * i);
-        StoreBitBytes(rows[i], workArea.right + 8 * i);
-    }
 }
 
-void DesTransformBlock(std::span<const uint8_t, 8> input, std::span<uint8_t, 8> output) {
-    DesTransformBlocks(input.data(), output.data(), 1);
+void DesTransformBlock(const DesKeySchedule& schedule, std::span<const uint8_t, 8> input,
+                       std::span<uint8_t, 8> output) {
+    DesTransformBlocks(schedule, input.data(), output.data(), 1);
 }
 
 }  // namespace marvessa

@@ -16,7 +16,7 @@ namespace marvessa {
 // ECB encryption a piece at a time: bytes in, ciphertext out as blocks fill.
 class DesEcbEncryption {
   public:
-    explicit DesEcbEncryption(const DesKey& key) : key_(key) {}
+    explicit DesEcbEncryption(const DesKey& key) : schedule_(key, DesKeySchedule::Use::Encryption) {}
 
     // Appends the ciphertext of every block the bytes complete.
     void update(std::string_view plain, std::string& cipher);
@@ -25,7 +25,7 @@ class DesEcbEncryption {
     void final(std::string& cipher);
 
   private:
-    DesKey key_;
+    DesKeySchedule schedule_;
     uint8_t pending_[8] = {};
     size_t pendingSize_ = 0;
     bool anyBlock_ = false;
@@ -38,7 +38,7 @@ class DesEcbEncryption {
 // only checked.
 class DesHexDecryption {
   public:
-    explicit DesHexDecryption(const DesKey& key) : key_(key) {}
+    explicit DesHexDecryption(const DesKey& key) : schedule_(key, DesKeySchedule::Use::Decryption) {}
 
     // Appends the plaintext of the blocks the hex so far completes.
     void update(std::string_view hex, std::string& plain);
@@ -51,7 +51,7 @@ class DesHexDecryption {
   private:
     void decrypt(std::string_view cipher, std::string& plain);
 
-    DesKey key_;
+    DesKeySchedule schedule_;
     bool bad_ = false;
     bool anyPiece_ = false;
     bool cut_ = false;
