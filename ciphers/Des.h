@@ -8,10 +8,10 @@
 
 namespace marvessa {
 
-// DES (FIPS 46-3) on 8-byte blocks, in a bit-per-byte working form: the two
-// halves of a block are one byte per bit, so every permutation is a byte move
-// and a round is table look-ups and XORs. Bits are numbered as in FIPS 46-3:
-// bit 1 is the most significant bit of byte 0.
+// DES (FIPS 46-3) on 8-byte blocks. Bits are numbered as in FIPS 46-3: bit 1
+// is the most significant bit of byte 0. The halves are packed 32-bit words and
+// a round is eight look-ups in tables that fold each S-box together with P,
+// two blocks at a time.
 
 using DesKey = std::array<uint8_t, 8>;
 
@@ -26,14 +26,14 @@ class DesKeySchedule {
     enum class Use { Encryption, Decryption };
     DesKeySchedule(const DesKey& key, Use use);
 
-    // Round r's subkey as the S-box table rows its six-bit groups select:
-    // entry [r][s] is group s + 1 of K(r + 1) (or of K(16 - r) to decrypt),
-    // its first bit lowest, times the size of a row.
-    using RowOffsets = std::array<std::array<uint32_t, 8>, 16>;
-    const RowOffsets& rowOffsets() const { return rowOffsets_; }
+    // Round r's subkey (K(r + 1) to encrypt, K(16 - r) to decrypt) as two
+    // words: the six-bit groups of the S-boxes of even and of odd number, each
+    // where the round code lines the right half up with that S-box.
+    using Subkeys = std::array<std::array<uint32_t, 2>, 16>;
+    const Subkeys& subkeys() const { return subkeys_; }
 
   private:
-    RowOffsets rowOffsets_{};
+    Subkeys subkeys_{};
 };
 
 // One block under the schedule.
