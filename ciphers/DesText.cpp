@@ -62,40 +62,25 @@ void DesEcbEncryption::final(std::string& cipher) {
 }
 
 void DesHexDecryption::update(std::string_view hex, std::string& plain) {
-    if (bad_ || hex.empty()) return;
+    if (hex.empty()) return;
     anyPiece_ = true;
-    const auto digit = [](char c) { return HexDigitValueOrNone(static_cast<unsigned char>(c)); };
-    cipher_.resize((hex.size() + 1) / 2);
-    char* to = cipher_.data();
-    size_t i = 0;
-    int first = 0, second = 0;
-    if (firstDigit_ >= 0) {
-        first = firstDigit_;
-        second = digit(hex[0]);
-        *to++ = static_cast<char>(first << 4 | second);
-        i = 1;
-    }
-    for (; i + 1 < hex.size() && (first | second) >= 0; i += 2) {
-        first = digit(hex[i]);
-        second = digit(hex[i + 1]);
-        *to++ = static_cast<char>(first << 4 | second);
-    }
-    firstDigit_ = -1;
-    if ((first | second) >= 0 && i < hex.size()) {
-        firstDigit_ = digit(hex[i]);
-        first = firstDigit_;
-    }
-    if ((first | second) < 0) {
-        bad_ = true;
-        return;
-    }
-    decrypt(std::string_view(cipher_.data(), static_cast<size_t>(to - cipher_.data())), plain);
+    cipher_.clear();
+    hex_.read(hex, cipher_);
+    decrypt(plain);
 }
 
-void DesHexDecryption::decrypt(std::string_view cipher, std::string& plain) {
-    if (cut_) return;
+void DesHexDecryption::update(std::u16string_view hex, std::string& plain) {
+    if (hex.empty()) return;
+    anyPiece_ = true;
+    cipher_.clear();
+    hex_.read(hex, cipher_);
+    decrypt(plain);
+}
+
+void DesHexDecryption::decrypt(std::string& plain) {
+    if (cut_ || hex_.failed()) return;
     const size_t start = plain.size();
-    TransformCompletedBlocks(schedule_, cipher, pending_, pendingSize_, plain);
+    TransformCompletedBlocks(schedule_, cipher_, pending_, pendingSize_, plain);
     // Nothing records how much zero fill the last block got, so the text ends
     // at the first zero byte.
     const size_t zero = plain.find('\0', start);
@@ -106,11 +91,10 @@ void DesHexDecryption::decrypt(std::string_view cipher, std::string& plain) {
 }
 
 void DesHexDecryption::final(std::string& plain) {
+    cipher_.clear();
+    hex_.finish(cipher_);
     if (failed()) return;
-    if (firstDigit_ >= 0) {
-        const char lastPiece = static_cast<char>(firstDigit_);
-        decrypt(std::string_view(&lastPiece, 1), plain);
-    }
+    decrypt(plain);
     if (!cut_ && pendingSize_ > 0) {
         const size_t start = plain.size();
         TransformLastBlock(schedule_, pending_, pendingSize_, plain);
@@ -158,18 +142,13 @@ DesDecryptTransform::DesDecryptTransform(std::u16string_view keyText)
     : decryption_(DesKeyFromText(ToAnsiText(keyText))) {}
 
 void DesDecryptTransform::feed(std::u16string_view units, std::u16string& out) {
-    hex_.clear();
-    encoder_.encode(units, hex_);
     plain_.clear();
-    decryption_.update(hex_, plain_);
+    decryption_.update(units, plain_);
     decoder_.decode(plain_, out);
 }
 
 void DesDecryptTransform::finish(std::u16string& out) {
-    hex_.clear();
-    encoder_.finish(hex_);
     plain_.clear();
-    decryption_.update(hex_, plain_);
     decryption_.final(plain_);
     decoder_.decode(plain_, out);
     decoder_.finish(out);
