@@ -1,6 +1,7 @@
 #include "digests/DigestText.h"
 
 #include "common/Ansi.h"
+#include "common/Hex.h"
 #include "digests/Md4.h"
 #include "digests/Md5.h"
 #include "digests/Sha1.h"
@@ -99,11 +100,8 @@ char* ToCodePage936(std::string_view utf8, char* out) {
 }
 
 void AppendHexDigits(std::span<const std::uint8_t> bytes, bool lowerCase, std::u16string& out) {
-    const char* const digits = lowerCase ? "0123456789abcdef" : "0123456789ABCDEF";
-    for (const std::uint8_t byte : bytes) {
-        out += static_cast<char16_t>(digits[byte >> 4]);
-        out += static_cast<char16_t>(digits[byte & 0x0F]);
-    }
+    AppendHex({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, out,
+              lowerCase ? HexCase::Lower : HexCase::Upper);
 }
 
 // MD5 or MD4 of the text's units, one byte each.

@@ -54,9 +54,7 @@ class CandidateListTransform final : public TextTransform {
     }
 
     void finish(std::u16string& out) override {
-        const RepairResult result = FindRepairs(text_);
-        if (result.outcome == RepairOutcome::Unrecoverable)
-            throw OperationError(std::u16string(kUnrecoverableMessage));
+        const RepairResult result = FindRecoverableRepairs(text_);
         for (const RepairCandidate& candidate : result.candidates) {
             if (&candidate != &result.candidates.front()) out += u'\n';
             // to_chars, unlike printf, ignores the locale's decimal comma.
@@ -137,10 +135,11 @@ class BestRepairTransform final : public TextTransform {
         const DecidingPart part = PartThatDecides(held_);
         if (part.text.size() == held_.size() && IsHighSurrogate(held_.back()))
             return;  // its low half is still to come
-        const RepairResult result = FindRepairs(part.text, part.extent);
-        if (result.outcome == RepairOutcome::Unrecoverable)
-            fail(std::u16string(kUnrecoverableMessage));
-        chain_ = result.candidates.front().chain;
+        try {
+            chain_ = FindRecoverableRepairs(part.text, part.extent).candidates.front().chain;
+        } catch (const OperationError& error) {
+            fail(error.message());
+        }
         repairer_.emplace(chain_);
         if (!repairer_->feed(held_, out)) fail(laterMessage());
         held_.clear();

@@ -35,9 +35,7 @@ void MainWindow::repairMojibake() {
         m_garbledText = ReadText(*m_ui->Memo1_Mojibake);
         // A long text is judged by its beginning, as on the command line.
         const DecidingPart part = PartThatDecides(m_garbledText);
-        const RepairResult result = FindRepairs(part.text, part.extent);
-        if (result.outcome == RepairOutcome::Unrecoverable)
-            throw OperationError(std::u16string(kUnrecoverableMessage));
+        const RepairResult result = FindRecoverableRepairs(part.text, part.extent);
         for (const RepairCandidate& candidate : result.candidates) {
             auto* item = new QTreeWidgetItem(&list);
             item->setText(0, ToQString(RepairChainWords(candidate.chain)));
