@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/Surrogates.h"
+#include "common/Utf8.h"
 #include "repair/ChainRepairer.h"
 #include "repair/MojibakeRepair.h"
 
@@ -11,13 +12,6 @@
 
 namespace marvessa {
 namespace {
-
-size_t Utf8Length(std::u16string_view units) {
-    size_t bytes = 0;
-    for (char16_t unit : units)
-        bytes += unit < 0x80 ? 1 : unit < 0x800 || IsSurrogate(unit) ? 2 : 3;
-    return bytes;
-}
 
 std::u16string Ascii(std::string_view text) {
     return std::u16string(text.begin(), text.end());
@@ -48,7 +42,7 @@ class ChainTransform final : public TextTransform {
 class CandidateListTransform final : public TextTransform {
   public:
     void feed(std::u16string_view units, std::u16string&) override {
-        bytes_ += Utf8Length(units);
+        bytes_ += Utf8Size(units);
         if (bytes_ > kInferenceBytes) throw OperationError(u"文本超过 64 KiB，无法列出候选.");
         text_ += units;
     }
@@ -126,7 +120,7 @@ class BestRepairTransform final : public TextTransform {
             return;
         }
         held_ += units;
-        heldBytes_ += Utf8Length(units);
+        heldBytes_ += Utf8Size(units);
         if (heldBytes_ >= kInferenceBytes) decideOnBeginning(out);
     }
 
@@ -195,7 +189,7 @@ class BestRepairTransform final : public TextTransform {
 DecidingPart PartThatDecides(std::u16string_view text) {
     size_t bytes = 0, units = 0;
     for (; units < text.size() && bytes < kInferenceBytes; ++units)
-        bytes += Utf8Length(text.substr(units, 1));
+        bytes += Utf8Size(text.substr(units, 1));
     if (bytes < kInferenceBytes) return {text, TextExtent::Whole};
     if (units < text.size() && IsHighSurrogate(text[units - 1])) ++units;
     return {text.substr(0, units), TextExtent::Beginning};
