@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ciphers/Aes.h"
-#include "common/Ansi.h"
+#include "common/Gbk.h"
 #include "common/Hex.h"
 #include "common/TextTransform.h"
 #include "text/LineBreaks.h"
@@ -36,7 +36,7 @@ class AesEncryptTransform final : public TextTransform {
 
     AesKeySchedule schedule_;
     LineBreakNormalizer normalizer_;
-    AnsiEncoder encoder_;
+    GbkEncoder encoder_;
     bool encoderHoldsHalf_ = false;  // the last unit it was given began a pair
     std::string bytes_;             // a block not yet complete at the front
     std::u16string normalized_;     // scratch, reused
@@ -58,7 +58,7 @@ class AesDecryptTransform final : public TextTransform {
 
     AesKeySchedule schedule_;
     HexPairReader hex_{HexPairReader::OnBadPiece::Throw};
-    AnsiDecoder decoder_;
+    GbkDecoder decoder_;
     LineBreakNormalizer normalizer_;
     std::string bytes_;          // a block not yet complete at the front
     std::u16string decoded_;     // scratch, reused

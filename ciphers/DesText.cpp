@@ -119,7 +119,7 @@ std::string DesDecryptFromHex(std::string_view hexText, std::string_view keyText
 }
 
 DesEncryptTransform::DesEncryptTransform(std::u16string_view keyText)
-    : encryption_(DesKeyFromText(ToAnsiText(keyText))) {}
+    : encryption_(DesKeyFromText(ToGbkText(keyText))) {}
 
 void DesEncryptTransform::feed(std::u16string_view units, std::u16string& out) {
     plain_.clear();
@@ -139,7 +139,7 @@ void DesEncryptTransform::finish(std::u16string& out) {
 }
 
 DesDecryptTransform::DesDecryptTransform(std::u16string_view keyText)
-    : decryption_(DesKeyFromText(ToAnsiText(keyText))) {}
+    : decryption_(DesKeyFromText(ToGbkText(keyText))) {}
 
 void DesDecryptTransform::feed(std::u16string_view units, std::u16string& out) {
     plain_.clear();

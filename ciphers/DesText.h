@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ciphers/Des.h"
-#include "common/Ansi.h"
+#include "common/Gbk.h"
 #include "common/Hex.h"
 #include "common/TextTransform.h"
 
@@ -77,7 +77,7 @@ class DesEncryptTransform final : public TextTransform {
     void finish(std::u16string& out) override;
 
   private:
-    AnsiEncoder encoder_;
+    GbkEncoder encoder_;
     DesEcbEncryption encryption_;
     std::string plain_, cipher_;  // scratch, reused
 };
@@ -93,7 +93,7 @@ class DesDecryptTransform final : public TextTransform {
 
   private:
     DesHexDecryption decryption_;
-    AnsiDecoder decoder_;
+    GbkDecoder decoder_;
     std::string plain_;  // scratch, reused
 };
 

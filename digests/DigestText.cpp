@@ -1,6 +1,6 @@
 #include "digests/DigestText.h"
 
-#include "common/Ansi.h"
+#include "common/Gbk.h"
 #include "common/Hex.h"
 #include "common/Utf8.h"
 #include "digests/Md4.h"
@@ -72,7 +72,7 @@ char* ToCodePage936(std::string_view utf8, char* out) {
                                                                   (p[1] & 0x3F) << 6 | (p[2] & 0x3F)
                                                             : (lead & 0x1F) << 6 | (p[1] & 0x3F));
         p += length;
-        const std::string_view bytes = AnsiBytesOfUnit(unit);
+        const std::string_view bytes = GbkBytesOfUnit(unit);
         out[0] = bytes[0];
         if (bytes.size() > 1) out[1] = bytes[1];
         out += bytes.size();

@@ -1,5 +1,5 @@
 #include "ciphers/AesText.h"
-#include "common/Ansi.h"
+#include "common/Gbk.h"
 #include "common/Errors.h"
 #include "common/Hex.h"
 #include "tests/ciphers/BlockHelpers.h"
@@ -43,7 +43,7 @@ std::u16string BreaksAsLf(std::u16string text) {
     return text;
 }
 
-TEST(AesText, EncryptAnsiBytesLikeOpensslUnderTheZeroFilledAsciiKey) {
+TEST(AesText, EncryptGbkBytesLikeOpensslUnderTheZeroFilledAsciiKey) {
     std::mt19937 random(20190908);
     const std::u16string alphabet = u"aZ9 ~\r\n中文字\u0E01";
     const std::pair<AesKeySize, const char*> sizes[] = {{AesKeySize::Key128, "AES-128-ECB"},
@@ -58,11 +58,11 @@ TEST(AesText, EncryptAnsiBytesLikeOpensslUnderTheZeroFilledAsciiKey) {
             std::string rawKey(key.begin(), key.end());
             rawKey.resize(keyBytes, '\0');
             const std::string plain = testing::ZeroFilled(
-                ToAnsiText(BreaksAsLf(text)), 16, false);
+                ToGbkText(BreaksAsLf(text)), 16, false);
             const std::string expected = testing::OpenSslEcb(name, rawKey, plain, true);
             ASSERT_EQ(TabEncrypt(text, key, size), BytesToHexText(expected))
                 << name << " round " << round;
-            ASSERT_EQ(TabDecrypt(TabEncrypt(text, key, size), key, size), FromAnsiText(plain))
+            ASSERT_EQ(TabDecrypt(TabEncrypt(text, key, size), key, size), FromGbkText(plain))
                 << name << " round " << round;
         }
     }

@@ -167,7 +167,7 @@ TEST(DesDecryptFromHex, AnyBadPieceOrEmptyTextGivesAnEmptyResult) {
     for (const std::string& text : bad) EXPECT_EQ(DesDecryptFromHex(text, "k"), "") << text;
 }
 
-TEST(DesText, EncryptsAnsiBytesAndDecryptsBackToControlText) {
+TEST(DesText, EncryptsGbkBytesAndDecryptsBackToControlText) {
     const std::u16string key = u"密钥58026";
     // Two bytes per Chinese character: 4 characters = 8 bytes = one block,
     // OpenSSL's DES-ECB of the GBK bytes D6D0CEC4CEC4B1BE under the folded GBK
