@@ -61,7 +61,8 @@ void DesEcbEncryption::final(std::string& cipher) {
     anyBlock_ = false;
 }
 
-void DesHexDecryption::update(std::string_view hex, std::string& plain) {
+template <typename Char>
+void DesHexDecryption::read(std::basic_string_view<Char> hex, std::string& plain) {
     if (hex.empty()) return;
     anyPiece_ = true;
     cipher_.clear();
@@ -69,12 +70,12 @@ void DesHexDecryption::update(std::string_view hex, std::string& plain) {
     decrypt(plain);
 }
 
+void DesHexDecryption::update(std::string_view hex, std::string& plain) {
+    read(hex, plain);
+}
+
 void DesHexDecryption::update(std::u16string_view hex, std::string& plain) {
-    if (hex.empty()) return;
-    anyPiece_ = true;
-    cipher_.clear();
-    hex_.read(hex, cipher_);
-    decrypt(plain);
+    read(hex, plain);
 }
 
 void DesHexDecryption::decrypt(std::string& plain) {

@@ -54,6 +54,8 @@ class DesHexDecryption {
     bool failed() const { return hex_.failed() || !anyPiece_; }
 
   private:
+    template <typename Char>
+    void read(std::basic_string_view<Char> hex, std::string& plain);
     void decrypt(std::string& plain);
 
     DesKeySchedule schedule_;
