@@ -28,12 +28,6 @@ class ConversionError : public OperationError {
     using OperationError::OperationError;
 };
 
-// A byte stream that delivered or took fewer bytes than asked.
-class StreamError : public OperationError {
-  public:
-    using OperationError::OperationError;
-};
-
 // The AES module's own failure.
 class AesError : public OperationError {
   public:

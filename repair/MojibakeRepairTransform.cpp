@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/Surrogates.h"
+#include "common/Utf8.h"
 #include "repair/ChainRepairer.h"
 #include "repair/MojibakeRepair.h"
 
@@ -10,13 +11,6 @@
 
 namespace marvessa {
 namespace {
-
-size_t Utf8Length(std::u16string_view units) {
-    size_t bytes = 0;
-    for (char16_t unit : units)
-        bytes += unit < 0x80 ? 1 : unit < 0x800 || IsSurrogate(unit) ? 2 : 3;
-    return bytes;
-}
 
 std::u16string Ascii(std::string_view text) {
     return std::u16string(text.begin(), text.end());
@@ -53,7 +47,7 @@ std::u16string TooLongToListMessage() {
 class CandidateListTransform final : public TextTransform {
   public:
     void feed(std::u16string_view units, std::u16string&) override {
-        bytes_ += Utf8Length(units);
+        bytes_ += Utf8Size(units);
         // The part that decides overshoots kInferenceBytes by less than one
         // character; finish says exactly whether the text is longer.
         if (bytes_ > kInferenceBytes + 4) throw OperationError(TooLongToListMessage());
@@ -63,9 +57,7 @@ class CandidateListTransform final : public TextTransform {
     void finish(std::u16string& out) override {
         const DecidingPart part = PartThatDecides(text_);
         if (part.text.size() < text_.size()) throw OperationError(TooLongToListMessage());
-        const RepairResult result = FindRepairs(part.text, part.extent);
-        if (result.outcome == RepairOutcome::Unrecoverable)
-            throw OperationError(std::u16string(kUnrecoverableMessage));
+        const RepairResult result = FindRecoverableRepairs(part.text, part.extent);
         for (const RepairCandidate& candidate : result.candidates) {
             if (&candidate != &result.candidates.front()) out += u'\n';
             // to_chars, unlike printf, ignores the locale's decimal comma.
@@ -137,7 +129,7 @@ class BestRepairTransform final : public TextTransform {
             return;
         }
         held_ += units;
-        heldBytes_ += Utf8Length(units);
+        heldBytes_ += Utf8Size(units);
         if (heldBytes_ >= kInferenceBytes) decideOnBeginning(out);
     }
 
@@ -146,10 +138,11 @@ class BestRepairTransform final : public TextTransform {
         const DecidingPart part = PartThatDecides(held_);
         if (part.text.size() == held_.size() && IsHighSurrogate(held_.back()))
             return;  // its low half is still to come
-        const RepairResult result = FindRepairs(part.text, part.extent);
-        if (result.outcome == RepairOutcome::Unrecoverable)
-            fail(std::u16string(kUnrecoverableMessage));
-        chain_ = result.candidates.front().chain;
+        try {
+            chain_ = FindRecoverableRepairs(part.text, part.extent).candidates.front().chain;
+        } catch (const OperationError& error) {
+            fail(error.message());
+        }
         repairer_.emplace(chain_);
         if (!repairer_->feed(held_, out)) fail(laterMessage());
         held_.clear();
@@ -205,7 +198,7 @@ class BestRepairTransform final : public TextTransform {
 DecidingPart PartThatDecides(std::u16string_view text) {
     size_t bytes = 0, units = 0;
     for (; units < text.size() && bytes < kInferenceBytes; ++units)
-        bytes += Utf8Length(text.substr(units, 1));
+        bytes += Utf8Size(text.substr(units, 1));
     if (bytes < kInferenceBytes) return {text, TextExtent::Whole};
     if (units < text.size() && IsHighSurrogate(text[units - 1])) ++units;
     return {text.substr(0, units), TextExtent::Beginning};
