@@ -8,67 +8,27 @@
 #include "ciphers/CipherStream.h"
 #include "common/Hex.h"
 #include "digests/StandardDigest.h"
+#include "tests/support/LinePeer.h"
 #include "tests/support/RandomBytes.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace marvessa {
 namespace {
 
-std::string Hex(std::string_view bytes) {
-    if (bytes.empty()) return "-";
-    std::string hex = BytesToHex(bytes);
-    for (char& c : hex) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return hex;
-}
+using testing::PeerExchange;
+using Exchange = PeerExchange;
 
-std::string Bytes(const std::string& hex) {
-    std::string bytes;
-    if (hex == "-") return bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-    return bytes;
-}
+std::string Hex(std::string_view bytes) { return testing::PeerHex(bytes); }
+std::string Bytes(const std::string& hex) { return testing::PeerBytes(hex); }
 
-// One request to the peer and what its answer must be.
-struct Exchange {
-    std::string request;
-    std::string expected;  // hex of the bytes the peer must answer
-    std::string what;      // for the failure message
-};
+const std::string kPeer = std::string(MARVESSA_SYSTEM_PYTHON) + " " + MARVESSA_PYCRYPTODOME_PEER;
 
-// Runs all requests through the peer at once; its answers, one a line.
-std::vector<std::string> AskPeer(const std::vector<Exchange>& exchanges) {
-    const std::string dir = ::testing::TempDir();
-    const std::string requests = dir + "/pycryptodome_requests.txt";
-    const std::string answers = dir + "/pycryptodome_answers.txt";
-    {
-        std::ofstream out(requests);
-        for (const Exchange& exchange : exchanges) out << exchange.request << '\n';
-    }
-    const std::string command = std::string(MARVESSA_SYSTEM_PYTHON) + " " + MARVESSA_PYCRYPTODOME_PEER +
-                                " < " + requests + " > " + answers;
-    if (std::system(command.c_str()) != 0) return {};
-    std::ifstream in(answers);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-void Check(const std::vector<Exchange>& exchanges) {
-    const std::vector<std::string> answers = AskPeer(exchanges);
-    // The peer not answering is a broken setup (python3-pycryptodome missing), not a pass.
-    ASSERT_EQ(answers.size(), exchanges.size()) << "PyCryptodome did not answer every request";
-    for (size_t i = 0; i < exchanges.size(); ++i)
-        EXPECT_EQ(answers[i], exchanges[i].expected) << exchanges[i].what << "\n  " << exchanges[i].request;
-}
+void Check(const std::vector<Exchange>& exchanges) { testing::CheckWithPeer(kPeer, exchanges); }
 
 TEST(PyCryptodomeInterop, CiphersBothWays) {
     std::mt19937 rng(2016);
@@ -105,17 +65,16 @@ TEST(PyCryptodomeInterop, CiphersBothWays) {
     Check(exchanges);
 
     // Their ciphertexts (random ISO 10126 padding included) decrypt here.
-    std::vector<Exchange> requests;
+    std::vector<std::string> requests;
     for (const auto& [parameters, plaintext] : theirs)
-        requests.push_back({"encrypt " + std::string(parameters.cipher->name) + " " +
-                                std::string(PaddingName(parameters.padding)) + " " + Hex(parameters.key) + " " +
-                                Hex(parameters.iv) + " " + Hex(parameters.aad) + " " + Hex(plaintext),
-                            "", ""});
-    const std::vector<std::string> answers = AskPeer(requests);
+        requests.push_back("encrypt " + std::string(parameters.cipher->name) + " " +
+                           std::string(PaddingName(parameters.padding)) + " " + Hex(parameters.key) + " " +
+                           Hex(parameters.iv) + " " + Hex(parameters.aad) + " " + Hex(plaintext));
+    const std::vector<std::string> answers = testing::AskPeer(kPeer, requests);
     ASSERT_EQ(answers.size(), theirs.size());
     for (size_t i = 0; i < theirs.size(); ++i)
         EXPECT_EQ(Hex(DecryptBytes(theirs[i].first, Bytes(answers[i]))), Hex(theirs[i].second))
-            << "their ciphertext here: " << requests[i].request;
+            << "their ciphertext here: " << requests[i];
 }
 
 TEST(PyCryptodomeInterop, PassphraseFormatBothWays) {
