@@ -24,6 +24,7 @@ std::optional<TextCharset> TextCharsetByName(std::string_view name);  // "utf-8"
 class CharsetEncoder {
   public:
     explicit CharsetEncoder(TextCharset charset) : charset_(charset) {}
+    TextCharset charset() const { return charset_; }
     // `utf8` must be well-formed; answers the bytes, `utf8` itself for UTF-8.
     std::string_view encode(std::string_view utf8, std::string& scratch);
     void finish();
@@ -39,7 +40,11 @@ class StandardEncryptTransform final : public TextTransform {
   public:
     StandardEncryptTransform(CipherParameters parameters, TextCharset charset, BinaryTextFormat output);
 
-    TextInput input() const override { return TextInput::Utf8Bytes; }
+    // UTF-8 plaintext goes in as the bytes it is (a file in any encoding is
+    // encrypted as it stands); GBK needs the characters.
+    TextInput input() const override {
+        return charset_.charset() == TextCharset::Gbk ? TextInput::Utf8Bytes : TextInput::Bytes;
+    }
     void feedUtf8(std::string_view bytes, std::u16string& out) override;
     void finish(std::u16string& out) override;
 
@@ -59,7 +64,8 @@ class StandardDecryptTransform final : public TextTransform {
     StandardDecryptTransform(CipherParameters parameters, BinaryTextInput input, TextCharset charset,
                              std::optional<BinaryTextFormat> plaintextAs = std::nullopt);
 
-    TextInput input() const override { return TextInput::Utf8Bytes; }
+    // Hex or Base64, which the decoder checks character by character.
+    TextInput input() const override { return TextInput::Bytes; }
     void feedUtf8(std::string_view bytes, std::u16string& out) override;
     void finish(std::u16string& out) override;
 

@@ -13,7 +13,7 @@ StandardDigestTransform::StandardDigestTransform(const DigestTextOptions& option
         hmac_.emplace(*options.digest, *options.hmacKey);
     else
         digest_.emplace(*options.digest);
-    if (options.hexInput) hex_.emplace(BinaryTextInput::Hex, "the input");
+    if (options.binaryInput) hex_.emplace(*options.binaryInput, "the input");
 }
 
 void StandardDigestTransform::digest(std::string_view bytes) {

@@ -18,9 +18,9 @@ struct DigestTextOptions {
     const DigestSpec* digest = nullptr;
     std::optional<std::string> hmacKey;  // raw bytes; none: the plain digest
     // The bytes digested: the text's UTF-8 or GBK bytes, or the bytes the
-    // text writes in hex.
+    // text writes in hex or Base64.
     TextCharset charset = TextCharset::Utf8;
-    bool hexInput = false;
+    std::optional<BinaryTextInput> binaryInput;  // the bytes written as hex or Base64
     BinaryTextFormat output = BinaryTextFormat::LowerHex;
 };
 
@@ -29,7 +29,11 @@ class StandardDigestTransform final : public TextTransform {
   public:
     explicit StandardDigestTransform(const DigestTextOptions& options);
 
-    TextInput input() const override { return TextInput::Utf8Bytes; }
+    // UTF-8 text is digested as the bytes it is, unchecked (a file in
+    // another encoding digests as sha256sum would); GBK needs the characters.
+    TextInput input() const override {
+        return charset_.charset() == TextCharset::Gbk && !hex_ ? TextInput::Utf8Bytes : TextInput::Bytes;
+    }
     void feedUtf8(std::string_view bytes, std::u16string& out) override;
     void finish(std::u16string& out) override;
 

@@ -109,10 +109,10 @@ TEST(StandardDigestText, DigestsTheBytesTheTextStandsFor) {
     options.charset = TextCharset::Gbk;
     EXPECT_EQ(DigestText(options, u"中文"), u"9485702c85d23d7480e5b7d215e75d3a4cb0196265a5959c718288255553eb23");
     options.charset = TextCharset::Utf8;
-    options.hexInput = true;
+    options.binaryInput = BinaryTextInput::Hex;
     options.output = BinaryTextFormat::Base64;
     EXPECT_EQ(DigestText(options, u"d6 d0 ce c4"), u"lIVwLIXSPXSA5bfSFeddOkywGWJlpZWccYKIJVVT6yM=");
-    options.hexInput = false;
+    options.binaryInput.reset();
     options.output = BinaryTextFormat::LowerHex;
     options.hmacKey = "key";
     EXPECT_EQ(DigestText(options, u"中文"), u"cca018d4410ee005a70b767ef3660164fa5815b4cc8da1a391af17e338ee1cfe");
