@@ -151,14 +151,16 @@ constexpr Flag kFlags[] = {
      "(otherwise a key of the wrong length is an error)"},
     {"--iv", "TEXT", OptionKind::CipherChoice,
      [](Parsed& parsed, const std::string& value) { SetIv(parsed, value, KeyFormat::Utf8Text); },
-     "the IV as UTF-8 text; --iv-hex HEX, --iv-base64 B64,\n"
-     "--iv-gbk TEXT likewise (GCM: 12 bytes as a rule)"},
+     "the IV as UTF-8 text (GCM: 12 bytes as a rule)"},
     {"--iv-hex", "HEX", OptionKind::CipherChoice,
-     [](Parsed& parsed, const std::string& value) { SetIv(parsed, value, KeyFormat::Hex); }, ""},
+     [](Parsed& parsed, const std::string& value) { SetIv(parsed, value, KeyFormat::Hex); },
+     "the IV as hex"},
     {"--iv-base64", "B64", OptionKind::CipherChoice,
-     [](Parsed& parsed, const std::string& value) { SetIv(parsed, value, KeyFormat::Base64); }, ""},
+     [](Parsed& parsed, const std::string& value) { SetIv(parsed, value, KeyFormat::Base64); },
+     "the IV as Base64"},
     {"--iv-gbk", "TEXT", OptionKind::CipherChoice,
-     [](Parsed& parsed, const std::string& value) { SetIv(parsed, value, KeyFormat::GbkText); }, ""},
+     [](Parsed& parsed, const std::string& value) { SetIv(parsed, value, KeyFormat::GbkText); },
+     "the IV as the GBK bytes of TEXT"},
     {"--aad-hex", "HEX", OptionKind::CipherChoice,
      [](Parsed& parsed, const std::string& value) {
          parsed.options.aad = DecodeKeyMaterial(DecodeArgument(value, "--aad-hex"), KeyFormat::Hex, "aad");

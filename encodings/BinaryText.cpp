@@ -129,7 +129,9 @@ void BinaryTextDecoder::decode(std::string_view text, std::string& bytes) {
 
 void BinaryTextDecoder::decodeKnown(std::string_view text, std::string& bytes) {
     const size_t start = bytes.size();
-    bytes.resize(start + text.size());  // at most a byte a character
+    // At most a byte a character, and up to three more for values a previous
+    // piece left waiting.
+    bytes.resize(start + text.size() + 3);
     char* out = bytes.data() + start;
     for (const char c : text) {
         ++seen_;

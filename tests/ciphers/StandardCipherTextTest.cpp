@@ -47,6 +47,27 @@ TEST(BinaryText, WritesEachFormatInAnyPieces) {
     }
 }
 
+// Values a piece leaves waiting make more bytes than the next piece has
+// characters: every split reads the same bytes.
+TEST(BinaryText, ReadsAnySplitAsTheWhole) {
+    const std::string bytes = HexToBytes("fbff0010834142434445464748494a4b4c4d4e4f");
+    for (const BinaryTextFormat format : {BinaryTextFormat::LowerHex, BinaryTextFormat::Base64}) {
+        const std::u16string wide = EncodeBinaryText(bytes, format);
+        const std::string text(wide.begin(), wide.end());
+        for (size_t i = 0; i <= text.size(); ++i) {
+            for (size_t j = i; j <= text.size(); ++j) {
+                BinaryTextDecoder decoder(BinaryTextInput::Recognise, "the ciphertext");
+                std::string out;
+                decoder.decode(std::string_view(text).substr(0, i), out);
+                decoder.decode(std::string_view(text).substr(i, j - i), out);
+                decoder.decode(std::string_view(text).substr(j), out);
+                decoder.finish(out);
+                ASSERT_EQ(out, bytes) << text << " cut at " << i << " and " << j;
+            }
+        }
+    }
+}
+
 TEST(BinaryText, ReadsHexAndBase64AndRecognisesThem) {
     const std::string bytes = HexToBytes("fbff001083");
     EXPECT_EQ(Decode("FB ff\r\n001083", BinaryTextInput::Hex), bytes);
