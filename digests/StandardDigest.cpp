@@ -80,7 +80,7 @@ std::string StandardDigest::finish() {
     return digest;
 }
 
-StandardHmac::StandardHmac(const DigestSpec& spec, std::string_view key) : spec_(spec) {
+StandardHmac::StandardHmac(const DigestSpec& spec, std::string_view key) {
     if (!spec.hash())
         ThrowError("hmac needs a hash; " + std::string(spec.name) + " is a checksum");
     mac_.reset(EVP_MAC_fetch(nullptr, OSSL_MAC_NAME_HMAC, nullptr));

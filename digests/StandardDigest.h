@@ -46,7 +46,6 @@ class StandardHmac {
     std::string finish();
 
   private:
-    const DigestSpec& spec_;
     libcrypto::MacHandle mac_;
     libcrypto::MacContextHandle context_;
 };
