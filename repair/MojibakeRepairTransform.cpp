@@ -6,7 +6,6 @@
 #include "repair/MojibakeRepair.h"
 
 #include <charconv>
-#include <stdexcept>
 #include <string>
 
 namespace marvessa {
