@@ -58,7 +58,7 @@ StandardDecryptTransform::StandardDecryptTransform(CipherParameters parameters, 
     if (plaintextAs) plaintextAs_.emplace(*plaintextAs);
 }
 
-void StandardDecryptTransform::emit(std::u16string& out) {
+void StandardDecryptTransform::writePlaintext(std::u16string& out) {
     if (plaintextAs_) {
         plaintextAs_->encode(plaintext_, out);
     } else if (charset_ == TextCharset::Gbk) {
@@ -77,7 +77,7 @@ void StandardDecryptTransform::feedUtf8(std::string_view bytes, std::u16string& 
     ciphertext_.clear();
     decoder_.decode(bytes, ciphertext_);
     stream_.feed(ciphertext_, plaintext_);
-    emit(out);
+    writePlaintext(out);
 }
 
 void StandardDecryptTransform::finish(std::u16string& out) {
@@ -85,7 +85,7 @@ void StandardDecryptTransform::finish(std::u16string& out) {
     decoder_.finish(ciphertext_);
     stream_.feed(ciphertext_, plaintext_);
     stream_.finish(plaintext_);
-    emit(out);
+    writePlaintext(out);
     if (plaintextAs_) {
         plaintextAs_->finish(out);
     } else if (charset_ == TextCharset::Gbk) {

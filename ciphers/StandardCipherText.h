@@ -70,7 +70,7 @@ class StandardDecryptTransform final : public TextTransform {
     void finish(std::u16string& out) override;
 
   private:
-    void emit(std::u16string& out);
+    void writePlaintext(std::u16string& out);
 
     BinaryTextDecoder decoder_;
     DecryptStream stream_;
