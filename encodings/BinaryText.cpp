@@ -133,8 +133,36 @@ void BinaryTextDecoder::decodeKnown(std::string_view text, std::string& bytes) {
     // piece left waiting.
     bytes.resize(start + text.size() + 3);
     char* out = bytes.data() + start;
-    for (const char c : text) {
-        ++seen_;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    for (size_t i = 0; i < size;) {
+        // Whole groups with nothing waiting go four (or two) characters at a
+        // time; anything else (whitespace, '=', a group cut by the piece, a
+        // bad character) one character at a time below.
+        if (values_ == 0 && padding_ == 0) {
+            if (input_ == BinaryTextInput::Base64) {
+                while (i + 4 <= size) {
+                    const int a = kBase64Values[p[i]], b = kBase64Values[p[i + 1]];
+                    const int c = kBase64Values[p[i + 2]], d = kBase64Values[p[i + 3]];
+                    if ((a | b | c | d) < 0) break;
+                    const unsigned group = unsigned(a) << 18 | unsigned(b) << 12 | unsigned(c) << 6 | unsigned(d);
+                    out[0] = static_cast<char>(group >> 16);
+                    out[1] = static_cast<char>(group >> 8);
+                    out[2] = static_cast<char>(group);
+                    out += 3;
+                    i += 4;
+                }
+            } else {
+                while (i + 2 <= size) {
+                    const int high = HexDigitValueOrNone(p[i]), low = HexDigitValueOrNone(p[i + 1]);
+                    if ((high | low) < 0) break;
+                    *out++ = static_cast<char>(high << 4 | low);
+                    i += 2;
+                }
+            }
+        }
+        if (i == size) break;
+        const char c = static_cast<char>(p[i++]);
         if (IsSpace(c)) continue;
         const auto byte = static_cast<unsigned char>(c);
         const int value = input_ == BinaryTextInput::Hex ? HexDigitValueOrNone(byte) : kBase64Values[byte];
@@ -144,7 +172,7 @@ void BinaryTextDecoder::decodeKnown(std::string_view text, std::string& bytes) {
         }
         if (value < 0) {
             fail((byte >= 0x21 && byte < 0x7f ? "'" + std::string(1, c) + "'" : "byte " + ByteText(byte)) +
-                 " at character " + std::to_string(seen_));
+                 " at character " + std::to_string(seen_ + i));
         }
         if (input_ == BinaryTextInput::Hex) {
             bits_ = bits_ << 4 | static_cast<unsigned>(value);
@@ -155,7 +183,7 @@ void BinaryTextDecoder::decodeKnown(std::string_view text, std::string& bytes) {
             }
             continue;
         }
-        if (padding_ > 0) fail("'" + std::string(1, c) + "' after '=' at character " + std::to_string(seen_));
+        if (padding_ > 0) fail("'" + std::string(1, c) + "' after '=' at character " + std::to_string(seen_ + i));
         bits_ = bits_ << 6 | static_cast<unsigned>(value);
         if (++values_ == 4) {
             *out++ = static_cast<char>(bits_ >> 16);
@@ -165,6 +193,7 @@ void BinaryTextDecoder::decodeKnown(std::string_view text, std::string& bytes) {
             values_ = 0;
         }
     }
+    seen_ += size;
     bytes.resize(static_cast<size_t>(out - bytes.data()));
 }
 

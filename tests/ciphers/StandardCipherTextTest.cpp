@@ -86,8 +86,9 @@ TEST(BinaryText, ReadsHexAndBase64AndRecognisesThem) {
         {"abc", "the ciphertext is not hex: it has an odd number of digits"},
         {"ab\x01", "the ciphertext is not hex: byte 0x01 at character 3"},
     };
-    for (const auto& [text, message] : bad)
-        EXPECT_THAT([&] { Decode(text, BinaryTextInput::Hex); }, ThrowsMessage<OperationError>(StrEq(message)));
+    for (const auto& entry : bad)
+        EXPECT_THAT([&] { Decode(entry.first, BinaryTextInput::Hex); },
+                    ThrowsMessage<OperationError>(StrEq(entry.second)));
     EXPECT_THAT([] { Decode("AB=C", BinaryTextInput::Base64); },
                 ThrowsMessage<OperationError>(StrEq("the ciphertext is not Base64: 'C' after '=' at character 4")));
     EXPECT_THAT([] { Decode("ABCDE", BinaryTextInput::Base64); },
