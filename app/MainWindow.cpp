@@ -10,6 +10,8 @@
 #include "app/ControlText.h"
 #include "app/Dialogs.h"
 #include "app/PublisherAddress.h"
+#include "app/tabs/StandardCipherTab.h"
+#include "app/tabs/StandardDigestTab.h"
 #include "ciphers/AesText.h"
 #include "ciphers/DesText.h"
 #include "common/Errors.h"
@@ -43,6 +45,9 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
       m_dialogs(dialogs) {
     setFont(WindowFont());
     m_ui->setupUi(this);
+    // Tabs beyond the twelve, after 乱码恢复: each is its own widget, one line each.
+    m_ui->PageControl1->addTab(new StandardCipherTab, QStringLiteral("标准加密"));
+    m_ui->PageControl1->addTab(new StandardDigestTab, QStringLiteral("哈希/HMAC"));
     // uic creates the pages without a parent; under a style sheet they and
     // their controls keep the application font when they join the page
     // control, so every control gets the window's font itself.

@@ -53,6 +53,28 @@ void SetRepairMode(Parsed& parsed, RepairMode mode) {
     parsed.options.repair.mode = mode;
 }
 
+std::string CipherNames() {
+    std::string names;
+    for (const CipherAlgorithm& algorithm : AllCiphers()) names += (names.empty() ? "" : " ") + std::string(algorithm.name);
+    return names;
+}
+
+std::string DigestNames() {
+    std::string names;
+    for (const DigestAlgorithm& algorithm : AllDigests()) names += (names.empty() ? "" : " ") + std::string(algorithm.name);
+    return names;
+}
+
+void SetKey(Parsed& parsed, const std::string& value, KeyFormat format) {
+    parsed.options.key = DecodeArgument(value, "the key");
+    parsed.options.keyFormat = format;
+}
+
+void SetIv(Parsed& parsed, const std::string& value, KeyFormat format) {
+    parsed.options.iv = DecodeArgument(value, "the iv");
+    parsed.options.ivFormat = format;
+}
+
 // One flag of the command line: its name, the value it takes (empty: none),
 // the kind of option that commands must accept to take it (none: every
 // command), where its value goes, and its line in the usage.
@@ -71,6 +93,7 @@ constexpr Flag kFlags[] = {
     {"--key", "TEXT", OptionKind::Key,
      [](Parsed& parsed, const std::string& value) {
          parsed.options.key = DecodeArgument(value, "--key");
+         parsed.options.keyFormat = KeyFormat::Utf8Text;
      },
      "the key of a cipher command"},
     {"--key-size", "BITS", OptionKind::AesKeySize,
@@ -106,6 +129,99 @@ constexpr Flag kFlags[] = {
     {"--lines", "", OptionKind::RepairLines,
      [](Parsed& parsed, const std::string&) { SetRepairMode(parsed, RepairMode::EachLine); },
      "fix-mojibake: repair each line on its own"},
+    {"--cipher", "NAME", OptionKind::CipherChoice,
+     [](Parsed& parsed, const std::string& value) {
+         parsed.options.cipher = FindCipher(value);
+         if (!parsed.options.cipher) throw UsageError{"unknown cipher '" + value + "': " + CipherNames()};
+     },
+     "encrypt, decrypt: aes-{128,192,256}-{ecb,cbc,ctr,cfb,cfb8,ofb,gcm},\n"
+     "sm4-{ecb,cbc,ctr,cfb,ofb}, des-ede3-{ecb,cbc}, des-ede-{ecb,cbc},\n"
+     "des-{ecb,cbc}"},
+    {"--key-hex", "HEX", OptionKind::KeyEncoding,
+     [](Parsed& parsed, const std::string& value) { SetKey(parsed, value, KeyFormat::Hex); },
+     "the key as hex (--key: as UTF-8 text)"},
+    {"--key-base64", "B64", OptionKind::KeyEncoding,
+     [](Parsed& parsed, const std::string& value) { SetKey(parsed, value, KeyFormat::Base64); },
+     "the key as Base64"},
+    {"--key-gbk", "TEXT", OptionKind::KeyEncoding,
+     [](Parsed& parsed, const std::string& value) { SetKey(parsed, value, KeyFormat::GbkText); },
+     "the key as the GBK bytes of TEXT"},
+    {"--zero-fill-key", "", OptionKind::KeyEncoding,
+     [](Parsed& parsed, const std::string&) { parsed.options.zeroFillKey = true; },
+     "encrypt, decrypt: fill a short key with zero bytes\n"
+     "(otherwise a key of the wrong length is an error)"},
+    {"--iv", "TEXT", OptionKind::CipherChoice,
+     [](Parsed& parsed, const std::string& value) { SetIv(parsed, value, KeyFormat::Utf8Text); },
+     "the IV as UTF-8 text (GCM: 12 bytes as a rule)"},
+    {"--iv-hex", "HEX", OptionKind::CipherChoice,
+     [](Parsed& parsed, const std::string& value) { SetIv(parsed, value, KeyFormat::Hex); },
+     "the IV as hex"},
+    {"--iv-base64", "B64", OptionKind::CipherChoice,
+     [](Parsed& parsed, const std::string& value) { SetIv(parsed, value, KeyFormat::Base64); },
+     "the IV as Base64"},
+    {"--iv-gbk", "TEXT", OptionKind::CipherChoice,
+     [](Parsed& parsed, const std::string& value) { SetIv(parsed, value, KeyFormat::GbkText); },
+     "the IV as the GBK bytes of TEXT"},
+    {"--aad-hex", "HEX", OptionKind::CipherChoice,
+     [](Parsed& parsed, const std::string& value) {
+         parsed.options.aad = DecodeKeyMaterial(DecodeArgument(value, "--aad-hex"), KeyFormat::Hex, "aad");
+     },
+     "GCM: additional authenticated data, as hex"},
+    {"--padding", "NAME", OptionKind::CipherChoice,
+     [](Parsed& parsed, const std::string& value) {
+         parsed.options.padding = PaddingByName(value);
+         if (!parsed.options.padding)
+             throw UsageError{"unknown padding '" + value + "': pkcs7 (pkcs5), zero, x923, iso7816, iso10126, none"};
+     },
+     "pkcs7 (default for ECB and CBC), zero, x923, iso7816,\n"
+     "iso10126 or none (stream modes and GCM take none)"},
+    {"--passphrase", "P", OptionKind::CipherChoice,
+     [](Parsed& parsed, const std::string& value) {
+         parsed.options.passphrase = DecodeArgument(value, "--passphrase");
+     },
+     "the OpenSSL \"Salted__\" form with EVP_BytesToKey/MD5, as\n"
+     "CryptoJS.AES.encrypt(text, passphrase) and openssl enc -md md5"},
+    {"--pbkdf2", "", OptionKind::CipherChoice,
+     [](Parsed& parsed, const std::string&) { parsed.options.pbkdf2 = true; },
+     "with --passphrase: PBKDF2-SHA256, 10000 iterations, as\n"
+     "openssl enc -pbkdf2"},
+    {"--charset", "NAME", OptionKind::Charset,
+     [](Parsed& parsed, const std::string& value) {
+         const std::optional<TextCharset> charset = TextCharsetByName(value);
+         if (!charset) throw UsageError{"unknown charset '" + value + "': utf-8 or gbk"};
+         parsed.options.charset = *charset;
+     },
+     "the text's bytes: utf-8 (default) or gbk"},
+    {"--output", "FORMAT", OptionKind::BinaryOutput,
+     [](Parsed& parsed, const std::string& value) {
+         if (value == "hex") parsed.options.binaryOutput = BinaryTextFormat::LowerHex;
+         else if (value == "HEX") parsed.options.binaryOutput = BinaryTextFormat::UpperHex;
+         else if (value == "base64") parsed.options.binaryOutput = BinaryTextFormat::Base64;
+         else if (value == "base64url") parsed.options.binaryOutput = BinaryTextFormat::Base64Url;
+         else throw UsageError{"unknown output '" + value + "': hex, HEX, base64 or base64url"};
+     },
+     "hex, HEX, base64 or base64url (encrypt: base64 by\n"
+     "default; hash, hmac: hex)"},
+    {"--input", "FORMAT", OptionKind::BinaryInput,
+     [](Parsed& parsed, const std::string& value) {
+         if (value == "hex") parsed.options.binaryInput = BinaryTextInput::Hex;
+         else if (value == "base64") parsed.options.binaryInput = BinaryTextInput::Base64;
+         else throw UsageError{"unknown input '" + value + "': hex or base64"};
+     },
+     "decrypt: the ciphertext is hex or base64 (default: the\n"
+     "one it is); hash, hmac: digest the bytes the text writes"},
+    {"--algorithm", "NAME", OptionKind::DigestChoice,
+     [](Parsed& parsed, const std::string& value) {
+         parsed.options.digest = FindDigest(value);
+         if (!parsed.options.digest) throw UsageError{"unknown algorithm '" + value + "': " + DigestNames()};
+     },
+     "hash, hmac: md5 sha1 sha224 sha256 sha384 sha512\n"
+     "sha512-224 sha512-256 sha3-224 sha3-256 sha3-384 sha3-512\n"
+     "sm3 blake2b-512 blake2s-256 crc32 (hash only)"},
+    {"--check", "", OptionKind::DigestCheck,
+     [](Parsed& parsed, const std::string&) { parsed.options.checkDigests = true; },
+     "hash: verify the DIGEST  FILE lines of the FILEs given,\n"
+     "as sha256sum -c does"},
     {"-n", "", std::nullopt, [](Parsed& parsed, const std::string&) { parsed.noNewline = true; },
      "no newline after the result"},
 };
@@ -129,6 +245,7 @@ void WriteFlags(std::ostream& out) {
 
 void WriteUsage(std::ostream& out) {
     out << "usage: marvessa-cli COMMAND [--text TEXT] [--key TEXT] [-n]\n"
+           "       marvessa-cli hash|hmac --algorithm NAME [OPTIONS] [--check] FILE...\n"
            "       marvessa-cli list | --help | --version\n"
            "\n"
            "Runs one of the toolbox's transforms on TEXT, or on all of standard input\n"
@@ -139,10 +256,10 @@ void WriteUsage(std::ostream& out) {
     out << "\n"
            "Standard input streams through in blocks, so memory stays small (reverse\n"
            "alone holds the whole text). Commands that can fail on bad input (the\n"
-           "decoders, des-decrypt, aes-decrypt, quwei-char, fix-mojibake) write nothing\n"
-           "until the whole input has gone through. Exit status: 0 done, 1 the\n"
-           "transform's error or a write error, 2 a usage error or input that is not\n"
-           "UTF-8, 3 an internal error.\n"
+           "decoders, encrypt, decrypt, des-decrypt, aes-decrypt, quwei-char,\n"
+           "fix-mojibake) write nothing until the whole input has gone through.\n"
+           "Exit status: 0 done, 1 the transform's error or a write error, 2 a usage\n"
+           "error or input that is not UTF-8, 3 an internal error.\n"
            "\n"
            "Run 'marvessa-cli list' for the commands.\n";
 }

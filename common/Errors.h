@@ -40,6 +40,9 @@ class EncodingError : public OperationError {
     using OperationError::OperationError;
 };
 
+// Throws OperationError with a message written in UTF-8.
+[[noreturn]] void ThrowError(std::string_view utf8Message);
+
 // "'<text>' is not a valid integer value", the message of every failed number read.
 std::u16string NotAnIntegerMessage(std::u16string_view text);
 

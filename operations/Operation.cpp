@@ -62,6 +62,10 @@ std::span<const Operation* const> AllOperations() {
         &kAreaPositionCodes,
         &kAreaPositionCharacter,
         &kFixMojibake,
+        &kStandardEncrypt,
+        &kStandardDecrypt,
+        &kStandardHash,
+        &kStandardHmac,
     };
     return kAll;
 }

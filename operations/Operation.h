@@ -1,7 +1,13 @@
 #pragma once
 
+#include "ciphers/BlockPadding.h"
+#include "ciphers/KeyMaterial.h"
+#include "ciphers/StandardCipher.h"
+#include "ciphers/StandardCipherText.h"
 #include "common/Errors.h"
 #include "common/TextTransform.h"
+#include "digests/StandardDigest.h"
+#include "encodings/BinaryText.h"
 #include "repair/MojibakeRepairTransform.h"
 
 #include <cstdint>
@@ -24,6 +30,22 @@ struct OperationOptions {
     bool lowerCase = false;
     bool middle16 = false;
     MojibakeRepairMode repair;
+    // The standard ciphers and digests (encrypt, decrypt, hash, hmac). The
+    // key is `key` above, read in keyFormat.
+    KeyFormat keyFormat = KeyFormat::Utf8Text;
+    bool zeroFillKey = false;  // a short key filled with zeros, only when asked
+    const CipherAlgorithm* cipher = nullptr;
+    std::optional<std::u16string> iv;
+    KeyFormat ivFormat = KeyFormat::Utf8Text;
+    std::string aad;                  // raw bytes, gcm only
+    std::optional<Padding> padding;   // none given: pkcs7 for ECB and CBC, else none
+    std::optional<std::u16string> passphrase;  // the "Salted__" format
+    bool pbkdf2 = false;
+    TextCharset charset = TextCharset::Utf8;
+    std::optional<BinaryTextFormat> binaryOutput;  // default: base64 for ciphertext, hex for digests
+    std::optional<BinaryTextInput> binaryInput;    // decrypt: recognised; digests: the text itself
+    const DigestAlgorithm* digest = nullptr;
+    bool checkDigests = false;  // hash: FILE arguments are lists to verify
 };
 
 // The kinds of option an operation takes; the command line offers a flag to
@@ -36,6 +58,13 @@ enum class OptionKind : unsigned {
     RepairChain,    // repair: undo a given chain
     RepairList,     // repair: list the candidates
     RepairLines,    // repair: each line on its own
+    KeyEncoding,    // keyFormat, zeroFillKey: the key as hex or Base64
+    CipherChoice,   // cipher, iv, aad, padding, passphrase, pbkdf2
+    Charset,        // charset
+    BinaryOutput,   // binaryOutput
+    BinaryInput,    // binaryInput
+    DigestChoice,   // digest
+    DigestCheck,    // checkDigests
 };
 
 // A set of option kinds, written as a list: {OptionKind::Key, OptionKind::AesKeySize}.

@@ -40,5 +40,10 @@ extern const Operation kAreaPositionCodes;
 extern const Operation kAreaPositionCharacter;
 // Repair
 extern const Operation kFixMojibake;
+// Standard cryptography
+extern const Operation kStandardEncrypt;
+extern const Operation kStandardDecrypt;
+extern const Operation kStandardHash;
+extern const Operation kStandardHmac;
 
 }  // namespace marvessa::operations

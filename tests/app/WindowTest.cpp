@@ -99,6 +99,8 @@ void WindowTest::tabsInOrder() {
         {"TabSheet9", QStringLiteral("其他")},
         {"TabSheet2", QStringLiteral("关于")},
         {"RepairPage", QStringLiteral("乱码恢复")},
+        {"StandardCipherTab", QStringLiteral("标准加密")},
+        {"StandardDigestTab", QStringLiteral("哈希/HMAC")},
     };
     WindowHarness window;
     QTabWidget* pages = window.pageControl();
@@ -146,7 +148,7 @@ void WindowTest::centredOnTheScreen() {
              qPrintable(QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
 }
 
-// Thirteen captions do not fit in one row: the buttons wrap, stay inside the
+// Fifteen captions do not fit in one row: the buttons wrap, stay inside the
 // bar, leave each page room for its two boxes, and a click on a button
 // selects its tab.
 void WindowTest::tabButtonsWrapAndSelectByMouse() {

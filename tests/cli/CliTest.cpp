@@ -51,6 +51,10 @@ pinyin-full             each character with all its pinyin readings (批量转�
 quwei                   each unit followed by its GB2312 area-position code (汉字→位码)
 quwei-char              the character of one area-position code (汉字←位码)
 fix-mojibake            repair garbled Chinese text (乱码恢复)
+encrypt                 AES, SM4, 3DES or DES in a standard mode and padding, as hex or Base64
+decrypt                 hex or Base64 back to text with a standard cipher (padding or tag checked)
+hash                    SHA-2, SHA-3, SM3, BLAKE2, MD5, SHA-1 or CRC-32 of the text or of files
+hmac                    HMAC of the text or of files over any hash of the hash command
 )");
 }
 
@@ -161,8 +165,13 @@ TEST(Cli, DescribesEveryFlagInTheUsage) {
                               "                   read as GBK), instead of finding the best one\n"
                               "  --list           fix-mojibake: print every candidate as SCORE TAB CHAIN TAB\n"
                               "                   TEXT, one a line\n"
-                              "  --lines          fix-mojibake: repair each line on its own\n"
-                              "  -n               no newline after the result\n"));
+                              "  --lines          fix-mojibake: repair each line on its own\n"));
+    EXPECT_THAT(help.out, testing::HasSubstr(
+                              "  --passphrase P   the OpenSSL \"Salted__\" form with EVP_BytesToKey/MD5, as\n"
+                              "                   CryptoJS.AES.encrypt(text, passphrase) and openssl enc -md md5\n"
+                              "  --pbkdf2         with --passphrase: PBKDF2-SHA256, 10000 iterations, as\n"
+                              "                   openssl enc -pbkdf2\n"));
+    EXPECT_THAT(help.out, testing::HasSubstr("  -n               no newline after the result\n"));
 }
 
 // "--option=value" gives a value option its value, everything after the first

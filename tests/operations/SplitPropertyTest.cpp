@@ -117,6 +117,27 @@ Outcome SplitOutcome(const Operation& operation, const OperationOptions& options
     }
 }
 
+// The standard ciphers under a Java-style AES-CBC key and IV, under GCM and
+// under SM4-CTR with GBK text.
+std::vector<OperationOptions> StandardCipherOptions() {
+    std::vector<OperationOptions> all(3);
+    all[0].cipher = FindCipher("aes-128-cbc");
+    all[0].key = u"1234567890123456";
+    all[0].iv = u"abcdefghijklmnop";
+    all[1].cipher = FindCipher("aes-256-gcm");
+    all[1].key = u"000102030405060708090a0b0c0d0e0f000102030405060708090a0b0c0d0e0f";
+    all[1].keyFormat = KeyFormat::Hex;
+    all[1].iv = u"0123456789ab";
+    all[1].aad = "header";
+    all[2].cipher = FindCipher("sm4-ctr");
+    all[2].key = u"密钥密钥密钥密钥";
+    all[2].keyFormat = KeyFormat::GbkText;
+    all[2].iv = u"MDEyMzQ1Njc4OWFiY2RlZg==";
+    all[2].ivFormat = KeyFormat::Base64;
+    all[2].charset = TextCharset::Gbk;
+    return all;
+}
+
 // Inputs for an operation: random texts, and for a decoder the output of its
 // encoder on random texts, sometimes with one atom dropped in somewhere.
 std::vector<std::u16string> InputsFor(const Operation& operation, std::mt19937& random) {
@@ -139,6 +160,18 @@ std::vector<std::u16string> InputsFor(const Operation& operation, std::mt19937& 
                                atom);
             }
             inputs.push_back(encoded);
+        }
+    }
+    if (&operation == &kStandardDecrypt) {
+        // Ciphertexts under each set of options, so that every set decrypts some.
+        for (const OperationOptions& options : StandardCipherOptions()) {
+            for (int i = 0; i < 8; ++i) {
+                try {
+                    inputs.push_back(RunOperation(kStandardEncrypt, RandomText(random, 40), options));
+                } catch (const OperationError&) {
+                    // A character GBK has no code for: that text has no ciphertext.
+                }
+            }
         }
     }
     if (&operation == &kAreaPositionCharacter)
@@ -164,6 +197,17 @@ std::vector<OperationOptions> OptionsFor(const Operation& operation) {
     }
     if (accepts(OptionKind::RepairList)) all.emplace_back().repair.mode = RepairMode::ListCandidates;
     if (accepts(OptionKind::RepairLines)) all.emplace_back().repair.mode = RepairMode::EachLine;
+    if (accepts(OptionKind::CipherChoice))
+        for (const OperationOptions& options : StandardCipherOptions()) all.push_back(options);
+    if (accepts(OptionKind::DigestChoice)) {
+        for (const char* name : {"sha256", "sm3", "crc32"}) {
+            OperationOptions& options = all.emplace_back();
+            options.digest = FindDigest(name);
+            options.key = u"key";
+        }
+        all.back().charset = TextCharset::Gbk;
+        all.back().binaryOutput = BinaryTextFormat::Base64;
+    }
     return all;
 }
 
