@@ -1,5 +1,6 @@
 #include "chinese/PhraseConfiguration.h"
 
+#include "chinese/HashedPhraseDictionary.h"
 #include "common/Errors.h"
 #include "common/Utf8.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <list>
 #include <map>
 #include <mutex>
 
@@ -51,6 +53,44 @@ void CollectKeyCharacters(const opencc::DictPtr& dict, std::vector<char32_t>& ch
     }
 }
 
+// The same dictionary with every leaf hashed; a leaf two places use (the
+// segmentation's phrases, again in the first conversion) is hashed once.
+opencc::DictPtr Hashed(const opencc::DictPtr& dict,
+                       std::map<const opencc::Dict*, opencc::DictPtr>& done) {
+    if (const auto found = done.find(dict.get()); found != done.end()) return found->second;
+    opencc::DictPtr hashed;
+    if (const auto group = std::dynamic_pointer_cast<opencc::DictGroup>(dict)) {
+        std::list<opencc::DictPtr> members;
+        for (const opencc::DictPtr& member : group->GetDicts())
+            members.push_back(Hashed(member, done));
+        hashed = std::make_shared<opencc::DictGroup>(members);
+    } else {
+        hashed = std::make_shared<HashedPhraseDictionary>(dict);
+    }
+    done.emplace(dict.get(), hashed);
+    return hashed;
+}
+
+// OpenCC's own segmentation and conversion chain over hashed dictionaries:
+// the same results, at less cost a character. A configuration of a kind this
+// does not know stays as OpenCC loaded it.
+opencc::ConverterPtr WithHashedDictionaries(const std::string& name,
+                                            const opencc::ConverterPtr& converter) {
+    const auto segmentation =
+        std::dynamic_pointer_cast<opencc::MaxMatchSegmentation>(converter->GetSegmentation());
+    if (!segmentation) return converter;
+    std::map<const opencc::Dict*, opencc::DictPtr> done;
+    const auto hashedSegmentation =
+        std::make_shared<opencc::MaxMatchSegmentation>(Hashed(segmentation->GetDict(), done));
+    std::list<opencc::ConversionPtr> conversions;
+    for (const opencc::ConversionPtr& conversion :
+         converter->GetConversionChain()->GetConversions())
+        conversions.push_back(
+            std::make_shared<opencc::Conversion>(Hashed(conversion->GetDict(), done)));
+    return std::make_shared<opencc::Converter>(
+        name, hashedSegmentation, std::make_shared<opencc::ConversionChain>(conversions));
+}
+
 }  // namespace
 
 std::span<const std::string_view> PhraseConfigurationNames() { return kNames; }
@@ -71,7 +111,7 @@ const PhraseConfiguration& PhraseConfiguration::Get(std::string_view name) {
     opencc::ConverterPtr converter;
     try {
         // Found as `opencc -c NAME.json` finds it: in OpenCC's data directory.
-        converter = opencc::Config().NewFromFile(file);
+        converter = WithHashedDictionaries(file, opencc::Config().NewFromFile(file));
     } catch (const opencc::Exception& error) {
         throw OperationError(u"OpenCC configuration " + Utf16(file) + u" could not be loaded: " +
                              Utf16(error.what()));
