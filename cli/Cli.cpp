@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 
+#include "chinese/PhraseConfiguration.h"
 #include "cli/Output.h"
 #include "common/Errors.h"
 #include "common/Utf8.h"
@@ -105,6 +106,27 @@ constexpr Flag kFlags[] = {
     {"--lines", "", OptionKind::RepairLines,
      [](Parsed& parsed, const std::string&) { SetRepairMode(parsed, RepairMode::EachLine); },
      "fix-mojibake: repair each line on its own"},
+    {"--config", "NAME", OptionKind::PhraseConfiguration,
+     [](Parsed& parsed, const std::string& value) {
+         if (!IsPhraseConfiguration(value)) {
+             std::string names;
+             for (const std::string_view name : PhraseConfigurationNames())
+                 names.append(names.empty() ? "" : ", ").append(name);
+             throw UsageError{"unknown configuration '" + value + "': one of " + names};
+         }
+         parsed.options.phraseConfiguration = value;
+     },
+     "zh-convert: the OpenCC configuration, as opencc -c NAME.json\n"
+     "takes it: s2t (default), t2s, s2tw, tw2s, s2twp, tw2sp, s2hk,\n"
+     "hk2s, t2tw, tw2t, t2hk, hk2t, t2jp, jp2t"},
+    {"--dict", "FILE", OptionKind::UserDictionary,
+     [](Parsed& parsed, const std::string& value) { parsed.options.userDictionary = value; },
+     "zh-convert: a user dictionary, TERM TAB REPLACEMENT a line;\n"
+     "its terms win over OpenCC's"},
+    {"--all-punctuation", "", OptionKind::AllPunctuation,
+     [](Parsed& parsed, const std::string&) { parsed.options.allPunctuation = true; },
+     "to-halfwidth: Chinese punctuation to ASCII too\n"
+     "(，。、；：？！“”‘’（）【】《》 stay by default)"},
     {"-n", "", std::nullopt, [](Parsed& parsed, const std::string&) { parsed.noNewline = true; },
      "no newline after the result"},
 };
@@ -138,10 +160,10 @@ void WriteUsage(std::ostream& out) {
     out << "\n"
            "Standard input streams through in blocks, so memory stays small (reverse\n"
            "alone holds the whole text). Commands that can fail on bad input (the\n"
-           "decoders, des-decrypt, aes-decrypt, quwei-char, fix-mojibake) write nothing\n"
-           "until the whole input has gone through. Exit status: 0 done, 1 the\n"
-           "transform's error or a write error, 2 a usage error or input that is not\n"
-           "UTF-8, 3 an internal error.\n"
+           "decoders, des-decrypt, aes-decrypt, quwei-char, fix-mojibake, cny-words,\n"
+           "cny-number) write nothing until the whole input has gone through. Exit\n"
+           "status: 0 done, 1 the transform's error or a write error, 2 a usage error\n"
+           "or input that is not UTF-8, 3 an internal error.\n"
            "\n"
            "Run 'marvessa-cli list' for the commands.\n";
 }

@@ -61,6 +61,11 @@ std::span<const Operation* const> AllOperations() {
         &kFullPinyin,
         &kAreaPositionCodes,
         &kAreaPositionCharacter,
+        &kPhraseConversion,
+        &kToHalfwidth,
+        &kToFullwidth,
+        &kAmountInWords,
+        &kAmountInFigures,
         &kFixMojibake,
     };
     return kAll;

@@ -24,6 +24,9 @@ struct OperationOptions {
     bool lowerCase = false;
     bool middle16 = false;
     MojibakeRepairMode repair;
+    std::string phraseConfiguration = "s2t";      // an OpenCC configuration name
+    std::optional<std::string> userDictionary;  // a file of term<TAB>replacement lines
+    bool allPunctuation = false;                 // to-halfwidth: Chinese punctuation too
 };
 
 // The kinds of option an operation takes; the command line offers a flag to
@@ -36,6 +39,9 @@ enum class OptionKind : unsigned {
     RepairChain,    // repair: undo a given chain
     RepairList,     // repair: list the candidates
     RepairLines,    // repair: each line on its own
+    PhraseConfiguration,  // phraseConfiguration
+    UserDictionary,       // userDictionary
+    AllPunctuation,       // allPunctuation
 };
 
 // A set of option kinds, written as a list: {OptionKind::Key, OptionKind::AesKeySize}.
