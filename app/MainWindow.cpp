@@ -10,6 +10,8 @@
 #include "app/ControlText.h"
 #include "app/Dialogs.h"
 #include "app/PublisherAddress.h"
+#include "app/tabs/AmountWidthTab.h"
+#include "app/tabs/PhraseConversionTab.h"
 #include "ciphers/AesText.h"
 #include "ciphers/DesText.h"
 #include "common/Errors.h"
@@ -46,6 +48,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
       m_dialogs(dialogs) {
     setFont(WindowFont());
     m_ui->setupUi(this);
+    addExtraTabs();
     // uic creates the pages without a parent; under a style sheet they and
     // their controls keep the application font when they join the page
     // control, so every control gets the window's font itself.
@@ -70,6 +73,16 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
 }
 
 MainWindow::~MainWindow() = default;
+
+// The tabs beyond the original window's, after "乱码恢复", one a line.
+void MainWindow::addExtraTabs() {
+    const HandlerRunner run = [this](const std::function<void()>& handler) { runHandler(handler); };
+    const std::pair<QWidget*, const char*> tabs[] = {
+        {new PhraseConversionTab(run), "简繁转换(词汇)"},
+        {new AmountWidthTab(run), "金额大写/全半角"},
+    };
+    for (const auto& [tab, title] : tabs) m_ui->PageControl1->addTab(tab, QString::fromUtf8(title));
+}
 
 void MainWindow::connectHandlers() {
     const auto onClick = [this](QAbstractButton* button, void (MainWindow::*handler)()) {

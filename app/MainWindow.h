@@ -75,6 +75,7 @@ class MainWindow final : public QWidget {
 
   private:
     void connectHandlers();
+    void addExtraTabs();
     // Runs one handler. An error ends it and is shown in the error box;
     // whatever it already wrote stays, and the window goes on.
     void runHandler(const std::function<void()>& handler);
