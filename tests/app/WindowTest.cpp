@@ -101,6 +101,8 @@ void WindowTest::tabsInOrder() {
         {"TabSheet9", QStringLiteral("其他")},
         {"TabSheet2", QStringLiteral("关于")},
         {"TabSheet13", QStringLiteral("乱码恢复")},
+        {"PhraseConversionTab", QStringLiteral("简繁转换(词汇)")},
+        {"AmountWidthTab", QStringLiteral("金额大写/全半角")},
     };
     WindowHarness window;
     QTabWidget* pages = window.pageControl();
