@@ -16,7 +16,9 @@ constexpr std::u16string_view kLargestText = u"9 999 999 999 999.99";
                           std::u16string(why));
 }
 
-bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == 0x3000; }
+bool IsSpace(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == 0x3000;
+}
 
 std::u16string_view Trim(std::u16string_view text) {
     while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
@@ -25,9 +27,13 @@ std::u16string_view Trim(std::u16string_view text) {
 }
 
 // Full-width digits and separators read as their ASCII forms.
-char16_t Narrow(char16_t c) { return c >= 0xFF01 && c <= 0xFF5E ? c - 0xFEE0 : c; }
+char16_t Narrow(char16_t c) {
+    return c >= 0xFF01 && c <= 0xFF5E ? c - 0xFEE0 : c;
+}
 
-std::u16string Quote(char16_t c) { return u"'" + std::u16string(1, c) + u"'"; }
+std::u16string Quote(char16_t c) {
+    return u"'" + std::u16string(1, c) + u"'";
+}
 
 // The unit word of a digit position within its group of four.
 constexpr std::u16string_view kPlaceWords[] = {u"", u"拾", u"佰", u"仟"};
@@ -103,7 +109,8 @@ std::u16string AmountInWords(std::u16string_view figures) {
         }
         if (c < u'0' || c > u'9') Fail(text, Quote(rest[i]) + u" is not a digit");
         yuan = yuan * 10 + (c - u'0');
-        if (yuan > kLargestAmountInFen / 100) Fail(text, u"beyond the largest amount, " + std::u16string(kLargestText));
+        if (yuan > kLargestAmountInFen / 100)
+            Fail(text, u"beyond the largest amount, " + std::u16string(kLargestText));
         ++digits;
         ++groupDigits;
     }
@@ -141,10 +148,14 @@ int DigitValue(char16_t c) {
 
 int PlaceOfUnit(char16_t c) {
     switch (c) {
-        case u'拾': return 1;
-        case u'佰': return 2;
-        case u'仟': return 3;
-        default: return -1;
+        case u'拾':
+            return 1;
+        case u'佰':
+            return 2;
+        case u'仟':
+            return 3;
+        default:
+            return -1;
     }
 }
 
@@ -175,7 +186,9 @@ uint64_t ParseYuan(std::u16string_view text, std::u16string_view words, unsigned
             pendingAfterZero = zero;
             zero = false;
         } else if (const int place = PlaceOfUnit(c); place > 0) {
-            if (pending < 0) Fail(text, Quote(c) + u" needs a digit before it (壹" + std::u16string(1, c) + u")");
+            if (pending < 0)
+                Fail(text,
+                     Quote(c) + u" needs a digit before it (壹" + std::u16string(1, c) + u")");
             if (place >= lastPlace) Fail(text, u"the units are out of order");
             lastPlace = place;
             settle(place);

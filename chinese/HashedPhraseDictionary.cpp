@@ -16,9 +16,12 @@ size_t FirstCharacterLength(unsigned char lead) {
 char32_t DecodeFirst(const char* word, size_t length) {
     const auto b = [word](size_t i) { return static_cast<unsigned char>(word[i]); };
     switch (length) {
-        case 1: return b(0);
-        case 2: return (b(0) & 0x1Fu) << 6 | (b(1) & 0x3Fu);
-        case 3: return (b(0) & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu);
+        case 1:
+            return b(0);
+        case 2:
+            return (b(0) & 0x1Fu) << 6 | (b(1) & 0x3Fu);
+        case 3:
+            return (b(0) & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu);
         default:
             return (b(0) & 0x07u) << 18 | (b(1) & 0x3Fu) << 12 | (b(2) & 0x3Fu) << 6 |
                    (b(3) & 0x3Fu);
@@ -145,8 +148,8 @@ opencc::Optional<const opencc::DictEntry*> HashedPhraseDictionary::MatchPrefix(c
     return opencc::Optional<const opencc::DictEntry*>::Null();
 }
 
-std::vector<const opencc::DictEntry*> HashedPhraseDictionary::MatchAllPrefixes(
-    const char* word, size_t len) const {
+std::vector<const opencc::DictEntry*> HashedPhraseDictionary::MatchAllPrefixes(const char* word,
+                                                                               size_t len) const {
     std::vector<const opencc::DictEntry*> matches;
     const size_t available = strnlen(word, std::min(len, maxLength_));
     if (const std::vector<uint16_t>* lengths = lengthsAfter(word, available)) {

@@ -22,11 +22,13 @@
 namespace marvessa {
 namespace {
 
-constexpr std::array<std::string_view, 14> kNames = {
-    "s2t", "t2s", "s2tw", "tw2s", "s2twp", "tw2sp", "s2hk",
-    "hk2s", "t2tw", "tw2t", "t2hk", "hk2t", "t2jp", "jp2t"};
+constexpr std::array<std::string_view, 14> kNames = {"s2t",   "t2s",  "s2tw", "tw2s", "s2twp",
+                                                     "tw2sp", "s2hk", "hk2s", "t2tw", "tw2t",
+                                                     "t2hk",  "hk2t", "t2jp", "jp2t"};
 
-std::u16string Utf16(std::string_view utf8) { return DecodeUtf8(utf8, Utf8Policy::Lenient); }
+std::u16string Utf16(std::string_view utf8) {
+    return DecodeUtf8(utf8, Utf8Policy::Lenient);
+}
 
 std::u16string NamesList() {
     std::string names;
@@ -93,7 +95,9 @@ opencc::ConverterPtr WithHashedDictionaries(const std::string& name,
 
 }  // namespace
 
-std::span<const std::string_view> PhraseConfigurationNames() { return kNames; }
+std::span<const std::string_view> PhraseConfigurationNames() {
+    return kNames;
+}
 
 bool IsPhraseConfiguration(std::string_view name) {
     return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
@@ -137,8 +141,8 @@ void PhraseConfiguration::convertLine(std::string_view line, std::string& out) c
 bool PhraseConfiguration::isOutsideEveryKey(char32_t character) const {
     std::call_once(keyCharactersRead_, [this] {
         std::vector<char32_t> characters;
-        const auto segmentation = std::dynamic_pointer_cast<opencc::MaxMatchSegmentation>(
-            converter_->GetSegmentation());
+        const auto segmentation =
+            std::dynamic_pointer_cast<opencc::MaxMatchSegmentation>(converter_->GetSegmentation());
         // A segmentation of another kind has keys this cannot see: no cuts then.
         if (!segmentation) {
             keysUnknown_ = true;

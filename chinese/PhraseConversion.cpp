@@ -15,7 +15,9 @@ namespace {
 // thread costs more than it saves.
 constexpr size_t kParallelFrom = 64 << 10;
 
-bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+bool IsContinuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
 
 // The code point of the well-formed UTF-8 sequence at `p`.
 char32_t CodePointAt(const char* p) {

@@ -13,7 +13,9 @@
 namespace marvessa {
 namespace {
 
-std::u16string Utf16(std::string_view utf8) { return DecodeUtf8(utf8, Utf8Policy::Lenient); }
+std::u16string Utf16(std::string_view utf8) {
+    return DecodeUtf8(utf8, Utf8Policy::Lenient);
+}
 
 [[noreturn]] void LineError(std::string_view name, size_t line, std::u16string_view message) {
     throw OperationError(Utf16(name) + u":" + Utf16(std::to_string(line)) + u": " +
@@ -38,8 +40,7 @@ UserDictionary UserDictionary::Load(const std::string& path) {
                              Utf16(std::strerror(errno)));
     std::ostringstream text;
     text << file.rdbuf();
-    if (file.bad())
-        throw OperationError(u"user dictionary " + Utf16(path) + u" cannot be read");
+    if (file.bad()) throw OperationError(u"user dictionary " + Utf16(path) + u" cannot be read");
     return Parse(text.str(), path);
 }
 

@@ -47,8 +47,8 @@ void AmountWidthTab::toHalfwidth() {
     m_run([this] {
         OperationOptions options;
         options.allPunctuation = m_ui->Check_AllPunctuation->isChecked();
-        WriteText(*m_ui->Memo_WidthOutput,
-                  RunOperation(operations::kToHalfwidth, ReadText(*m_ui->Memo_WidthInput), options));
+        WriteText(*m_ui->Memo_WidthOutput, RunOperation(operations::kToHalfwidth,
+                                                        ReadText(*m_ui->Memo_WidthInput), options));
     });
 }
 

@@ -27,24 +27,25 @@ constexpr const char* kTraditional = "繁体(OpenCC 标准)";
 constexpr const char* kJapanese = "日本新字体";
 
 constexpr Direction kDirections[] = {
-    {kSimplified, kTaiwan, "s2tw"},        {kSimplified, kTaiwanWords, "s2twp"},
-    {kSimplified, kHongKong, "s2hk"},      {kSimplified, kTraditional, "s2t"},
-    {kTraditional, kSimplified, "t2s"},    {kTraditional, kTaiwan, "t2tw"},
-    {kTraditional, kHongKong, "t2hk"},     {kTraditional, kJapanese, "t2jp"},
-    {kTaiwan, kSimplified, "tw2s"},        {kTaiwan, kTraditional, "tw2t"},
-    {kTaiwanWords, kSimplified, "tw2sp"},  {kHongKong, kSimplified, "hk2s"},
-    {kHongKong, kTraditional, "hk2t"},     {kJapanese, kTraditional, "jp2t"},
+    {kSimplified, kTaiwan, "s2tw"},       {kSimplified, kTaiwanWords, "s2twp"},
+    {kSimplified, kHongKong, "s2hk"},     {kSimplified, kTraditional, "s2t"},
+    {kTraditional, kSimplified, "t2s"},   {kTraditional, kTaiwan, "t2tw"},
+    {kTraditional, kHongKong, "t2hk"},    {kTraditional, kJapanese, "t2jp"},
+    {kTaiwan, kSimplified, "tw2s"},       {kTaiwan, kTraditional, "tw2t"},
+    {kTaiwanWords, kSimplified, "tw2sp"}, {kHongKong, kSimplified, "hk2s"},
+    {kHongKong, kTraditional, "hk2t"},    {kJapanese, kTraditional, "jp2t"},
 };
 
-constexpr const char* kSources[] = {kSimplified, kTraditional, kTaiwan, kTaiwanWords, kHongKong,
-                                    kJapanese};
+constexpr const char* kSources[] = {kSimplified,  kTraditional, kTaiwan,
+                                    kTaiwanWords, kHongKong,    kJapanese};
 
 }  // namespace
 
 PhraseConversionTab::PhraseConversionTab(HandlerRunner run, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::PhraseConversionTab>()), m_run(std::move(run)) {
     m_ui->setupUi(this);
-    for (const char* source : kSources) m_ui->Combo_PhraseSource->addItem(QString::fromUtf8(source));
+    for (const char* source : kSources)
+        m_ui->Combo_PhraseSource->addItem(QString::fromUtf8(source));
     offerTargets();
     connect(m_ui->Combo_PhraseSource, &QComboBox::currentIndexChanged, this,
             &PhraseConversionTab::offerTargets);
@@ -88,8 +89,7 @@ void PhraseConversionTab::convert() {
         const QString dictionary = m_ui->Edit_PhraseDictionary->text().trimmed();
         if (!dictionary.isEmpty()) options.userDictionary = dictionary.toStdString();
         const std::u16string input = ReadText(*m_ui->Memo_PhraseInput);
-        const std::u16string output =
-            RunOperation(operations::kPhraseConversion, input, options);
+        const std::u16string output = RunOperation(operations::kPhraseConversion, input, options);
         const ChangedText changes = FindChanges(input, output);
         ShowWithChanges(*m_ui->Memo_PhraseOutput, output, changes.ranges);
         m_ui->Label_PhraseChanges->setText(

@@ -94,8 +94,8 @@ void RegionalTabsTest::convertsByPhraseAndHighlightsChanges() {
     window.click("Button_PhraseConvert");
     auto* output = window.control<QTextEdit>("Memo_PhraseOutput");
     QCOMPARE(output->toPlainText(), QStringLiteral("我的軟體和滑鼠\n頭髮"));
-    QCOMPARE(Highlighted(output), (QStringList{QStringLiteral("軟體"), QStringLiteral("滑鼠"),
-                                               QStringLiteral("頭髮")}));
+    QCOMPARE(Highlighted(output),
+             (QStringList{QStringLiteral("軟體"), QStringLiteral("滑鼠"), QStringLiteral("頭髮")}));
     QCOMPARE(window.control<QLabel>("Label_PhraseChanges")->text(), QStringLiteral("改动 6 个字"));
     QVERIFY(window.dialogs.errors.isEmpty());
 }
@@ -117,8 +117,9 @@ void RegionalTabsTest::userDictionaryWinsAndItsErrorsShow() {
     file.write("软件\t軟件\n鼠标 滑鼠\n");
     file.close();
     window.click("Button_PhraseConvert");
-    QCOMPARE(window.dialogs.errors,
-             QStringList{path + QStringLiteral(":2: no tab between the term and its replacement.")});
+    QCOMPARE(
+        window.dialogs.errors,
+        QStringList{path + QStringLiteral(":2: no tab between the term and its replacement.")});
     file.remove();
 }
 
@@ -144,8 +145,9 @@ void RegionalTabsTest::amountsGoBothWaysAndCopy() {
     QCOMPARE(window.text("Edit_AmountFigures"), QStringLiteral("16409.02"));
     window.setText("Edit_AmountFigures", u"1.234");
     window.click("Button_AmountToWords");
-    QCOMPARE(window.dialogs.errors,
-             QStringList{QStringLiteral("'1.234' is not an amount: at most two decimals (角 and 分)")});
+    QCOMPARE(
+        window.dialogs.errors,
+        QStringList{QStringLiteral("'1.234' is not an amount: at most two decimals (角 and 分)")});
     QCOMPARE(window.text("Edit_AmountWords"), QStringLiteral("壹万陆仟肆佰零玖元零贰分"));
 }
 

@@ -57,7 +57,9 @@ constexpr Pair kEdges[] = {
     {u"007", u"柒元整", u"7.00"},
 };
 
-std::u16string Words(std::u16string_view figures) { return AmountInWords(figures); }
+std::u16string Words(std::u16string_view figures) {
+    return AmountInWords(figures);
+}
 
 TEST(CapitalAmount, RegulationExamplesBothWays) {
     for (const Pair& pair : kRegulation) {
@@ -125,10 +127,12 @@ TEST(CapitalAmount, BadFiguresSayWhy) {
         {u"-5", "'-5' is not an amount: a negative amount has no capital form"},
         {u"10000000000000",
          "'10000000000000' is not an amount: beyond the largest amount, 9 999 999 999 999.99"},
-        {u"12,34", "'12,34' is not an amount: thousands separators stand between groups of "
-                   "three digits"},
-        {u"1234,567", "'1234,567' is not an amount: thousands separators stand between groups "
-                      "of three digits"},
+        {u"12,34",
+         "'12,34' is not an amount: thousands separators stand between groups of "
+         "three digits"},
+        {u"1234,567",
+         "'1234,567' is not an amount: thousands separators stand between groups "
+         "of three digits"},
         {u"5.", "'5.' is not an amount: no digits after the decimal point"},
         {u"", "no amount: the text is empty"},
         {u"¥", "'¥' is not an amount: no digits"},
@@ -148,8 +152,9 @@ TEST(CapitalAmount, BadWordsSayWhy) {
         {u"壹佰元A", "'壹佰元A' is not an amount: 'A' is not a capital numeral"},
         {u"一百元整", "'一百元整' is not an amount: '一' is not a capital numeral"},
         {u"壹拾万亿亿元整", "'壹拾万亿亿元整' is not an amount: 亿 twice"},
-        {u"壹拾万亿元整", "'壹拾万亿元整' is not an amount: beyond the largest amount, "
-                        "9 999 999 999 999.99"},
+        {u"壹拾万亿元整",
+         "'壹拾万亿元整' is not an amount: beyond the largest amount, "
+         "9 999 999 999 999.99"},
         {u"拾元整", "'拾元整' is not an amount: '拾' needs a digit before it (壹拾)"},
     };
     for (const auto& [text, message] : cases) EXPECT_EQ(ErrorOf(AmountInFigures, text), message);

@@ -119,7 +119,8 @@ TEST_P(EveryConfiguration, LongLinesAreCutWhereNoPhraseSpans) {
     whole.feedUtf8(line, expected);
     whole.finish(expected);
     std::mt19937 random(11);
-    PhraseConversionTransform cut(configuration, nullptr, {.longLine = 200, .longestHeld = 1 << 20});
+    PhraseConversionTransform cut(configuration, nullptr,
+                                  {.longLine = 200, .longestHeld = 1 << 20});
     EXPECT_EQ(ConvertInPieces(cut, line, random, 50), EncodeUtf8(expected));
     const std::string path = testing::TempDir() + "/long_line.txt";
     std::ofstream(path, std::ios::binary) << line;
@@ -128,8 +129,7 @@ TEST_P(EveryConfiguration, LongLinesAreCutWhereNoPhraseSpans) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Debian, EveryConfiguration,
-                         testing::ValuesIn(PhraseConfigurationNames()),
+INSTANTIATE_TEST_SUITE_P(Debian, EveryConfiguration, testing::ValuesIn(PhraseConfigurationNames()),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST(PhraseConversion, ResolvesPhrasesAndRegionalWords) {
@@ -157,8 +157,8 @@ TEST(PhraseConversion, UnknownConfigurationIsAnError) {
 // The user's terms match the source text, the longest first, and are final:
 // OpenCC neither converts them nor sees across them.
 TEST(UserDictionary, TermsWinOverOpenCcLongestFirst) {
-    const auto user = std::make_shared<UserDictionary>(UserDictionary::Parse(
-        "# team terms\n软件\t軟件\r\n软件包\t套件\n\n鼠\t鼠\n", "team.txt"));
+    const auto user = std::make_shared<UserDictionary>(
+        UserDictionary::Parse("# team terms\n软件\t軟件\r\n软件包\t套件\n\n鼠\t鼠\n", "team.txt"));
     EXPECT_EQ(Convert("s2twp", "软件包和软件，鼠标", user), "套件和軟件，鼠標");
     // Without it: OpenCC's words.
     EXPECT_EQ(Convert("s2twp", "软件包和软件，鼠标"), "軟體包和軟體，滑鼠");

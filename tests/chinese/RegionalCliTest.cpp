@@ -13,9 +13,9 @@ namespace marvessa::cli {
 namespace {
 
 std::string ReadSample(std::string_view name) {
-    std::ifstream file(std::string(MARVESSA_TEST_DATA_DIR) + "/opencc/" + std::string(name) +
-                           ".txt",
-                       std::ios::binary);
+    std::ifstream file(
+        std::string(MARVESSA_TEST_DATA_DIR) + "/opencc/" + std::string(name) + ".txt",
+        std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
@@ -48,7 +48,8 @@ TEST(RegionalCli, RunsEachCommand) {
         EXPECT_EQ(run.out, out);
         EXPECT_EQ(run.err, "");
     }
-    EXPECT_EQ(RunCliWith({"cny-words"}, "1,409.50\n325.04\n").out, "壹仟肆佰零玖元伍角\n叁佰贰拾伍元零肆分\n\n");
+    EXPECT_EQ(RunCliWith({"cny-words"}, "1,409.50\n325.04\n").out,
+              "壹仟肆佰零玖元伍角\n叁佰贰拾伍元零肆分\n\n");
 }
 
 TEST(RegionalCli, FailuresLeaveNoOutput) {
@@ -71,7 +72,8 @@ TEST(RegionalCli, FailuresLeaveNoOutput) {
     // A bad line after good ones: nothing of the good ones comes out.
     const CliRun late = RunCliWith({"cny-words"}, "1\n2\n-3\n");
     EXPECT_EQ(late.out, "");
-    EXPECT_EQ(late.err, "marvessa-cli: '-3' is not an amount: a negative amount has no capital form\n");
+    EXPECT_EQ(late.err,
+              "marvessa-cli: '-3' is not an amount: a negative amount has no capital form\n");
 }
 
 }  // namespace
