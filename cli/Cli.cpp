@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 
+#include "chinese/PhraseConfiguration.h"
 #include "cli/Output.h"
 #include "common/Errors.h"
 #include "common/Utf8.h"
@@ -222,6 +223,27 @@ constexpr Flag kFlags[] = {
      [](Parsed& parsed, const std::string&) { parsed.options.checkDigests = true; },
      "hash: verify the DIGEST  FILE lines of the FILEs given,\n"
      "as sha256sum -c does"},
+    {"--config", "NAME", OptionKind::PhraseConfiguration,
+     [](Parsed& parsed, const std::string& value) {
+         if (!IsPhraseConfiguration(value)) {
+             std::string names;
+             for (const std::string_view name : PhraseConfigurationNames())
+                 names.append(names.empty() ? "" : ", ").append(name);
+             throw UsageError{"unknown configuration '" + value + "': one of " + names};
+         }
+         parsed.options.phraseConfiguration = value;
+     },
+     "zh-convert: the OpenCC configuration, as opencc -c NAME.json\n"
+     "takes it: s2t (default), t2s, s2tw, tw2s, s2twp, tw2sp, s2hk,\n"
+     "hk2s, t2tw, tw2t, t2hk, hk2t, t2jp, jp2t"},
+    {"--dict", "FILE", OptionKind::UserDictionary,
+     [](Parsed& parsed, const std::string& value) { parsed.options.userDictionary = value; },
+     "zh-convert: a user dictionary, TERM TAB REPLACEMENT a line;\n"
+     "its terms win over OpenCC's"},
+    {"--all-punctuation", "", OptionKind::AllPunctuation,
+     [](Parsed& parsed, const std::string&) { parsed.options.allPunctuation = true; },
+     "to-halfwidth: Chinese punctuation to ASCII too\n"
+     "(，。、；：？！“”‘’（）【】《》 stay by default)"},
     {"-n", "", std::nullopt, [](Parsed& parsed, const std::string&) { parsed.noNewline = true; },
      "no newline after the result"},
 };
@@ -257,9 +279,9 @@ void WriteUsage(std::ostream& out) {
            "Standard input streams through in blocks, so memory stays small (reverse\n"
            "alone holds the whole text). Commands that can fail on bad input (the\n"
            "decoders, encrypt, decrypt, des-decrypt, aes-decrypt, quwei-char,\n"
-           "fix-mojibake) write nothing until the whole input has gone through.\n"
-           "Exit status: 0 done, 1 the transform's error or a write error, 2 a usage\n"
-           "error or input that is not UTF-8, 3 an internal error.\n"
+           "fix-mojibake, cny-words, cny-number) write nothing until the whole input\n"
+           "has gone through. Exit status: 0 done, 1 the transform's error or a write\n"
+           "error, 2 a usage error or input that is not UTF-8, 3 an internal error.\n"
            "\n"
            "Run 'marvessa-cli list' for the commands.\n";
 }

@@ -46,6 +46,9 @@ struct OperationOptions {
     std::optional<BinaryTextInput> binaryInput;    // decrypt: recognised; digests: the text itself
     const DigestAlgorithm* digest = nullptr;
     bool checkDigests = false;  // hash: FILE arguments are lists to verify
+    std::string phraseConfiguration = "s2t";      // an OpenCC configuration name
+    std::optional<std::string> userDictionary;  // a file of term<TAB>replacement lines
+    bool allPunctuation = false;                 // to-halfwidth: Chinese punctuation too
 };
 
 // The kinds of option an operation takes; the command line offers a flag to
@@ -65,6 +68,9 @@ enum class OptionKind : unsigned {
     BinaryInput,    // binaryInput
     DigestChoice,   // digest
     DigestCheck,    // checkDigests
+    PhraseConfiguration,  // phraseConfiguration
+    UserDictionary,       // userDictionary
+    AllPunctuation,       // allPunctuation
 };
 
 // A set of option kinds, written as a list: {OptionKind::Key, OptionKind::AesKeySize}.
