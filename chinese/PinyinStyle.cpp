@@ -166,10 +166,14 @@ void AppendSyllable(const Syllable& syllable, const PinyinStyle& style, std::u16
     case SyllablePart::Full:
         AppendLetters(syllable.letters, syllable.tone, style, out);
         break;
-    case SyllablePart::Initials:
-        AppendLetters(InitialOf(syllable.letters), 5, {ToneStyle::None, style.part, style.umlaut},
-                      out);
+    case SyllablePart::Initials: {
+        // As initials, y and w are written: what a list of initials is for.
+        std::u16string_view initial = InitialOf(syllable.letters);
+        if (initial.empty() && (syllable.letters.starts_with(u'y') || syllable.letters.starts_with(u'w')))
+            initial = std::u16string_view(syllable.letters).substr(0, 1);
+        out += initial;
         break;
+    }
     case SyllablePart::Finals:
         AppendLetters(FinalOf(syllable.letters), syllable.tone, style, out);
         break;

@@ -7,9 +7,9 @@
 namespace marvessa {
 
 enum class ToneStyle { Marks, Numbers, None };
-// Which part of a syllable to write. Initials and finals follow the pinyin
-// scheme strictly: y and w are not initials, so 鱼 has the initial "" and the
-// final "ü", and 有 the final "iou".
+// Which part of a syllable to write. Finals follow the pinyin scheme: the y
+// and w spellings undone, so 鱼 has the final "ü", 有 "iou" and 文 "uen";
+// initials include y and w, as lists of initials do (鱼 y, 中 zh).
 enum class SyllablePart { Full, Initials, Finals, Zhuyin };
 // How ü is written without tone marks (with marks it is always ǖ ǘ ǚ ǜ).
 enum class UmlautStyle { Umlaut, V, UColon };

@@ -75,6 +75,7 @@ READING_ORDER_OVERRIDES = {
     "長": ["chang2", "zhang3"],
     "还": ["hai2", "huan2"],
     "還": ["hai2", "huan2"],
+    "谁": ["shei2", "shui2"],
     "著": ["zhu4", "zhe5", "zhao2", "zhuo2"],  # 著名, 显著; the particle is 着
 }
 
