@@ -76,6 +76,7 @@ READING_ORDER_OVERRIDES = {
     "还": ["hai2", "huan2"],
     "還": ["hai2", "huan2"],
     "谁": ["shei2", "shui2"],
+    "任": ["ren4", "ren2"],       # 任 rén is the surname
     "著": ["zhu4", "zhe5", "zhao2", "zhuo2"],  # 著名, 显著; the particle is 着
 }
 
@@ -103,7 +104,9 @@ WORD_READINGS = {
     "获得": "huo4 de2", "取得": "qu3 de2", "得到": "de2 dao4", "朝气": "zhao1 qi4",
     "朝代": "chao2 dai4", "重新": "chong2 xin1", "重复": "chong2 fu4", "重要": "zhong4 yao4",
     "着急": "zhao2 ji2", "着火": "zhao2 huo3", "着凉": "zhao2 liang2", "着迷": "zhao2 mi2",
-    "尽力": "jin4 li4", "应尽": "ying1 jin4", "尽量": "jin3 liang4", "尽快": "jin3 kuai4",
+    "应用": "ying4 yong4", "任意": "ren4 yi4", "中的": "zhong1 de5", "都会": "dou1 hui4",
+    "换行": "huan4 hang2", "替换": "ti4 huan4", "任何": "ren4 he2", "调制": "tiao2 zhi4",
+    "解调": "jie3 tiao2", "尽力": "jin4 li4", "应尽": "ying1 jin4", "尽量": "jin3 liang4", "尽快": "jin3 kuai4",
 }
 
 
