@@ -10,6 +10,8 @@
 #include "app/ControlText.h"
 #include "app/Dialogs.h"
 #include "app/PublisherAddress.h"
+#include "ciphers/AesText.h"
+#include "ciphers/DesText.h"
 #include "common/Errors.h"
 #include "common/Version.h"
 #include "operations/Operation.h"
@@ -56,6 +58,8 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
         edit->setMaxLength(std::numeric_limits<int>::max());
     }
     m_ui->Label1->setText(PublisherHost(PublisherAddress()));
+    m_ui->Edit_DES->setText(ToQString(kDesTabDefaultKey));
+    m_ui->Edit_AES->setText(ToQString(kAesTabDefaultKey));
     // The chain in words needs room; the score does not.
     m_ui->List_Mojibake->setColumnWidth(0, 300);
     m_ui->List_Mojibake->setColumnWidth(1, 50);

@@ -13,6 +13,9 @@ namespace marvessa {
 // US-ASCII bytes, the last block zero-filled, the ciphertext as uppercase hex;
 // and back, reporting bad hex and partial blocks.
 
+// The AES tab's key until the user types another.
+inline constexpr std::u16string_view kAesTabDefaultKey = u"906718";
+
 enum class AesKeySize { Key128 = 0, Key192 = 1, Key256 = 2 };
 enum class LineBreakStyle { CrLf = 0, Lf = 1, Cr = 2, Removed = 3 };
 

@@ -9,6 +9,9 @@
 
 namespace marvessa {
 
+// The DES tab's key until the user types another.
+inline constexpr std::u16string_view kDesTabDefaultKey = u"58026";
+
 // The DES tab: DES-ECB of ANSI text under the folded key text, the last block
 // zero-filled, the ciphertext as uppercase hex; and back, where nothing is ever
 // reported and anything wrong gives an empty text.

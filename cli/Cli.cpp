@@ -30,6 +30,102 @@ struct UsageError {
     std::string message;
 };
 
+std::u16string DecodeArgument(std::string_view bytes, std::string_view what) {
+    try {
+        return DecodeUtf8(bytes, Utf8Policy::Strict);
+    } catch (const EncodingError&) {
+        throw UsageError{std::string(what) + " is not well-formed UTF-8"};
+    }
+}
+
+struct Parsed {
+    const Operation* operation = nullptr;
+    std::optional<std::string> text;
+    OperationOptions options;
+    bool noNewline = false;
+    std::vector<std::string> files;  // for operations that take FILE arguments
+};
+
+void SetRepairMode(Parsed& parsed, RepairMode mode) {
+    if (parsed.options.repair.mode != RepairMode::BestReading)
+        throw UsageError{"--chain, --list and --lines do not go together"};
+    parsed.options.repair.mode = mode;
+}
+
+// One flag of the command line: its name, the value it takes (empty: none),
+// the kind of option that commands must accept to take it (none: every
+// command), where its value goes, and its line in the usage.
+struct Flag {
+    std::string_view name;
+    std::string_view value;
+    std::optional<OptionKind> kind;
+    void (*store)(Parsed& parsed, const std::string& value);
+    std::string_view help;
+};
+
+constexpr Flag kFlags[] = {
+    {"--text", "TEXT", std::nullopt,
+     [](Parsed& parsed, const std::string& value) { parsed.text = value; },
+     "the input text (default: standard input)"},
+    {"--key", "TEXT", OptionKind::Key,
+     [](Parsed& parsed, const std::string& value) {
+         parsed.options.key = DecodeArgument(value, "--key");
+     },
+     "the key of a cipher command"},
+    {"--key-size", "BITS", OptionKind::AesKeySize,
+     [](Parsed& parsed, const std::string& value) {
+         if (value != "128" && value != "192" && value != "256")
+             throw UsageError{"--key-size must be 128, 192 or 256"};
+         parsed.options.aesKeyBits = std::stoi(value);
+     },
+     "AES key size: 128 (default), 192 or 256"},
+    {"--lower", "", OptionKind::LowerCase,
+     [](Parsed& parsed, const std::string&) { parsed.options.lowerCase = true; },
+     "digests: print the lower-case form"},
+    {"--16", "", OptionKind::Middle16,
+     [](Parsed& parsed, const std::string&) { parsed.options.middle16 = true; },
+     "md5, md4: print characters 9 to 24 of the digest"},
+    {"--chain", "CHAIN", OptionKind::RepairChain,
+     [](Parsed& parsed, const std::string& value) {
+         const std::optional<RepairChain> chain = ParseRepairChain(value);
+         if (!chain)
+             throw UsageError{"unknown chain '" + value +
+                              "': a chain is WRITTEN-as-READ, such as utf8-as-gbk, or two "
+                              "joined by '+', over utf8, gbk, gb18030, big5, cp1252, latin1, "
+                              "sjis, utf16le and utf16be"};
+         SetRepairMode(parsed, RepairMode::UndoChain);
+         parsed.options.repair.chain = *chain;
+     },
+     "fix-mojibake: undo this chain, such as utf8-as-gbk (UTF-8\n"
+     "read as GBK), instead of finding the best one"},
+    {"--list", "", OptionKind::RepairList,
+     [](Parsed& parsed, const std::string&) { SetRepairMode(parsed, RepairMode::ListCandidates); },
+     "fix-mojibake: print every candidate as SCORE TAB CHAIN TAB\n"
+     "TEXT, one a line"},
+    {"--lines", "", OptionKind::RepairLines,
+     [](Parsed& parsed, const std::string&) { SetRepairMode(parsed, RepairMode::EachLine); },
+     "fix-mojibake: repair each line on its own"},
+    {"-n", "", std::nullopt, [](Parsed& parsed, const std::string&) { parsed.noNewline = true; },
+     "no newline after the result"},
+};
+
+// The flags' lines of the usage: "  --key-size BITS  AES key size: ...".
+void WriteFlags(std::ostream& out) {
+    constexpr size_t kHelpColumn = 19;
+    for (const Flag& flag : kFlags) {
+        std::string head = "  " + std::string(flag.name);
+        if (!flag.value.empty()) head += " " + std::string(flag.value);
+        head.resize(std::max(kHelpColumn, head.size() + 2), ' ');
+        std::string_view help = flag.help;
+        for (size_t end; (end = help.find('\n')) != std::string_view::npos;) {
+            out << head << help.substr(0, end) << '\n';
+            head.assign(kHelpColumn, ' ');
+            help.remove_prefix(end + 1);
+        }
+        out << head << help << '\n';
+    }
+}
+
 void WriteUsage(std::ostream& out) {
     out << "usage: marvessa-cli COMMAND [--text TEXT] [--key TEXT] [-n]\n"
            "       marvessa-cli list | --help | --version\n"
@@ -37,19 +133,9 @@ void WriteUsage(std::ostream& out) {
            "Runs one of the toolbox's transforms on TEXT, or on all of standard input\n"
            "(UTF-8, taken verbatim: a trailing newline is part of the text), and\n"
            "writes the result as UTF-8 to standard output.\n"
-           "\n"
-           "  --text TEXT      the input text (default: standard input)\n"
-           "  --key TEXT       the key of a cipher command\n"
-           "  --key-size BITS  AES key size: 128 (default), 192 or 256\n"
-           "  --lower          digests: print the lower-case form\n"
-           "  --16             md5, md4: print characters 9 to 24 of the digest\n"
-           "  --chain CHAIN    fix-mojibake: undo this chain, such as utf8-as-gbk (UTF-8\n"
-           "                   read as GBK), instead of finding the best one\n"
-           "  --list           fix-mojibake: print every candidate as SCORE TAB CHAIN TAB\n"
-           "                   TEXT, one a line\n"
-           "  --lines          fix-mojibake: repair each line on its own\n"
-           "  -n               no newline after the result\n"
-           "\n"
+           "\n";
+    WriteFlags(out);
+    out << "\n"
            "Standard input streams through in blocks, so memory stays small (reverse\n"
            "alone holds the whole text). Commands that can fail on bad input (the\n"
            "decoders, des-decrypt, aes-decrypt, quwei-char, fix-mojibake) write nothing\n"
@@ -68,90 +154,50 @@ void WriteList(std::ostream& out) {
     }
 }
 
-std::u16string DecodeArgument(std::string_view bytes, std::string_view what) {
-    try {
-        return DecodeUtf8(bytes, Utf8Policy::Strict);
-    } catch (const EncodingError&) {
-        throw UsageError{std::string(what) + " is not well-formed UTF-8"};
-    }
+const Flag* FindFlag(std::string_view name) {
+    for (const Flag& flag : kFlags)
+        if (flag.name == name) return &flag;
+    return nullptr;
 }
-
-struct Parsed {
-    const Operation* operation = nullptr;
-    std::optional<std::string> text;
-    OperationOptions options;
-    bool noNewline = false;
-};
 
 Parsed Parse(const std::vector<std::string>& args) {
     Parsed parsed;
     const std::string& name = args.front();
     parsed.operation = FindOperation(name);
     if (!parsed.operation) throw UsageError{"unknown command '" + name + "'"};
-    const unsigned allowed = parsed.operation->options;
+    const Operation& operation = *parsed.operation;
 
     for (size_t i = 1; i < args.size(); ++i) {
         std::string option = args[i];
+        // A FILE argument: "-" is standard input.
+        if (operation.runOnFiles && (option == "-" || !option.starts_with('-'))) {
+            parsed.files.push_back(option);
+            continue;
+        }
         std::optional<std::string> inlineValue;
         if (const size_t eq = option.find('=');
             option.starts_with("--") && eq != std::string::npos) {
             inlineValue = option.substr(eq + 1);
             option.resize(eq);
         }
-        const auto value = [&]() -> std::string {
-            if (inlineValue) return *inlineValue;
-            if (i + 1 >= args.size()) throw UsageError{"option " + option + " needs a value"};
-            return args[++i];
-        };
-        const auto flag = [&] {
+        const Flag* flag = FindFlag(option);
+        if (!flag) throw UsageError{"unknown option '" + option + "'"};
+        if (flag->kind && !operation.accepts.contains(*flag->kind))
+            throw UsageError{"option " + option + " does not apply to " + name};
+        std::string value;
+        if (flag->value.empty()) {
             if (inlineValue) throw UsageError{"option " + option + " takes no value"};
-            return true;
-        };
-        const auto require = [&](unsigned bit) {
-            if (!(allowed & bit))
-                throw UsageError{"option " + option + " does not apply to " + name};
-        };
-        if (option == "--text") {
-            parsed.text = value();
-        } else if (option == "--key") {
-            require(kKeyOption);
-            parsed.options.key = DecodeArgument(value(), "--key");
-        } else if (option == "--key-size") {
-            require(kKeySizeOption);
-            const std::string bits = value();
-            if (bits != "128" && bits != "192" && bits != "256")
-                throw UsageError{"--key-size must be 128, 192 or 256"};
-            parsed.options.aesKeyBits = std::stoi(bits);
-        } else if (option == "--lower") {
-            require(kLowerOption);
-            parsed.options.lowerCase = flag();
-        } else if (option == "--16") {
-            require(kMiddle16Option);
-            parsed.options.middle16 = flag();
-        } else if (option == "--chain") {
-            require(kChainOption);
-            const std::string chain = value();
-            if (!ParseRepairChain(chain))
-                throw UsageError{"unknown chain '" + chain +
-                                 "': a chain is WRITTEN-as-READ, such as utf8-as-gbk, or two "
-                                 "joined by '+', over utf8, gbk, gb18030, big5, cp1252, latin1, "
-                                 "sjis, utf16le and utf16be"};
-            parsed.options.chain = chain;
-        } else if (option == "--list") {
-            require(kListOption);
-            parsed.options.listCandidates = flag();
-        } else if (option == "--lines") {
-            require(kLinesOption);
-            parsed.options.eachLine = flag();
-        } else if (option == "-n") {
-            parsed.noNewline = flag();
+        } else if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
         } else {
-            throw UsageError{"unknown option '" + option + "'"};
+            throw UsageError{"option " + option + " needs a value"};
         }
+        flag->store(parsed, value);
     }
-    const OperationOptions& options = parsed.options;
-    if (int{options.chain.has_value()} + int{options.listCandidates} + int{options.eachLine} > 1)
-        throw UsageError{"--chain, --list and --lines do not go together"};
+    if (parsed.text && !parsed.files.empty())
+        throw UsageError{"--text and FILE arguments do not go together"};
     return parsed;
 }
 
@@ -273,7 +319,7 @@ std::string ReadAll(std::istream& in) {
 void RunOnStandardInput(const Operation& operation, const OperationOptions& options,
                         std::istream& in, Output& output, bool newline) {
     std::string block;
-    if (operation.timing == OutputTiming::WholeText) {
+    if (operation.output == OutputTiming::WholeText) {
         const std::string all = ReadAll(in);
         CheckUtf8(all);
         CheckText(operation, all.empty());
@@ -282,32 +328,38 @@ void RunOnStandardInput(const Operation& operation, const OperationOptions& opti
         output.commit();
         return;
     }
-    // A file checked ahead need not be checked again on the way through.
-    const bool checked = operation.timing == OutputTiming::Streamed && CheckUtf8Ahead(in, block);
-
     const std::unique_ptr<TextTransform> transform = MakeTransform(operation, options);
+    const TextInput input = transform->input();
+    // A file checked ahead need not be checked again on the way through; bytes
+    // taken raw are not checked at all.
+    const bool checked = input == TextInput::Bytes ||
+                         (operation.output == OutputTiming::Streamed && CheckUtf8Ahead(in, block));
+
     Pipeline pipeline(*transform, output);
     Utf8Decoder decoder(Utf8Policy::Strict);
     // Sized once for a whole block, never zero-filled again.
-    std::u16string units(Utf8Decoder::MaxUnitsFor(kBlockSize), u'\0');
+    std::u16string units(input == TextInput::Utf16Units ? Utf8Decoder::MaxUnitsFor(kBlockSize) : 0,
+                         u'\0');
     bool empty = true;
-    const bool takesUtf8 = transform->input() == TextInput::Utf8Bytes;
     while (ReadBlock(in, block) > 0) {
         empty = false;
-        // Bytes a transform takes as they are only need checking.
+        if (input != TextInput::Utf16Units) {
+            // Bytes a transform takes as they are only need checking.
+            try {
+                if (!checked) decoder.check(block);
+            } catch (const EncodingError&) {
+                NotUtf8();
+            }
+            pipeline.feedUtf8(block);
+            continue;
+        }
         const char16_t* end = units.data();
         try {
-            if (!takesUtf8)
-                end = decoder.decode(block, units.data());
-            else if (!checked)
-                decoder.check(block);
+            end = decoder.decode(block, units.data());
         } catch (const EncodingError&) {
             NotUtf8();
         }
-        if (takesUtf8)
-            pipeline.feedUtf8(block);
-        else
-            pipeline.feed({units.data(), static_cast<size_t>(end - units.data())});
+        pipeline.feed({units.data(), static_cast<size_t>(end - units.data())});
     }
     try {
         decoder.finishCheck();
@@ -325,7 +377,7 @@ void RunOnArgument(const Operation& operation, const OperationOptions& options,
     CheckText(operation, text.empty());
     const std::unique_ptr<TextTransform> transform = MakeTransform(operation, options);
     Pipeline pipeline(*transform, output);
-    if (transform->input() == TextInput::Utf8Bytes)
+    if (transform->input() != TextInput::Utf16Units)
         pipeline.feedUtf8(EncodeUtf8(text));
     else
         pipeline.feed(text);
@@ -358,9 +410,14 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     HeldOutput held(direct, kHeldInMemory);
     // Everything held back until success when the text is an argument: it is
     // small, and then no operation writes half a result.
-    Output& output = parsed.text || operation.timing == OutputTiming::HeldUntilSuccess
+    Output& output = parsed.text || operation.output == OutputTiming::HeldUntilSuccess
                          ? static_cast<Output&>(held)
                          : static_cast<Output&>(direct);
+    if (operation.runOnFiles && !parsed.text) {
+        const std::optional<int> status =
+            operation.runOnFiles(parsed.files, parsed.options, {in, out, err});
+        if (status) return *status;
+    }
     if (parsed.text)
         RunOnArgument(operation, parsed.options, DecodeArgument(*parsed.text, "--text"), output,
                       !parsed.noNewline);

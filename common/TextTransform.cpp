@@ -16,7 +16,7 @@ void TextTransform::feedUtf8(std::string_view, std::u16string&) {
 
 std::u16string TransformWhole(TextTransform& transform, std::u16string_view text) {
     std::u16string out;
-    if (transform.input() == TextInput::Utf8Bytes)
+    if (transform.input() != TextInput::Utf16Units)
         transform.feedUtf8(EncodeUtf8(text), out);
     else
         transform.feed(text, out);

@@ -5,10 +5,12 @@
 
 namespace marvessa {
 
-// What a transform reads: the text's UTF-16 code units, or the UTF-8 bytes of
-// the text (a lone surrogate as the bytes of U+FFFD). Transforms defined on the
-// UTF-8 bytes take them directly, so the command line need not decode them.
-enum class TextInput { Utf16Units, Utf8Bytes };
+// What a transform reads: the text's UTF-16 code units; the UTF-8 bytes of
+// the text (a lone surrogate as the bytes of U+FFFD), which transforms defined
+// on them take directly, so the command line need not decode them; or bytes
+// in any encoding, which the command line passes on unchecked (a text given
+// as such, in the window or by --text, as its UTF-8 bytes).
+enum class TextInput { Utf16Units, Utf8Bytes, Bytes };
 
 // An incremental transform of a text: feed it the text in pieces of any size,
 // then finish. State carries across pieces (a sequence or an escape cut by the
@@ -21,8 +23,8 @@ class TextTransform {
 
     virtual TextInput input() const { return TextInput::Utf16Units; }
 
-    // The next piece of the text, as units or as UTF-8 bytes according to
-    // input(); appends whatever output the text so far decides.
+    // The next piece of the text, as units or as bytes according to input();
+    // appends whatever output the text so far decides.
     virtual void feed(std::u16string_view units, std::u16string& out);
     virtual void feedUtf8(std::string_view bytes, std::u16string& out);
 

@@ -66,11 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MojibakeRepairMode mode;
     const auto singles = SingleGarblings();
     if (data[0] < singles.size())
-        mode.chain = RepairChain{{singles[data[0]]}};
+        mode = {.mode = RepairMode::UndoChain, .chain = RepairChain{{singles[data[0]]}}};
     else if (data[0] < 0xC0)
-        mode.eachLine = true;
+        mode.mode = RepairMode::EachLine;
     else if (data[0] < 0xE0)
-        mode.listCandidates = true;
+        mode.mode = RepairMode::ListCandidates;
     for (const std::u16string& input : {text, garbled}) {
         const size_t cut = data[1] % (input.size() + 1);
         Require(Run(mode, input, cut) == Run(mode, input, input.size()));

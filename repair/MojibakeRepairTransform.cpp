@@ -203,11 +203,17 @@ DecidingPart PartThatDecides(std::u16string_view text) {
 }
 
 std::unique_ptr<TextTransform> MakeMojibakeRepairTransform(const MojibakeRepairMode& mode) {
-    if (int{mode.chain.has_value()} + int{mode.listCandidates} + int{mode.eachLine} > 1)
-        throw std::invalid_argument("a repair takes one of a chain, a list and lines");
-    if (mode.chain) return std::make_unique<ChainTransform>(*mode.chain);
-    if (mode.listCandidates) return std::make_unique<CandidateListTransform>();
-    return std::make_unique<BestRepairTransform>(mode.eachLine);
+    switch (mode.mode) {
+        case RepairMode::UndoChain:
+            return std::make_unique<ChainTransform>(mode.chain);
+        case RepairMode::ListCandidates:
+            return std::make_unique<CandidateListTransform>();
+        case RepairMode::EachLine:
+            return std::make_unique<BestRepairTransform>(true);
+        case RepairMode::BestReading:
+            break;
+    }
+    return std::make_unique<BestRepairTransform>(false);
 }
 
 }  // namespace marvessa

@@ -56,8 +56,10 @@ void MainWindow::showRepairCandidate() {
     runHandler([this] {
         const QTreeWidgetItem* item = m_ui->List_Mojibake->currentItem();
         if (item == nullptr) return;
+        // Every item's chain is the id of a candidate's chain, so it parses.
+        const std::string id = item->data(0, Qt::UserRole).toString().toStdString();
         OperationOptions options;
-        options.chain = item->data(0, Qt::UserRole).toString().toStdString();
+        options.repair = {RepairMode::UndoChain, ParseRepairChain(id).value()};
         WriteText(*m_ui->Memo2_Mojibake,
                   RunOperation(operations::kFixMojibake, m_garbledText, options));
     });

@@ -93,7 +93,7 @@ Outcome SplitOutcome(const Operation& operation, const OperationOptions& options
         CheckText(operation, text.empty());
         const auto transform = MakeTransform(operation, options);
         std::u16string out;
-        if (transform->input() == TextInput::Utf8Bytes) {
+        if (transform->input() != TextInput::Utf16Units) {
             const std::string bytes = EncodeUtf8(text);
             size_t start = 0;
             for (size_t cut : CutPoints(random, bytes.size())) {
@@ -153,16 +153,17 @@ std::vector<std::u16string> InputsFor(const Operation& operation, std::mt19937& 
 
 std::vector<OperationOptions> OptionsFor(const Operation& operation) {
     std::vector<OperationOptions> all(1);
-    if (operation.options & kKeyOption) all.emplace_back().key = u"k\u4E2D\r\ney";
-    if (operation.options & kKeySizeOption) all.emplace_back().aesKeyBits = 256;
-    if (operation.options & kLowerOption) all.emplace_back().lowerCase = true;
-    if (operation.options & kMiddle16Option) all.emplace_back().middle16 = true;
-    if (operation.options & kChainOption) {
-        all.emplace_back().chain = "utf8-as-gbk";
-        all.emplace_back().chain = "gbk-as-latin1+utf8-as-utf16le";
+    const auto accepts = [&](OptionKind kind) { return operation.accepts.contains(kind); };
+    if (accepts(OptionKind::Key)) all.emplace_back().key = u"k\u4E2D\r\ney";
+    if (accepts(OptionKind::AesKeySize)) all.emplace_back().aesKeyBits = 256;
+    if (accepts(OptionKind::LowerCase)) all.emplace_back().lowerCase = true;
+    if (accepts(OptionKind::Middle16)) all.emplace_back().middle16 = true;
+    if (accepts(OptionKind::RepairChain)) {
+        for (const char* chain : {"utf8-as-gbk", "gbk-as-latin1+utf8-as-utf16le"})
+            all.emplace_back().repair = {RepairMode::UndoChain, *ParseRepairChain(chain)};
     }
-    if (operation.options & kListOption) all.emplace_back().listCandidates = true;
-    if (operation.options & kLinesOption) all.emplace_back().eachLine = true;
+    if (accepts(OptionKind::RepairList)) all.emplace_back().repair.mode = RepairMode::ListCandidates;
+    if (accepts(OptionKind::RepairLines)) all.emplace_back().repair.mode = RepairMode::EachLine;
     return all;
 }
 
