@@ -1,5 +1,6 @@
 #include "chinese/AreaPositionCode.h"
 #include "chinese/FullPinyin.h"
+#include "chinese/PinyinConverter.h"
 #include "chinese/PinyinInitials.h"
 #include "chinese/SimplifiedTraditional.h"
 #include "operations/Operations.h"
@@ -14,6 +15,15 @@ std::unique_ptr<TextTransform> MakeScriptConversion(const OperationOptions&) {
 
 std::unique_ptr<TextTransform> MakeFullPinyin(const OperationOptions&) {
     return std::make_unique<FullPinyinTransform>(BuiltInFullPinyinIndex());
+}
+
+// A malformed user dictionary fails here, before any output.
+std::unique_ptr<TextTransform> MakePinyin(const OperationOptions& options) {
+    PinyinOptions pinyin = options.pinyin;
+    const ReadingDictionary& dictionary = BuiltInReadingDictionary();
+    if (options.pinyinDictionary)
+        pinyin.user = UserDictionary::Parse(*options.pinyinDictionary, dictionary);
+    return std::make_unique<PinyinTransform>(dictionary, std::move(pinyin));
 }
 
 }  // namespace
@@ -57,6 +67,13 @@ const Operation kAreaPositionCharacter{
     .rejectsEmptyText = true,
     .output = OutputTiming::HeldUntilSuccess,
     .make = MakeWholeTextTransform<AreaPositionCharacterOfText>,
+};
+
+const Operation kPinyin{
+    .name = "pinyin",
+    .summary = "pinyin in context: tones, zhuyin, annotations (拼音注音)",
+    .accepts = {OptionKind::Pinyin},
+    .make = MakePinyin,
 };
 
 }  // namespace marvessa::operations

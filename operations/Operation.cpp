@@ -62,6 +62,7 @@ std::span<const Operation* const> AllOperations() {
         &kAreaPositionCodes,
         &kAreaPositionCharacter,
         &kFixMojibake,
+        &kPinyin,
     };
     return kAll;
 }

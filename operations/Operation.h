@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chinese/PinyinConverter.h"
 #include "common/Errors.h"
 #include "common/TextTransform.h"
 #include "repair/MojibakeRepairTransform.h"
@@ -24,6 +25,10 @@ struct OperationOptions {
     bool lowerCase = false;
     bool middle16 = false;
     MojibakeRepairMode repair;
+    // pinyin: the style and options; the user dictionary comes as the text of
+    // its file and is read when the transform is made.
+    PinyinOptions pinyin;
+    std::optional<std::u16string> pinyinDictionary;
 };
 
 // The kinds of option an operation takes; the command line offers a flag to
@@ -36,6 +41,7 @@ enum class OptionKind : unsigned {
     RepairChain,    // repair: undo a given chain
     RepairList,     // repair: list the candidates
     RepairLines,    // repair: each line on its own
+    Pinyin,         // pinyin, pinyinDictionary
 };
 
 // A set of option kinds, written as a list: {OptionKind::Key, OptionKind::AesKeySize}.

@@ -38,6 +38,7 @@ extern const Operation kPinyinInitialsLower;
 extern const Operation kFullPinyin;
 extern const Operation kAreaPositionCodes;
 extern const Operation kAreaPositionCharacter;
+extern const Operation kPinyin;
 // Repair
 extern const Operation kFixMojibake;
 
