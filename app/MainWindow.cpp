@@ -10,6 +10,7 @@
 #include "app/ControlText.h"
 #include "app/Dialogs.h"
 #include "app/PublisherAddress.h"
+#include "app/tabs/PinyinTab.h"
 #include "ciphers/AesText.h"
 #include "ciphers/DesText.h"
 #include "common/Errors.h"
@@ -46,6 +47,8 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
       m_dialogs(dialogs) {
     setFont(WindowFont());
     m_ui->setupUi(this);
+    // The tabs after the twelve of the window, in order, each its own widget.
+    m_ui->PageControl1->addTab(new PinyinTab(m_dialogs), QStringLiteral("拼音注音"));
     // uic creates the pages without a parent; under a style sheet they and
     // their controls keep the application font when they join the page
     // control, so every control gets the window's font itself.

@@ -112,16 +112,26 @@ void PinyinConverter::convert(std::u16string_view text, std::u16string& out) {
             if (options_.annotate) {
                 out.append(text.substr(pos, units));
                 out += u'(';
-                writeReadings(run_[i], readings_[i].reading, out);
-                out += u')';
-            } else {
-                if (last_ != Last::Other) out += options_.separator;
-                writeReadings(run_[i], readings_[i].reading, out);
+            } else if (last_ != Last::Other) {
+                out += options_.separator;
             }
+            size_t begin = out.size();
+            writeReadings(run_[i], readings_[i].reading, out);
+            if (spans_)
+                spans_->push_back({begin, out.size(), pos, run_[i], readings_[i].reading,
+                                   readings_[i].closeCall});
+            if (options_.annotate) out += u')';
             last_ = Last::Reading;
             pos += units;
         }
     }
+}
+
+void PinyinConverter::convert(std::u16string_view text, std::u16string& out,
+                              std::vector<ReadingSpan>& spans) {
+    spans_ = &spans;
+    convert(text, out);
+    spans_ = nullptr;
 }
 
 std::vector<ReadCharacter> PinyinConverter::read(std::u16string_view text) {

@@ -35,6 +35,15 @@ struct ReadCharacter {
     bool closeCall = false;
 };
 
+// Where the reading of one character went in the output.
+struct ReadingSpan {
+    size_t outputBegin = 0, outputEnd = 0;  // in UTF-16 units of the output
+    size_t textOffset = 0;                  // of the character in the text
+    char32_t character = 0;
+    SyllableId reading = 0;
+    bool closeCall = false;
+};
+
 // Pinyin of a text in context, one sentence at a time.
 class PinyinConverter {
   public:
@@ -44,6 +53,9 @@ class PinyinConverter {
     // Appends the pinyin of a sentence (or any piece that splits at a
     // sentence boundary); characters without a reading pass through.
     void convert(std::u16string_view text, std::u16string& out);
+    // Also records where each reading goes in `out`: a window marks the
+    // close calls. Offsets are those of `out` and of `text` as given.
+    void convert(std::u16string_view text, std::u16string& out, std::vector<ReadingSpan>& spans);
     // The readings chosen for the characters of a text, in order.
     std::vector<ReadCharacter> read(std::u16string_view text);
     // A reading written in the converter's style.
@@ -63,6 +75,7 @@ class PinyinConverter {
     std::vector<bool> writtenReady_;
     std::u32string run_;
     std::vector<CharacterReading> readings_;
+    std::vector<ReadingSpan>* spans_ = nullptr;
     // What the output so far ends with, for the separators between readings
     // and their neighbours.
     enum class Last { Other, Reading, Word } last_ = Last::Other;

@@ -107,6 +107,8 @@ constexpr Flag kFlags[] = {
     {"--lines", "", OptionKind::RepairLines,
      [](Parsed& parsed, const std::string&) { SetRepairMode(parsed, RepairMode::EachLine); },
      "fix-mojibake: repair each line on its own"},
+    {"-n", "", std::nullopt, [](Parsed& parsed, const std::string&) { parsed.noNewline = true; },
+     "no newline after the result"},
     {"--tone", "STYLE", OptionKind::Pinyin,
      [](Parsed& parsed, const std::string& value) {
          auto& tone = parsed.options.pinyin.style.tone;
@@ -162,8 +164,6 @@ constexpr Flag kFlags[] = {
          parsed.options.pinyinDictionary = DecodeArgument(bytes, "the dictionary " + value);
      },
      "pinyin: a user dictionary, '词语 reading reading' lines"},
-    {"-n", "", std::nullopt, [](Parsed& parsed, const std::string&) { parsed.noNewline = true; },
-     "no newline after the result"},
 };
 
 // The flags' lines of the usage: "  --key-size BITS  AES key size: ...".

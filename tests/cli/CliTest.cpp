@@ -163,6 +163,8 @@ TEST(Cli, DescribesEveryFlagInTheUsage) {
                               "                   TEXT, one a line\n"
                               "  --lines          fix-mojibake: repair each line on its own\n"
                               "  -n               no newline after the result\n"));
+    EXPECT_THAT(help.out, testing::HasSubstr(
+                              "  --tone STYLE     pinyin: tone marks (default), numbers or none\n"));
 }
 
 // "--option=value" gives a value option its value, everything after the first

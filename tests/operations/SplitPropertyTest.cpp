@@ -164,6 +164,12 @@ std::vector<OperationOptions> OptionsFor(const Operation& operation) {
     }
     if (accepts(OptionKind::RepairList)) all.emplace_back().repair.mode = RepairMode::ListCandidates;
     if (accepts(OptionKind::RepairLines)) all.emplace_back().repair.mode = RepairMode::EachLine;
+    if (accepts(OptionKind::Pinyin)) {
+        PinyinOptions& pinyin = all.emplace_back().pinyin;
+        pinyin.annotate = pinyin.heteronyms = pinyin.toneChange = pinyin.surname = true;
+        all.emplace_back().pinyin.style = {ToneStyle::Numbers, SyllablePart::Zhuyin,
+                                           UmlautStyle::V};
+    }
     return all;
 }
 
