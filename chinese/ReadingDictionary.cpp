@@ -150,21 +150,39 @@ void ReadingDictionary::parseFolds(std::u16string_view section) {
 
 void ReadingDictionary::indexWords(std::u16string_view section) {
     words_ = section;
-    firstOf_.assign(0x10001, 0);
     char16_t previous = 0;
     for (size_t pos = 0; pos < section.size();) {
         size_t end = section.find(u'\n', pos);
         if (end == std::u16string_view::npos) Malformed(u"a word line has no end");
         char16_t first = section[pos];
         if (first < previous) Malformed(u"the words are not sorted");
+        if (end - pos < 5) Malformed(u"a word line is short");
         previous = first;
-        ++firstOf_[first + 1u];
         wordStart_.push_back(static_cast<uint32_t>(pos));
         pos = end + 1;
     }
     wordStart_.push_back(static_cast<uint32_t>(section.size()));
-    // Counts per first unit into where each first unit's entries begin.
-    for (size_t c = 1; c < firstOf_.size(); ++c) firstOf_[c] += firstOf_[c - 1];
+    // The sorted entries group by their first two units.
+    const size_t entries = wordStart_.size() - 1;
+    unsigned bits = 11;
+    while ((size_t{1} << (bits - 1)) < entries) ++bits;  // at most half full: entries outnumber pairs
+    pairs_.assign(size_t{1} << bits, PairRange{});
+    pairShift_ = 32 - bits;
+    pairBits_.assign((size_t{1} << (32 - kPairBitsShift)) / 64, 0);
+    const size_t mask = pairs_.size() - 1;
+    for (size_t e = 0; e < entries;) {
+        const uint32_t key = static_cast<uint32_t>(words_[wordStart_[e]]) << 16 | words_[wordStart_[e] + 1];
+        size_t end = e + 1;
+        while (end < entries && (static_cast<uint32_t>(words_[wordStart_[end]]) << 16 |
+                                 words_[wordStart_[end] + 1]) == key)
+            ++end;
+        size_t slot = PairSlot(key, pairShift_);
+        while (pairs_[slot].key != 0) slot = (slot + 1) & mask;
+        pairs_[slot] = {key, static_cast<uint32_t>(e), static_cast<uint32_t>(end)};
+        const size_t bit = PairSlot(key, kPairBitsShift);
+        pairBits_[bit >> 6] |= uint64_t{1} << (bit & 63);
+        e = end;
+    }
 }
 
 bool ReadingDictionary::matchWord(uint32_t entry, size_t length, WordMatch& match) const {

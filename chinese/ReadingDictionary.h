@@ -85,11 +85,31 @@ class ReadingDictionary {
     std::vector<CharacterEntry> characters_;
     std::vector<SyllableId> readingPool_;
     std::vector<char32_t> fold_;
-    // Words: where each entry starts in words_, sorted by text; the entries
-    // starting with character c are firstOf_[c]..firstOf_[c + 1].
+    // Words: where each entry starts in words_, sorted by text.
     std::u16string_view words_;
     std::vector<uint32_t> wordStart_;
-    std::vector<uint32_t> firstOf_;
+    // The entries starting with each pair of units, in an open-addressing
+    // table keyed by the pair (first << 16 | second); key 0 is a free slot.
+    struct PairRange {
+        uint32_t key = 0, lo = 0, hi = 0;
+    };
+    std::vector<PairRange> pairs_;
+    unsigned pairShift_ = 0;
+    // Fibonacci hashing: the top bits of the product.
+    static size_t PairSlot(uint32_t key, unsigned shift) { return (key * 2654435761u) >> shift; }
+    // One bit per hashed pair, small enough to stay in cache: most pairs of
+    // characters start no word, and the bit says so without the table.
+    std::vector<uint64_t> pairBits_;
+    static constexpr unsigned kPairBitsShift = 32 - 20;
+    const PairRange* pairRangeOf(uint32_t key) const {
+        const size_t bit = PairSlot(key, kPairBitsShift);
+        if (!(pairBits_[bit >> 6] >> (bit & 63) & 1)) return nullptr;
+        const size_t mask = pairs_.size() - 1;
+        for (size_t slot = PairSlot(key, pairShift_);; slot = (slot + 1) & mask) {
+            if (pairs_[slot].key == key) return &pairs_[slot];
+            if (pairs_[slot].key == 0) return nullptr;
+        }
+    }
 };
 
 // The built-in reading model, built on first use.
@@ -99,10 +119,17 @@ std::u16string_view BuiltInReadingData();
 
 template <typename Found>
 void ReadingDictionary::wordsStarting(std::u32string_view text, Found&& found) const {
-    if (text.size() < 2 || text[0] >= 0x10000) return;
-    uint32_t lo = firstOf_[text[0]], hi = firstOf_[text[0] + 1];
-    // Entries are sorted, so those sharing a growing prefix form a shrinking range.
-    for (size_t length = 2; length <= text.size() && length <= kMaxWordLength && lo < hi; ++length) {
+    if (text.size() < 2 || text[0] >= 0x10000 || text[1] >= 0x10000) return;
+    // The first two characters through the hash table of pairs, then the
+    // range of entries sharing a growing prefix shrinks by binary search.
+    const PairRange* pair = pairRangeOf(static_cast<uint32_t>(text[0] << 16 | text[1]));
+    if (!pair) return;
+    uint32_t lo = pair->lo, hi = pair->hi;
+    {
+        WordMatch match;
+        if (matchWord(lo, 2, match)) found(match);
+    }
+    for (size_t length = 3; length <= text.size() && length <= kMaxWordLength && lo < hi; ++length) {
         char16_t unit = text[length - 1] < 0x10000 ? static_cast<char16_t>(text[length - 1]) : 0;
         if (unit == 0) return;
         // Narrow [lo, hi) to entries whose unit at length-1 equals `unit`.
