@@ -51,6 +51,7 @@ pinyin-full             each character with all its pinyin readings (批量转�
 quwei                   each unit followed by its GB2312 area-position code (汉字→位码)
 quwei-char              the character of one area-position code (汉字←位码)
 fix-mojibake            repair garbled Chinese text (乱码恢复)
+pinyin                  pinyin in context: tones, zhuyin, annotations (拼音注音)
 )");
 }
 
