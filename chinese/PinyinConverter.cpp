@@ -29,13 +29,11 @@ constexpr std::u32string_view kNumerals = U"〇零一二三四五六七八九十
 
 PinyinConverter::PinyinConverter(const ReadingDictionary& dictionary, PinyinOptions options)
     : dictionary_(dictionary), options_(std::move(options)),
-      segmenter_(dictionary, options_.user.get()) {}
+      segmenter_(dictionary, options_.user.get()),
+      // Sized once: views of written readings stay valid while others are written.
+      written_(dictionary.syllableCount()), writtenReady_(dictionary.syllableCount()) {}
 
 std::u16string_view PinyinConverter::written(SyllableId id) {
-    if (id >= written_.size()) {
-        written_.resize(id + 1u);
-        writtenReady_.resize(id + 1u);
-    }
     if (!writtenReady_[id]) {
         AppendSyllable(dictionary_.syllable(id), options_.style, written_[id]);
         writtenReady_[id] = true;

@@ -54,6 +54,7 @@ class ReadingDictionary {
     void wordsStarting(std::u32string_view text, Found&& found) const;
 
     const Syllable& syllable(SyllableId id) const { return syllables_[id]; }
+    size_t syllableCount() const { return syllables_.size(); }
     // The id of a known syllable; false when no character reads so.
     bool find(std::u16string_view letters, uint8_t tone, SyllableId& id) const;
     // The id of a syllable written "zhong1" or "zhōng" or "lü4" (tone 5 without
