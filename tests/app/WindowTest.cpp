@@ -101,6 +101,7 @@ void WindowTest::tabsInOrder() {
         {"TabSheet9", QStringLiteral("其他")},
         {"TabSheet2", QStringLiteral("关于")},
         {"TabSheet13", QStringLiteral("乱码恢复")},
+        {"PinyinTab", QStringLiteral("拼音注音")},
     };
     WindowHarness window;
     QTabWidget* pages = window.pageControl();
