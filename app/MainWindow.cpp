@@ -14,6 +14,7 @@
 #include "app/tabs/StandardDigestTab.h"
 #include "app/tabs/AmountWidthTab.h"
 #include "app/tabs/PhraseConversionTab.h"
+#include "app/tabs/PinyinTab.h"
 #include "ciphers/AesText.h"
 #include "ciphers/DesText.h"
 #include "common/Errors.h"
@@ -81,6 +82,7 @@ void MainWindow::addExtraTabs() {
         {new StandardDigestTab, "哈希/HMAC"},
         {new PhraseConversionTab(run), "简繁转换(词汇)"},
         {new AmountWidthTab(run), "金额大写/全半角"},
+        {new PinyinTab(m_dialogs), "拼音注音"},
     };
     for (const auto& [tab, title] : tabs) m_ui->PageControl1->addTab(tab, QString::fromUtf8(title));
 }

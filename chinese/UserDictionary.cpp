@@ -33,7 +33,7 @@ void AddCodePoints(std::u16string_view units, std::vector<char32_t>& out) {
 
 }  // namespace
 
-UserDictionary UserDictionary::Load(const std::string& path) {
+std::string ReadUserDictionaryFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         throw OperationError(u"user dictionary " + Utf16(path) + u" cannot be read: " +
@@ -41,7 +41,11 @@ UserDictionary UserDictionary::Load(const std::string& path) {
     std::ostringstream text;
     text << file.rdbuf();
     if (file.bad()) throw OperationError(u"user dictionary " + Utf16(path) + u" cannot be read");
-    return Parse(text.str(), path);
+    return std::move(text).str();
+}
+
+UserDictionary UserDictionary::Load(const std::string& path) {
+    return Parse(ReadUserDictionaryFile(path), path);
 }
 
 UserDictionary UserDictionary::Parse(std::string_view text, std::string_view name) {

@@ -7,6 +7,10 @@
 
 namespace marvessa {
 
+// The bytes of a user dictionary's file; throws OperationError naming the
+// file when it cannot be read.
+std::string ReadUserDictionaryFile(const std::string& path);
+
 // A team's own terms, one `term<TAB>replacement` a line (UTF-8; blank lines
 // and lines starting with '#' are skipped; a CR before the line end is
 // dropped). Terms match the source text, the longest first; their

@@ -239,13 +239,59 @@ constexpr Flag kFlags[] = {
     {"--dict", "FILE", OptionKind::UserDictionary,
      [](Parsed& parsed, const std::string& value) { parsed.options.userDictionary = value; },
      "zh-convert: a user dictionary, TERM TAB REPLACEMENT a line;\n"
-     "its terms win over OpenCC's"},
+     "its terms win over OpenCC's. pinyin: WORD READING... lines"},
     {"--all-punctuation", "", OptionKind::AllPunctuation,
      [](Parsed& parsed, const std::string&) { parsed.options.allPunctuation = true; },
      "to-halfwidth: Chinese punctuation to ASCII too\n"
      "(，。、；：？！“”‘’（）【】《》 stay by default)"},
     {"-n", "", std::nullopt, [](Parsed& parsed, const std::string&) { parsed.noNewline = true; },
      "no newline after the result"},
+    {"--tone", "STYLE", OptionKind::Pinyin,
+     [](Parsed& parsed, const std::string& value) {
+         auto& tone = parsed.options.pinyin.style.tone;
+         if (value == "marks") tone = ToneStyle::Marks;
+         else if (value == "numbers") tone = ToneStyle::Numbers;
+         else if (value == "none") tone = ToneStyle::None;
+         else throw UsageError{"--tone must be marks, numbers or none"};
+     },
+     "pinyin: tone marks (default), numbers or none"},
+    {"--style", "STYLE", OptionKind::Pinyin,
+     [](Parsed& parsed, const std::string& value) {
+         auto& part = parsed.options.pinyin.style.part;
+         if (value == "full") part = SyllablePart::Full;
+         else if (value == "initials") part = SyllablePart::Initials;
+         else if (value == "finals") part = SyllablePart::Finals;
+         else if (value == "zhuyin") part = SyllablePart::Zhuyin;
+         else throw UsageError{"--style must be full, initials, finals or zhuyin"};
+     },
+     "pinyin: full (default), initials, finals or zhuyin"},
+    {"--umlaut", "FORM", OptionKind::Pinyin,
+     [](Parsed& parsed, const std::string& value) {
+         auto& umlaut = parsed.options.pinyin.style.umlaut;
+         if (value == "ü") umlaut = UmlautStyle::Umlaut;
+         else if (value == "v") umlaut = UmlautStyle::V;
+         else if (value == "u:") umlaut = UmlautStyle::UColon;
+         else throw UsageError{"--umlaut must be ü, v or u:"};
+     },
+     "pinyin: write ü as ü (default), v or u: (tone marks\n"
+     "always write ü)"},
+    {"--separator", "S", OptionKind::Pinyin,
+     [](Parsed& parsed, const std::string& value) {
+         parsed.options.pinyin.separator = DecodeArgument(value, "--separator");
+     },
+     "pinyin: between readings (default: a space)"},
+    {"--annotate", "", OptionKind::Pinyin,
+     [](Parsed& parsed, const std::string&) { parsed.options.pinyin.annotate = true; },
+     "pinyin: each character followed by its reading, 中(zhōng)"},
+    {"--heteronyms", "", OptionKind::Pinyin,
+     [](Parsed& parsed, const std::string&) { parsed.options.pinyin.heteronyms = true; },
+     "pinyin: every reading, the chosen one first, joined by ','"},
+    {"--tone-change", "", OptionKind::Pinyin,
+     [](Parsed& parsed, const std::string&) { parsed.options.pinyin.toneChange = true; },
+     "pinyin: the tone change of 一 and 不 (一定 yídìng)"},
+    {"--surname", "", OptionKind::Pinyin,
+     [](Parsed& parsed, const std::string&) { parsed.options.pinyin.surname = true; },
+     "pinyin: each run of characters is a name, surname first"},
 };
 
 // The flags' lines of the usage: "  --key-size BITS  AES key size: ...".

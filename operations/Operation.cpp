@@ -71,6 +71,7 @@ std::span<const Operation* const> AllOperations() {
         &kStandardDecrypt,
         &kStandardHash,
         &kStandardHmac,
+        &kPinyin,
     };
     return kAll;
 }

@@ -43,6 +43,7 @@ extern const Operation kToHalfwidth;
 extern const Operation kToFullwidth;
 extern const Operation kAmountInWords;
 extern const Operation kAmountInFigures;
+extern const Operation kPinyin;
 // Repair
 extern const Operation kFixMojibake;
 // Standard cryptography

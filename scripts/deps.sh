@@ -9,7 +9,8 @@ MARVESSA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev openssl pytho
                         python3 ccache)
 # What CI needs besides: clang with its sanitizer and libFuzzer runtimes, and the
 # Debian packages the character data is generated from.
-MARVESSA_CI_PACKAGES=(clang libclang-rt-14-dev unicode-data opencc libopencc1.1)
+MARVESSA_CI_PACKAGES=(clang libclang-rt-14-dev unicode-data opencc libopencc1.1
+                      libopencc-data rime-data-terra-pinyin)
 # What checking an installed tree and building the Debian package need.
 MARVESSA_PACKAGE_TOOLS=(desktop-file-utils appstream man-db groff-base dpkg-dev lintian)
 

@@ -103,6 +103,7 @@ void WindowTest::tabsInOrder() {
         {"StandardDigestTab", QStringLiteral("哈希/HMAC")},
         {"PhraseConversionTab", QStringLiteral("简繁转换(词汇)")},
         {"AmountWidthTab", QStringLiteral("金额大写/全半角")},
+        {"PinyinTab", QStringLiteral("拼音注音")},
     };
     WindowHarness window;
     QTabWidget* pages = window.pageControl();

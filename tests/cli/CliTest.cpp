@@ -60,6 +60,7 @@ encrypt                 AES, SM4, 3DES or DES in a standard mode and padding, as
 decrypt                 hex or Base64 back to text with a standard cipher (padding or tag checked)
 hash                    SHA-2, SHA-3, SM3, BLAKE2, MD5, SHA-1 or CRC-32 of the text or of files
 hmac                    HMAC of the text or of files over any hash of the hash command
+pinyin                  pinyin in context: tones, zhuyin, annotations (拼音注音)
 )");
 }
 
@@ -190,10 +191,12 @@ TEST(Cli, DescribesEveryFlagInTheUsage) {
                     "                   takes it: s2t (default), t2s, s2tw, tw2s, s2twp, tw2sp, s2hk,\n"
                     "                   hk2s, t2tw, tw2t, t2hk, hk2t, t2jp, jp2t\n"
                     "  --dict FILE      zh-convert: a user dictionary, TERM TAB REPLACEMENT a line;\n"
-                    "                   its terms win over OpenCC's\n"
+                    "                   its terms win over OpenCC's. pinyin: WORD READING... lines\n"
                     "  --all-punctuation  to-halfwidth: Chinese punctuation to ASCII too\n"
                     "                   (，。、；：？！“”‘’（）【】《》 stay by default)\n"));
     EXPECT_THAT(help.out, testing::HasSubstr("  -n               no newline after the result\n"));
+    EXPECT_THAT(help.out, testing::HasSubstr(
+                              "  --tone STYLE     pinyin: tone marks (default), numbers or none\n"));
 }
 
 // "--option=value" gives a value option its value, everything after the first

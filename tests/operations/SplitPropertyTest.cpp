@@ -225,6 +225,12 @@ std::vector<OperationOptions> OptionsFor(const Operation& operation) {
         all.emplace_back().userDictionary = path;
     }
     if (accepts(OptionKind::AllPunctuation)) all.emplace_back().allPunctuation = true;
+    if (accepts(OptionKind::Pinyin)) {
+        PinyinOptions& pinyin = all.emplace_back().pinyin;
+        pinyin.annotate = pinyin.heteronyms = pinyin.toneChange = pinyin.surname = true;
+        all.emplace_back().pinyin.style = {ToneStyle::Numbers, SyllablePart::Zhuyin,
+                                           UmlautStyle::V};
+    }
     return all;
 }
 
