@@ -40,9 +40,16 @@ std::unique_ptr<Table> BuildTable(const char* icuName) {
     ucnv_setFallback(converter, false);
     ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &error);
     auto table = std::make_unique<Table>();
+    // A byte alone is text only as a real character (GBK's euro sign), not
+    // as a C1 control code or a private-use stand-in for an unassigned byte.
     for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
         const char one = static_cast<char>(byte);
-        table->single[byte - 0x80] = Decode(converter, &one, 1);
+        UChar unit = 0;
+        UErrorCode ignored = U_ZERO_ERROR;
+        ucnv_resetToUnicode(converter);
+        if (ucnv_toUChars(converter, &unit, 1, &one, 1, &ignored) == 1 && unit > 0x9F &&
+            !(unit >= 0xE000 && unit <= 0xF8FF))
+            table->single[byte - 0x80] = Decode(converter, &one, 1);
     }
     for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
         for (unsigned trail = DoubleByteDecoder::kFirstTrail; trail <= 0xFE; ++trail) {

@@ -37,13 +37,23 @@ bool IsHangul(char16_t c) {
     return c >= 0xAC00 && c <= 0xD7AF;
 }
 
+bool IsIdeograph(char16_t c) {
+    return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF);
+}
+
 // What TextCost charges beyond the expected text of the encoding's own
-// language: kana in Japanese, Hangul in Korean text.
+// language: kana in Japanese, Hangul in Korean text. Korean text today has
+// next to no Hanja; GBK read as EUC-KR has as many as Hangul (GBK's leads
+// above C9 are EUC-KR's Hanja rows), so it gets no discount.
 uint64_t LanguageDiscount(TextEncoding encoding, std::u16string_view text) {
-    if (encoding == TextEncoding::ShiftJis)
-        return Bits(5) * static_cast<uint64_t>(std::count_if(text.begin(), text.end(), IsKana));
-    if (encoding == TextEncoding::EucKr)
-        return Bits(9) * static_cast<uint64_t>(std::count_if(text.begin(), text.end(), IsHangul));
+    const auto count = [&](bool (*kind)(char16_t)) {
+        return static_cast<uint64_t>(std::count_if(text.begin(), text.end(), kind));
+    };
+    if (encoding == TextEncoding::ShiftJis) return Bits(5) * count(IsKana);
+    if (encoding == TextEncoding::EucKr) {
+        const uint64_t hangul = count(IsHangul);
+        if (count(IsIdeograph) * 20 <= hangul) return Bits(9) * hangul;
+    }
     return 0;
 }
 
@@ -55,19 +65,34 @@ struct Reading {
     TextEncoding encoding;
     uint64_t cost;
     std::u16string text;
+    size_t unreadable = 0;  // bytes skipped
 };
+
+// A byte a reading cannot read costs more than any character: a file with a
+// few bad bytes is still named for what the rest is, so that converting it
+// can name the first bad one. Readings with more than a few are dropped.
+constexpr uint64_t kUnreadableByte = Bits(40);
+constexpr size_t kMaxUnreadable = 8;
 
 std::optional<Reading> Read(const Hypothesis& hypothesis, std::string_view sample, bool wholeInput,
                             bool hasBinaryByte) {
     const bool utf16 = IsUtf16(hypothesis.encoding);
     if (hasBinaryByte && !utf16) return std::nullopt;
     if (utf16 && wholeInput && sample.size() % 2 != 0) return std::nullopt;
-    StrictTextDecoder decoder(hypothesis.encoding);
     Reading reading{hypothesis.encoding, 0, {}};
-    if (!decoder.decode(sample, reading.text, wholeInput)) return std::nullopt;
+    size_t& unreadable = reading.unreadable;
+    for (;;) {
+        StrictTextDecoder decoder(hypothesis.encoding);
+        if (decoder.decode(sample, reading.text, wholeInput)) break;
+        // UTF-16 out of step stays out of step: no second chance.
+        if (utf16 || ++unreadable > std::max<size_t>(kMaxUnreadable, sample.size() / 1000))
+            return std::nullopt;
+        sample.remove_prefix(static_cast<size_t>(decoder.failureOffset()) + 1);
+    }
     if (utf16 && HasBinaryUnit(reading.text)) return std::nullopt;
-    reading.cost = TextCost(reading.text) + hypothesis.prior -
-                   std::min(TextCost(reading.text), LanguageDiscount(hypothesis.encoding, reading.text));
+    const uint64_t cost = TextCost(reading.text);
+    reading.cost = cost - std::min(cost, LanguageDiscount(hypothesis.encoding, reading.text)) +
+                   hypothesis.prior + unreadable * kUnreadableByte;
     return reading;
 }
 
@@ -130,7 +155,9 @@ Detection EncodingDetector::finish(bool wholeInput) {
         const double bits = static_cast<double>(readings[i].cost - best.cost) / kStepsPerBit;
         others += std::exp2(-bits);
     }
-    return Detection{best.encoding, 1.0 / (1.0 + others), false, 0};
+    // Each byte it cannot read halves the trust in the reading.
+    return Detection{best.encoding, std::exp2(-static_cast<double>(best.unreadable)) / (1.0 + others),
+                     false, 0};
 }
 
 Detection DetectEncoding(std::string_view bytes) {
