@@ -103,12 +103,25 @@ Detection Certain(TextEncoding encoding) {
 }  // namespace
 
 bool EncodingDetector::feed(std::string_view bytes) {
-    const size_t room = kMaxSample - sample_.size();
-    if (bytes.size() > room) truncated_ = true;
-    bytes = bytes.substr(0, room);
-    sample_.append(bytes);
-    nonAscii_ += static_cast<size_t>(std::count_if(
-        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
+    if (!wantsMore()) {
+        truncated_ = truncated_ || !bytes.empty();
+        return false;
+    }
+    // Up to where the sample has enough, and not a byte further: the model
+    // reads every byte kept once for every encoding.
+    size_t take = std::min(bytes.size(), kMaxSample - sample_.size());
+    for (size_t i = 0; i < take; ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80 && ++nonAscii_ == kEnoughNonAscii) {
+            take = i + 1;
+            break;
+        }
+    }
+    if (take < bytes.size()) truncated_ = true;
+    sample_.append(bytes.substr(0, take));
+    return wantsMore();
+}
+
+bool EncodingDetector::wantsMore() const {
     return sample_.size() < kMaxSample && nonAscii_ < kEnoughNonAscii;
 }
 

@@ -31,7 +31,7 @@ class EncodingDetector {
   public:
     static constexpr size_t kMaxSample = 4 << 20;
     // Enough once this much of the sample is not ASCII: the model is long sure.
-    static constexpr size_t kEnoughNonAscii = 64 << 10;
+    static constexpr size_t kEnoughNonAscii = 32 << 10;
 
     // Takes the next bytes; false once it has seen enough.
     bool feed(std::string_view bytes);
@@ -40,6 +40,8 @@ class EncodingDetector {
     Detection finish(bool wholeInput);
 
   private:
+    bool wantsMore() const;
+
     std::string sample_;
     size_t nonAscii_ = 0;
     bool truncated_ = false;
