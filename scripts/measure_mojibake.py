@@ -230,10 +230,12 @@ def percent(part, whole):
     return f"{100.0 * part / whole:6.2f} %" if whole else "      -"
 
 
-def measure(cli, samples, lines):
+def measure(cli, samples, lines, only=None):
     print(f"{'chain':<32} {'garbled':>8} {'exact':>8} {'recovered':>10}  {'lost bytes':>10}")
     total = exact_total = 0
     for chain in SINGLE_CHAINS + DOUBLE_CHAINS:
+        if only and not re.search(only, chain):
+            continue
         pairs = []
         lost = 0
         for sentence in samples:
@@ -253,6 +255,8 @@ def measure(cli, samples, lines):
         print(f"{chain:<32} {len(pairs):>8} {exact:>8} {percent(exact, len(pairs)):>10}  {lost:>10}")
     print(f"{'all lossless chains':<32} {total:>8} {exact_total:>8} "
           f"{percent(exact_total, total):>10}")
+    if only:
+        return exact_total >= GOAL * total
 
     print()
     clean = clean_same = 0
@@ -288,6 +292,8 @@ def main():
     parser.add_argument("--seed", type=int, default=12, help="seed of the sampling")
     parser.add_argument("--any-version", action="store_true",
                         help="warn instead of stopping when a package is not at its pinned version")
+    parser.add_argument("--chains", metavar="REGEX",
+                        help="measure only the chains this matches, and no clean or lossy texts")
     args = parser.parse_args()
     try:
         require(os.access(args.cli, os.X_OK),
@@ -305,7 +311,7 @@ def main():
             lines += random_.sample(all_lines, min(args.sample, len(all_lines)))
         print(f"{len(samples)} sentences of {MIN_CHINESE}+ Chinese characters, "
               f"{len(lines)} lines of any length\n")
-        return 0 if measure(Cli(args.cli), samples, lines) else 1
+        return 0 if measure(Cli(args.cli), samples, lines, args.chains) else 1
     except DataError as error:
         print(f"measure_mojibake: {error}", file=sys.stderr)
         return 1
