@@ -38,9 +38,20 @@ class StrictTextDecoder {
     struct ConverterCloser {
         void operator()(UConverter* converter) const;
     };
+    // Where the first bad byte of `bytes` is, read in one call by a fresh
+    // converter.
+    uint64_t FirstBadByte(std::string_view bytes, bool last) const;
+
+    // The most bytes a converter can hold back between pieces.
+    static constexpr size_t kTail = 8;
+
     std::unique_ptr<UConverter, ConverterCloser> converter_;
+    const char* name_;
     std::string_view bom_;
+    std::string tail_;  // the last bytes converted
+    bool utf16_;
     size_t bomSeen_ = 0;  // bytes of the mark matched so far
+    size_t dropped_ = 0;  // the mark's length once it has all matched
     bool inBom_ = true;
     bool failed_ = false;
     uint64_t consumed_ = 0;

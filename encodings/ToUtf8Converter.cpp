@@ -5,6 +5,7 @@
 #include "encodings/DoubleByteDecoder.h"
 #include "encodings/StrictTextDecoder.h"
 
+#include <optional>
 #include <string>
 
 namespace marvessa {
@@ -37,53 +38,56 @@ ToUtf8Converter::ToUtf8Converter(TextEncoding from) : from_(from) {
 
 ToUtf8Converter::~ToUtf8Converter() = default;
 
-void ToUtf8Converter::checkBinary(std::string_view bytes) {
-    const size_t at = FindBinaryByte(bytes);
-    if (at != std::string_view::npos)
-        throw UnconvertibleError(UnconvertibleError::Reason::Binary, consumed_ + at, from_);
+std::optional<uint64_t> ToUtf8Converter::binaryUnit(std::u16string_view units) const {
+    for (size_t i = 0; i < units.size(); ++i)
+        if (IsBinaryControl(units[i])) return ByteOrderMark(from_).size() + 2 * (unitsSeen_ + i);
+    return std::nullopt;
 }
 
-void ToUtf8Converter::checkBinaryUnits(std::u16string_view units) {
-    for (size_t i = 0; i < units.size(); ++i)
-        if (IsBinaryControl(units[i]))
-            throw UnconvertibleError(UnconvertibleError::Reason::Binary,
-                                     ByteOrderMark(from_).size() + 2 * (unitsSeen_ + i), from_);
-    unitsSeen_ += units.size();
+// The first offending byte, whichever kind it is, so that pieces of any size
+// name the same one.
+void ToUtf8Converter::throwFirst(std::optional<uint64_t> notText, std::optional<uint64_t> binary) const {
+    using Reason = UnconvertibleError::Reason;
+    if (binary && (!notText || *binary < *notText))
+        throw UnconvertibleError(Reason::Binary, *binary, from_);
+    if (notText) throw UnconvertibleError(Reason::NotText, *notText, from_);
 }
 
 void ToUtf8Converter::convert(std::string_view bytes, std::string& out) {
-    if (!IsUtf16(from_)) checkBinary(bytes);
+    std::optional<uint64_t> binary;
+    if (!IsUtf16(from_)) {
+        const size_t at = FindBinaryByte(bytes);
+        if (at != std::string_view::npos) binary = consumed_ + at;
+    }
+    std::optional<uint64_t> notText;
     if (doubleByte_) {
-        if (!doubleByte_->decode(bytes, out))
-            throw UnconvertibleError(UnconvertibleError::Reason::NotText,
-                                     doubleByte_->failureOffset(), from_);
+        if (!doubleByte_->decode(bytes, out)) notText = doubleByte_->failureOffset();
     } else {
         units_.clear();
-        if (!decoder_->decode(bytes, units_, false))
-            throw UnconvertibleError(UnconvertibleError::Reason::NotText, decoder_->failureOffset(),
-                                     from_);
-        if (IsUtf16(from_)) checkBinaryUnits(units_);
-        if (IsUtf8Family(from_))
-            out.append(bytes);
-        else
-            encoder_.encode(units_, out);
+        if (!decoder_->decode(bytes, units_, false)) notText = decoder_->failureOffset();
+        if (IsUtf16(from_)) binary = binaryUnit(units_);
+        if (!notText && !binary) {
+            if (IsUtf8Family(from_))
+                out.append(bytes);
+            else
+                encoder_.encode(units_, out);
+        }
     }
+    throwFirst(notText, binary);
     consumed_ += bytes.size();
+    unitsSeen_ += units_.size();
 }
 
 void ToUtf8Converter::finish(std::string& out) {
     if (doubleByte_) {
-        if (!doubleByte_->finish())
-            throw UnconvertibleError(UnconvertibleError::Reason::NotText,
-                                     doubleByte_->failureOffset(), from_);
+        if (!doubleByte_->finish()) throwFirst(doubleByte_->failureOffset(), std::nullopt);
         return;
     }
     units_.clear();
-    if (!decoder_->decode({}, units_, true))
-        throw UnconvertibleError(UnconvertibleError::Reason::NotText, decoder_->failureOffset(),
-                                 from_);
+    std::optional<uint64_t> notText;
+    if (!decoder_->decode({}, units_, true)) notText = decoder_->failureOffset();
+    throwFirst(notText, IsUtf16(from_) ? binaryUnit(units_) : std::nullopt);
     if (IsUtf8Family(from_)) return;
-    if (IsUtf16(from_)) checkBinaryUnits(units_);
     encoder_.encode(units_, out);
     encoder_.finish(out);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,8 +46,9 @@ class ToUtf8Converter {
     void finish(std::string& out);
 
   private:
-    void checkBinary(std::string_view bytes);
-    void checkBinaryUnits(std::u16string_view units);
+    std::optional<uint64_t> binaryUnit(std::u16string_view units) const;
+    // Throws for the first offending byte, if there is one.
+    void throwFirst(std::optional<uint64_t> notText, std::optional<uint64_t> binary) const;
 
     TextEncoding from_;
     std::unique_ptr<DoubleByteDecoder> doubleByte_;
