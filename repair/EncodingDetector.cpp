@@ -162,6 +162,16 @@ Detection EncodingDetector::finish(bool wholeInput) {
     // bytes can be; encodings that read them alike (GBK and GB18030 mostly)
     // are one reading.
     const Reading& best = readings.front();
+    // GBK's user-defined areas are private use by GB18030's definition, which
+    // every GB18030 decoder follows and not every GBK one: name that.
+    TextEncoding named = best.encoding;
+    if (best.encoding == TextEncoding::Gbk &&
+        std::any_of(best.text.begin(), best.text.end(),
+                    [](char16_t c) { return c >= 0xE000 && c <= 0xF8FF; }) &&
+        std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
+            return r.encoding == TextEncoding::Gb18030 && r.text == best.text;
+        }))
+        named = TextEncoding::Gb18030;
     double others = 0;
     for (size_t i = 1; i < readings.size(); ++i) {
         if (readings[i].text == best.text) continue;
@@ -169,7 +179,7 @@ Detection EncodingDetector::finish(bool wholeInput) {
         others += std::exp2(-bits);
     }
     // Each byte it cannot read halves the trust in the reading.
-    return Detection{best.encoding, std::exp2(-static_cast<double>(best.unreadable)) / (1.0 + others),
+    return Detection{named, std::exp2(-static_cast<double>(best.unreadable)) / (1.0 + others),
                      false, 0};
 }
 

@@ -41,6 +41,8 @@ const Case kCases[] = {
                  "\x8F\x68\x07\x8B\xB0\x30\x02", 28),
      TextEncoding::Utf16Be},
     {"UTF-16LE ASCII without a mark", std::string("h\0e\0l\0l\0o\0\n\0", 12), TextEncoding::Utf16Le},
+    // GBK with a user-defined character (AFB0, U+E1E5 by GB18030's table).
+    {"GBK user-defined", "\xBD\xF1\xCC\xEC\xCC\xEC\xAF\xB0\xC6\xF8\xBA\xDC\xBA\xC3", TextEncoding::Gb18030},
     {"UTF-8", "\xE4\xBB\x8A\xE5\xA4\xA9\xE5\xA4\xA9\xE6\xB0\x94\xE5\xBE\x88\xE5\xA5\xBD",
      TextEncoding::Utf8},
     {"UTF-8 with a mark", "\xEF\xBB\xBFok", TextEncoding::Utf8Bom},
