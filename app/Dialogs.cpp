@@ -10,22 +10,24 @@ QString ErrorBoxText(const QString& message) {
     return message;
 }
 
+QString InternalErrorBoxText(const QString& detail) {
+    return ErrorBoxText(QStringLiteral("程序内部错误（不是输入的问题）：") + detail);
+}
+
 void MessageBoxDialogs::showError(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), text,
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, kApplicationTitle.toString(), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.exec();
 }
 
 void MessageBoxDialogs::showMessage(const QString& text) {
     // No owner: a box without one is centred on the screen.
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle), text,
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, kApplicationTitle.toString(), text, QMessageBox::Ok);
     box.exec();
 }
 
 void MessageBoxDialogs::showStartupError(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), text,
-                    QMessageBox::Close);
+    QMessageBox box(QMessageBox::Critical, kApplicationTitle.toString(), text, QMessageBox::Close);
     box.exec();
 }
 

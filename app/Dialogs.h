@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 class QWidget;
 
 namespace marvessa {
 
 // The application title: caption of every box and first half of the window caption.
-inline constexpr char kApplicationTitle[] = "Marvessa";
+inline constexpr QStringView kApplicationTitle = u"Marvessa";
 
 // The boxes the window shows. Tests install a capturing implementation so no
 // modal dialog ever opens under them.
@@ -25,6 +26,11 @@ class Dialogs {
 // What the error box shows for an error's message: a "." is appended when the
 // last character sorts after ".".
 QString ErrorBoxText(const QString& message);
+
+// What the error box shows for a fault of the program itself (anything but
+// an OperationError): says so, so that it is not taken for a mistake in the
+// input, and gives the detail.
+QString InternalErrorBoxText(const QString& detail);
 
 // QMessageBox-based boxes for the running program.
 class MessageBoxDialogs final : public Dialogs {

@@ -10,15 +10,18 @@
 #include "app/ControlText.h"
 #include "app/Dialogs.h"
 #include "app/PublisherAddress.h"
+#include "app/tabs/StandardCipherTab.h"
+#include "app/tabs/StandardDigestTab.h"
+#include "app/tabs/AmountWidthTab.h"
+#include "app/tabs/PhraseConversionTab.h"
+#include "ciphers/AesText.h"
+#include "ciphers/DesText.h"
 #include "common/Errors.h"
 #include "common/Version.h"
 #include "operations/Operation.h"
 #include "ui_MainWindow.h"
 
 namespace marvessa {
-
-QString ProductTitle;
-QString ProductCode;
 
 namespace {
 
@@ -44,6 +47,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
       m_dialogs(dialogs) {
     setFont(WindowFont());
     m_ui->setupUi(this);
+    addExtraTabs();
     // uic creates the pages without a parent; under a style sheet they and
     // their controls keep the application font when they join the page
     // control, so every control gets the window's font itself.
@@ -56,9 +60,11 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
         edit->setMaxLength(std::numeric_limits<int>::max());
     }
     m_ui->Label1->setText(PublisherHost(PublisherAddress()));
+    m_ui->Edit_DES->setText(ToQString(kDesTabDefaultKey));
+    m_ui->Edit_AES->setText(ToQString(kAesTabDefaultKey));
     // The chain in words needs room; the score does not.
-    m_ui->List_Mojibake->setColumnWidth(0, 300);
-    m_ui->List_Mojibake->setColumnWidth(1, 50);
+    m_ui->RepairCandidateList->setColumnWidth(0, 300);
+    m_ui->RepairCandidateList->setColumnWidth(1, 50);
     m_ui->Edit_SoftVer->setText(
         QString::fromUtf8(kVersion.data(), static_cast<qsizetype>(kVersion.size())));
     connectHandlers();
@@ -66,6 +72,18 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
 }
 
 MainWindow::~MainWindow() = default;
+
+// The tabs beyond the original window's, after "乱码恢复", one a line.
+void MainWindow::addExtraTabs() {
+    const HandlerRunner run = [this](const std::function<void()>& handler) { runHandler(handler); };
+    const std::pair<QWidget*, const char*> tabs[] = {
+        {new StandardCipherTab, "标准加密"},
+        {new StandardDigestTab, "哈希/HMAC"},
+        {new PhraseConversionTab(run), "简繁转换(词汇)"},
+        {new AmountWidthTab(run), "金额大写/全半角"},
+    };
+    for (const auto& [tab, title] : tabs) m_ui->PageControl1->addTab(tab, QString::fromUtf8(title));
+}
 
 void MainWindow::connectHandlers() {
     const auto onClick = [this](QAbstractButton* button, void (MainWindow::*handler)()) {
@@ -102,9 +120,9 @@ void MainWindow::connectHandlers() {
     onClick(ui.Button22, &MainWindow::unescapeUtf8);
     onClick(ui.Button20, &MainWindow::escapeUnits);
     onClick(ui.Button25, &MainWindow::unescapeUnits);
-    onClick(ui.Button29, &MainWindow::repairMojibake);
-    onClick(ui.Button30, &MainWindow::copyRepairedText);
-    connect(ui.List_Mojibake, &QTreeWidget::currentItemChanged, this,
+    onClick(ui.RepairButton, &MainWindow::repairMojibake);
+    onClick(ui.CopyRepairedTextButton, &MainWindow::copyRepairedText);
+    connect(ui.RepairCandidateList, &QTreeWidget::currentItemChanged, this,
             &MainWindow::showRepairCandidate);
     // textChanged, not textEdited: typing, pasting, undo and writes all count.
     connect(ui.Edit1_MD5, &QLineEdit::textChanged, this, &MainWindow::updateDigests);
@@ -121,16 +139,14 @@ void MainWindow::runHandler(const std::function<void()>& handler) {
     } catch (const OperationError& error) {
         m_dialogs.showError(ErrorBoxText(ToQString(error.message())));
     } catch (const std::exception& defect) {
-        m_dialogs.showError(ErrorBoxText(QString::fromUtf8(defect.what())));
+        m_dialogs.showError(InternalErrorBoxText(QString::fromUtf8(defect.what())));
     } catch (...) {
-        m_dialogs.showError(ErrorBoxText(QStringLiteral("unknown exception")));
+        m_dialogs.showError(InternalErrorBoxText(QStringLiteral("unknown exception")));
     }
 }
 
 void MainWindow::initializeProduct() {
-    ProductCode = QStringLiteral("Tessaril");
-    ProductTitle = QString::fromUtf8(kApplicationTitle);
-    setWindowTitle(ProductTitle + m_ui->Edit_SoftVer->text());
+    setWindowTitle(kProductTitle.toString() + m_ui->Edit_SoftVer->text());
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "app/Dialogs.h"
 
 namespace Ui {
 class MainWindow;
@@ -12,11 +15,10 @@ class MainWindow;
 
 namespace marvessa {
 
-class Dialogs;
-
-// Set once by initializeProduct; empty until then.
-extern QString ProductTitle;
-extern QString ProductCode;
+// The first half of the window caption: the application title.
+inline constexpr QStringView kProductTitle = kApplicationTitle;
+// Names the product in the update page's query, ahead of the version text.
+inline constexpr QStringView kProductCode = u"Tessaril";
 
 // The one main window. Each slot is the handler of one control event and is
 // named after it; the handlers live in app/tabs/, one file per group of tabs.
@@ -28,6 +30,7 @@ class MainWindow final : public QWidget {
     ~MainWindow() override;
 
   public slots:
+    // Sets the caption: the product title followed by the version text.
     void initializeProduct();
     void closeWindow();
     void openUpdatePage();
@@ -75,8 +78,11 @@ class MainWindow final : public QWidget {
 
   private:
     void connectHandlers();
-    // Runs one handler. An error ends it and is shown in the error box;
-    // whatever it already wrote stays, and the window goes on.
+    void addExtraTabs();
+    // Runs one handler. An error ends it and is shown in the error box: an
+    // OperationError (the input's fault) by its message, anything else as an
+    // internal error of the program. Whatever the handler already wrote
+    // stays, and the window goes on.
     void runHandler(const std::function<void()>& handler);
 
     std::unique_ptr<Ui::MainWindow> m_ui;

@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
 
     // 5. The application title. Not the display name: on X11 Qt would append
     //    that to the window caption.
-    QApplication::setApplicationName(QString::fromUtf8(marvessa::kApplicationTitle));
+    QApplication::setApplicationName(marvessa::kApplicationTitle.toString());
 
     // 6. The window with every control; its constructor runs initializeProduct.
     marvessa::MainWindow form(dialogs);

@@ -47,9 +47,9 @@ BENCHMARK(BM_DesDecryptFromHex)->Unit(benchmark::kMillisecond);
 void BM_DesTransformBlocks(benchmark::State& state) {
     std::string data = RandomBytes(kMiB);
     auto* bytes = reinterpret_cast<uint8_t*>(data.data());
-    DesPrepareSubkeys(DesKeyFromText("58026"), true);
+    const DesKeySchedule schedule(DesKeyFromText("58026"), DesKeySchedule::Use::Encryption);
     for (auto _ : state) {
-        DesTransformBlocks(bytes, bytes, kMiB / 8);
+        DesTransformBlocks(schedule, bytes, bytes, kMiB / 8);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * kMiB);

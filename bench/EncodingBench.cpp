@@ -4,8 +4,13 @@
 // to the transforms that read them, UTF-16 units to the others. With
 // ENCODING_BENCH_TEXT=<path> the 64 MiB text is also written there as UTF-8,
 // so that `openssl base64` and coreutils `base64` can be timed on the same bytes.
+// The *Bytes benchmarks and BM_CheckUtf8 time the command line's path (UTF-8
+// bytes in and out, the input's UTF-8 check) on the portable path (second
+// argument 0) and the AVX2 path (1).
 #include "common/TextTransform.h"
 #include "common/Utf8.h"
+#include "common/Utf8Validator.h"
+#include "common/VectorEngine.h"
 #include "encodings/Base64.h"
 #include "encodings/PercentUnitEscape.h"
 #include "encodings/UnicodeEscape.h"
@@ -18,6 +23,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -132,6 +138,71 @@ void BM_Decode(benchmark::State& state) {
         ->Arg(64 * kMiB)                \
         ->Unit(benchmark::kMillisecond) \
         ->MeasureProcessCPUTime()
+
+// The command line's path: UTF-8 bytes in, UTF-8 bytes out through a buffer
+// that is reused, on the portable path (0) and the AVX2 path (1).
+// The engine the second argument names, or none where the processor lacks it.
+std::optional<VectorEngine> EngineOf(benchmark::State& state) {
+    if (state.range(1) == 0) return VectorEngine::Portable;
+    if (Avx2Available()) return VectorEngine::Avx2;
+    state.SkipWithError("this processor has no AVX2");
+    return std::nullopt;
+}
+
+template <class Transform>
+void RunBytes(benchmark::State& state, const std::u16string& input) {
+    const std::optional<VectorEngine> engine = EngineOf(state);
+    if (!engine) return;
+    const std::string bytes = EncodeUtf8(input);
+    std::string out;
+    for (auto _ : state) {
+        Transform transform(*engine);
+        const size_t room = transform.mostUtf8BytesFor(kPiece);
+        if (out.size() < room) out.resize(room);
+        for (size_t start = 0; start < bytes.size(); start += kPiece) {
+            transform.feedUtf8Bytes(std::string_view(bytes).substr(start, kPiece), out.data());
+            benchmark::DoNotOptimize(out.data());
+        }
+        transform.finishUtf8Bytes(out.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
+template <class Transform>
+void BM_EncodeBytes(benchmark::State& state) {
+    RunBytes<Transform>(state, Plain(static_cast<size_t>(state.range(0))));
+}
+
+template <class Transform, TextFunction Encode>
+void BM_DecodeBytes(benchmark::State& state) {
+    RunBytes<Transform>(state, Encoded(Encode, static_cast<size_t>(state.range(0))));
+}
+
+// The check the command line makes of its input before streaming it.
+void BM_CheckUtf8(benchmark::State& state) {
+    const std::optional<VectorEngine> engine = EngineOf(state);
+    if (!engine) return;
+    const std::string bytes = EncodeUtf8(Plain(static_cast<size_t>(state.range(0))));
+    for (auto _ : state) {
+        Utf8Validator validator(*engine);
+        for (size_t start = 0; start < bytes.size(); start += kPiece)
+            validator.check(std::string_view(bytes).substr(start, kPiece));
+        validator.finish();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
+#define BYTES_BENCH(bench)                                     \
+    BENCHMARK(bench)                                           \
+        ->ArgsProduct({{static_cast<int64_t>(64 * kMiB)}, {0, 1}}) \
+        ->Unit(benchmark::kMillisecond)                        \
+        ->MeasureProcessCPUTime()
+
+BYTES_BENCH(BM_EncodeBytes<Base64Encoder>);
+BYTES_BENCH((BM_DecodeBytes<Base64Decoder, Base64EncodeText>));
+BYTES_BENCH(BM_EncodeBytes<Utf8PercentEscaper>);
+BYTES_BENCH(BM_CheckUtf8);
 
 ENCODING_BENCH(BM_Encode<Base64Encoder>);
 ENCODING_BENCH((BM_Decode<Base64Decoder, Base64EncodeText>));

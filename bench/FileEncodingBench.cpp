@@ -1,7 +1,7 @@
 // Converting a file to UTF-8: about 80 MiB of GBK text (common characters,
 // ASCII words, line breaks) in 1 MiB pieces, as to-utf8 reads a file; and
 // detecting its encoding from the first bytes, which to-utf8 does first.
-#include "common/Ansi.h"
+#include "common/Gbk.h"
 #include "common/Utf8.h"
 #include "encodings/ToUtf8Converter.h"
 #include "repair/EncodingDetector.h"
@@ -27,7 +27,7 @@ const std::string& GbkText() {
             out += (random() % 4 == 0) ? u" UTF-8 2019, " : u"，";
             if (random() % 8 == 0) out += u"。\n";
         }
-        return ToAnsiText(out);
+        return ToGbkText(out);
     }();
     return text;
 }

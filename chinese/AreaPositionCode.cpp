@@ -1,6 +1,6 @@
 #include "chinese/AreaPositionCode.h"
 
-#include "common/Ansi.h"
+#include "common/Gbk.h"
 #include "common/IntegerReading.h"
 
 namespace marvessa {
@@ -44,7 +44,7 @@ std::u16string CharacterOfAreaPositionCode(uint16_t code) {
     const int position = code % 100;
     const char bytes[2] = {static_cast<char>((area + 160) % 256),
                            static_cast<char>((position + 160) % 256)};
-    return FromAnsiText(std::string_view(bytes, 2));
+    return FromGbkText(std::string_view(bytes, 2));
 }
 
 // The whole text is converted, however long: the 255-unit working copy of the
@@ -58,7 +58,7 @@ void AreaPositionCodesTransform::feed(std::u16string_view units, std::u16string&
     for (const char16_t unit : units) {
         *to++ = unit;
         *to++ = u'(';
-        to = WriteAreaPositionCode(to, AnsiBytesOfUnit(unit));
+        to = WriteAreaPositionCode(to, GbkBytesOfUnit(unit));
         *to++ = u')';
     }
     out.resize(start + static_cast<size_t>(to - begin));

@@ -1,6 +1,6 @@
 #include "chinese/PinyinInitials.h"
 
-#include "common/Ansi.h"
+#include "common/Gbk.h"
 
 #include <memory>
 
@@ -27,7 +27,7 @@ char16_t FirstSlotOf(char16_t unit) {
 // The output of a unit by its GB2312 code: the unit itself, its upper-case
 // initial, or 0 when it is dropped.
 char16_t InitialByGb2312Range(char16_t unit) {
-    const std::string_view bytes = AnsiBytesOfUnit(unit);
+    const std::string_view bytes = GbkBytesOfUnit(unit);
     const int b0 = static_cast<unsigned char>(bytes[0]);
     const int b1 = bytes.size() > 1 ? static_cast<unsigned char>(bytes[1]) : 0;
     if (b0 < 0xA0 || b1 < 0xA0) return unit;

@@ -239,63 +239,6 @@ void RunBlocks(PortableBlock block, const uint32_t* schedule, const uint8_t* inp
     for (size_t i = 0; i < count; ++i) block(input + 16 * i, schedule, output + 16 * i);
 }
 
-// ---- ECB over streams ----
-
-// Count 0 means the whole source from its start; any other count is cut to
-// what lies between the position and the end.
-uint64_t EffectiveCount(ByteStream& source, uint64_t count) {
-    if (count == 0) {
-        source.SetPosition(0);
-        return source.Size();
-    }
-    const uint64_t size = source.Size(), position = source.Position();
-    return std::min(count, size > position ? size - position : 0);
-}
-
-void ReadExactly(ByteStream& source, AesBlock& block, size_t count) {
-    if (source.Read(block.data(), count) != count) throw StreamError(u"Stream read error");
-}
-
-void WriteBlock(ByteStream& destination, const AesBlock& block) {
-    if (destination.Write(block.data(), block.size()) != block.size())
-        throw StreamError(u"Stream write error");
-}
-
-template <typename Key, typename ExpandedKey>
-void EncryptStream(ByteStream& source, uint64_t count, const Key& key, ByteStream& destination) {
-    ExpandedKey expandedKey;
-    AesExpandKey(key, expandedKey);
-    count = EffectiveCount(source, count);
-    AesBlock in, out;
-    for (; count >= 16; count -= 16) {
-        ReadExactly(source, in, 16);
-        AesEncryptBlock(in, expandedKey, out);
-        WriteBlock(destination, out);
-    }
-    if (count > 0) {
-        // Nothing records how much zero fill the last block got: the text
-        // operations live with trailing zero bytes after decryption.
-        in.fill(0);
-        ReadExactly(source, in, static_cast<size_t>(count));
-        AesEncryptBlock(in, expandedKey, out);
-        WriteBlock(destination, out);
-    }
-}
-
-template <typename Key, typename ExpandedKey>
-void DecryptStream(ByteStream& source, uint64_t count, const Key& key, ByteStream& destination) {
-    ExpandedKey decryptionKey;
-    AesMakeDecryptionKey(key, decryptionKey);
-    count = EffectiveCount(source, count);
-    if (count % 16 != 0) throw AesError(u"Invalid buffer size for decryption");
-    AesBlock in, out;
-    for (; count > 0; count -= 16) {
-        ReadExactly(source, in, 16);
-        AesDecryptBlock(in, decryptionKey, out);
-        WriteBlock(destination, out);
-    }
-}
-
 }  // namespace
 
 void AesExpandKey(const AesKey128& key, AesExpandedKey128& expandedKey) {
@@ -404,32 +347,6 @@ AesKeySchedule::AesKeySchedule(std::span<const uint8_t> key, Use use) {
             return;
     }
     throw std::invalid_argument("an AES key has 16, 24 or 32 bytes");
-}
-
-void AesEncryptStreamEcb(ByteStream& source, uint64_t count, const AesKey128& key,
-                         ByteStream& destination) {
-    EncryptStream<AesKey128, AesExpandedKey128>(source, count, key, destination);
-}
-void AesEncryptStreamEcb(ByteStream& source, uint64_t count, const AesKey192& key,
-                         ByteStream& destination) {
-    EncryptStream<AesKey192, AesExpandedKey192>(source, count, key, destination);
-}
-void AesEncryptStreamEcb(ByteStream& source, uint64_t count, const AesKey256& key,
-                         ByteStream& destination) {
-    EncryptStream<AesKey256, AesExpandedKey256>(source, count, key, destination);
-}
-
-void AesDecryptStreamEcb(ByteStream& source, uint64_t count, const AesKey128& key,
-                         ByteStream& destination) {
-    DecryptStream<AesKey128, AesExpandedKey128>(source, count, key, destination);
-}
-void AesDecryptStreamEcb(ByteStream& source, uint64_t count, const AesKey192& key,
-                         ByteStream& destination) {
-    DecryptStream<AesKey192, AesExpandedKey192>(source, count, key, destination);
-}
-void AesDecryptStreamEcb(ByteStream& source, uint64_t count, const AesKey256& key,
-                         ByteStream& destination) {
-    DecryptStream<AesKey256, AesExpandedKey256>(source, count, key, destination);
 }
 
 }  // namespace marvessa

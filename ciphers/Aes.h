@@ -1,8 +1,5 @@
 #pragma once
 
-#include "ciphers/ByteStream.h"
-#include "common/Errors.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -10,15 +7,13 @@
 
 namespace marvessa {
 
-// AES (FIPS 197) for 128-, 192- and 256-bit keys, and ECB over byte streams
-// with a zero-filled last block. Words hold four bytes with the first in the
-// low 8 bits, so a little-endian load of a block or key gives FIPS 197's byte
-// order, and a key schedule in memory is the round keys' bytes in order.
+// AES (FIPS 197) for 128-, 192- and 256-bit keys. Words hold four bytes with
+// the first in the low 8 bits, so a little-endian load of a block or key gives
+// FIPS 197's byte order, and a key schedule in memory is the round keys' bytes
+// in order.
 //
 // Blocks run on the processor's AES instructions where it has them and on the
 // portable 32-bit table form otherwise; both give the same bytes.
-
-// The module's own failure.
 
 using AesBlock = std::array<uint8_t, 16>;
 using AesKey128 = std::array<uint8_t, 16>;
@@ -81,27 +76,5 @@ class AesKeySchedule {
     std::array<uint32_t, 60> words_{};
     size_t size_ = 0;
 };
-
-// Encrypts count bytes from the source position (count 0: the whole source,
-// from position 0; a larger count is cut to what remains) into the
-// destination, one block at a time. A short last block is completed with zero
-// bytes, so n bytes give 16 x ceil(n / 16). Throws StreamError "Stream read
-// error" / "Stream write error" when a stream delivers or takes too little.
-void AesEncryptStreamEcb(ByteStream& source, uint64_t count, const AesKey128& key,
-                         ByteStream& destination);
-void AesEncryptStreamEcb(ByteStream& source, uint64_t count, const AesKey192& key,
-                         ByteStream& destination);
-void AesEncryptStreamEcb(ByteStream& source, uint64_t count, const AesKey256& key,
-                         ByteStream& destination);
-
-// As above in reverse; a count that is not a whole number of blocks throws
-// AesError "Invalid buffer size for decryption" before anything is read.
-// Every decrypted byte is written, the zero fill of the last block included.
-void AesDecryptStreamEcb(ByteStream& source, uint64_t count, const AesKey128& key,
-                         ByteStream& destination);
-void AesDecryptStreamEcb(ByteStream& source, uint64_t count, const AesKey192& key,
-                         ByteStream& destination);
-void AesDecryptStreamEcb(ByteStream& source, uint64_t count, const AesKey256& key,
-                         ByteStream& destination);
 
 }  // namespace marvessa

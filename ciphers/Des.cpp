@@ -3,15 +3,10 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace marvessa {
 namespace {
 
-// The round code moves eight bit-bytes at a time as one 64-bit word, byte k
-// of the block being bits 8k to 8k + 7 of the word.
+// A block is loaded as one 64-bit word, byte k being bits 8k to 8k + 7.
 static_assert(std::endian::native == std::endian::little);
 
 // FIPS 46-3 tables, 1-based bit numbers as the standard prints them.
@@ -73,6 +68,21 @@ constexpr uint8_t kPermutedChoice1[56] = {
     21, 13,  5, 28, 20, 12,  4,
 };
 
+// PC-2 picks subkey bit j from bit PC-2[j] of C D (C being bits 1 to 28).
+constexpr uint8_t kPermutedChoice2[48] = {
+    14, 17, 11, 24,  1,  5,
+     3, 28, 15,  6, 21, 10,
+    23, 19, 12,  4, 26,  8,
+    16,  7, 27, 20, 13,  2,
+    41, 52, 31, 37, 47, 55,
+    30, 40, 51, 45, 33, 48,
+    44, 49, 39, 56, 34, 53,
+    46, 42, 50, 36, 29, 32,
+};
+
+// How far C and D each rotate left before round r.
+constexpr int kLeftShifts[16] = {1, 1, 2, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 2, 1};
+
 // S1 to S8, four rows of sixteen each.
 constexpr uint8_t kSboxes[8][64] = {
     {14,  4, 13,  1,  2, 15, 11,  8,  3, 10,  6, 12,  5,  9,  0,  7,
@@ -111,50 +121,43 @@ constexpr uint8_t kSboxes[8][64] = {
 
 // clang-format on
 
-constexpr std::array<std::array<uint8_t, 64>, 32> SplitSboxesIntoBitPlanes() {
-    std::array<std::array<uint8_t, 64>, 32> planes{};
-    for (int p = 0; p < 4; ++p)
-        for (int s = 0; s < 8; ++s)
-            for (int i = 0; i < 64; ++i)
-                planes[8 * p + s][i] = static_cast<uint8_t>((kSboxes[s][i] >> (3 - p)) & 1);
-    return planes;
+// ---- The key schedule ----
+
+// Entry [r][j] is the 0-based bit of C D (the PC-1 output) that position j of
+// subkey K(r + 1) takes: PC-2 read after C and D have each rotated left by
+// the shifts of rounds 1 to r + 1.
+constexpr std::array<std::array<uint8_t, 48>, 16> MakeSubkeyIndexTable() {
+    std::array<std::array<uint8_t, 48>, 16> table{};
+    int shift = 0;
+    for (int r = 0; r < 16; ++r) {
+        shift += kLeftShifts[r];
+        for (int j = 0; j < 48; ++j) {
+            const int half = kPermutedChoice2[j] <= 28 ? 0 : 28;
+            table[r][j] = static_cast<uint8_t>(half + (kPermutedChoice2[j] - 1 - half + shift) % 28);
+        }
+    }
+    return table;
 }
-constexpr std::array<std::array<uint8_t, 64>, 32> kSboxBitPlanes = SplitSboxesIntoBitPlanes();
+constexpr std::array<std::array<uint8_t, 48>, 16> kSubkeyIndex = MakeSubkeyIndexTable();
 
-// ---- The work area ----
-
-// The module's one working record: every entry is a single bit stored as a
-// byte of value 0 or 1. The next right half of a round lives in registers.
-struct DesWorkArea {
-    uint8_t subkeys[16][48];  // row r-1: the subkey used in round r of the next block
-    uint8_t keyBits[56];      // PC-1 output: C then D
-    uint8_t left[32];         // L and R of the last block, after round 16
-    uint8_t right[32];
-};
-DesWorkArea workArea{};
-
-// ---- Bit-per-byte words ----
-
-// Eight bit-bytes as one word.
-using BitBytes = uint64_t;
-
-void StoreBitBytes(BitBytes word, uint8_t* bits) {
-    std::memcpy(bits, &word, sizeof word);
+// The rotations add up to a whole turn, so K16 is PC-2 itself.
+constexpr bool LastSubkeyIsPc2() {
+    for (int j = 0; j < 48; ++j)
+        if (kSubkeyIndex[15][j] != kPermutedChoice2[j] - 1) return false;
+    return true;
 }
-
-constexpr BitBytes kLowBitOfEachByte = 0x0101010101010101;
-
-// Bytes 0 to 5 of a word of bit-bytes as a 6-bit number, byte k giving bit k.
-// The multiplier's set bits put byte k's bit at 56 + k and every other product
-// bit elsewhere with no carries, so bytes 6 and 7 never reach the top byte.
-constexpr unsigned GatherSix(BitBytes bits) {
-    return static_cast<unsigned>((bits * 0x0102040810200000) >> 56);
-}
-static_assert(GatherSix(0x0000010000000001) == 0b100001);
-static_assert(GatherSix(0x0101000000000000) == 0);
-static_assert(GatherSix(0x0000010101010101) == 0b111111);
+static_assert(LastSubkeyIsPc2());
 
 // ---- Initial and final permutations ----
+
+// Eight bytes of value 0 or 1 into eight bits, byte k giving bit k: every
+// product bit lands on a position of its own, so nothing carries.
+constexpr uint32_t GatherEight(uint64_t bits) {
+    return static_cast<uint32_t>((bits * 0x0102040810204080) >> 56);
+}
+static_assert(GatherEight(0x0100000000000001) == 0x81);
+
+constexpr uint64_t kLowBitOfEachByte = 0x0101010101010101;
 
 // IP takes output bits 8r + 1 to 8r + 8 from one bit position of the input
 // bytes 7, 6, ..., 0: a transpose. Row r's position, counted from the least
@@ -182,25 +185,42 @@ constexpr bool FinalPermutationUndoesInitial() {
 }
 static_assert(FinalPermutationUndoesInitial());
 
-// The permuted block as eight words of bit-bytes: rows 0-3 are L0, rows 4-7 R0.
-void InitialPermutation(const uint8_t* input, BitBytes rows[8]) {
+// The other way round: bit k of a byte to byte k, as 0 or 1.
+constexpr std::array<uint64_t, 256> MakeSpreadTable() {
+    std::array<uint64_t, 256> table{};
+    for (int v = 0; v < 256; ++v)
+        for (int k = 0; k < 8; ++k) table[v] |= uint64_t((v >> k) & 1) << (8 * k);
+    return table;
+}
+constexpr std::array<uint64_t, 256> kSpread = MakeSpreadTable();
+
+// Halves are packed 32-bit words, FIPS bit 1 (of L or R) the most significant.
+struct Halves {
+    uint32_t left, right;
+};
+
+inline Halves InitialPermutation(const uint8_t* input) {
     uint64_t block;
     std::memcpy(&block, input, sizeof block);
-    for (int r = 0; r < 8; ++r)
-        rows[r] = __builtin_bswap64((block >> kIpRowShift[r]) & kLowBitOfEachByte);
+    uint32_t rows[8];
+    for (int r = 0; r < 8; ++r) rows[r] = GatherEight((block >> kIpRowShift[r]) & kLowBitOfEachByte);
+    return {rows[0] << 24 | rows[1] << 16 | rows[2] << 8 | rows[3],
+            rows[4] << 24 | rows[5] << 16 | rows[6] << 8 | rows[7]};
 }
 
-// The inverse transpose, from the preoutput R16 L16 back to packed bytes.
-void FinalPermutation(const BitBytes rows[8], uint8_t* output) {
+// The inverse transpose, from the preoutput R16 L16 back to bytes.
+inline void FinalPermutation(uint32_t first, uint32_t second, uint8_t* output) {
+    const uint64_t preoutput = uint64_t{first} << 32 | second;
     uint64_t block = 0;
-    for (int r = 0; r < 8; ++r) block |= __builtin_bswap64(rows[r]) << kIpRowShift[r];
+    for (int r = 0; r < 8; ++r)
+        block |= kSpread[(preoutput >> (56 - 8 * r)) & 0xFF] << kIpRowShift[r];
     std::memcpy(output, &block, sizeof block);
 }
 
 // ---- The round function ----
 
 // E hands S-box s the right-half bits 4s - 1 to 4s + 4 (0-based, wrapping
-// round): six neighbours, so each S-box input is one shifted word of R.
+// round): six neighbours, so each S-box input is one slice of R repeated.
 constexpr bool ExpansionTakesSixNeighbours() {
     for (int s = 0; s < 8; ++s)
         for (int k = 0; k < 6; ++k)
@@ -209,195 +229,94 @@ constexpr bool ExpansionTakesSixNeighbours() {
 }
 static_assert(ExpansionTakesSixNeighbours());
 
-// Folding P into the S-box step: S-box output bit q (0-based) lands at this
-// 0-based position of f's result.
-constexpr std::array<uint8_t, 32> InvertPermutationP() {
-    std::array<uint8_t, 32> destination{};
-    for (int i = 0; i < 32; ++i) destination[kPermutationP[i] - 1] = static_cast<uint8_t>(i);
-    return destination;
+// The six bits E hands S-box s sit in one byte of R rotated right by one
+// (even s) or by five (odd s), at bits 2 to 7, the first of them highest: so
+// a masked byte is at once the group and its offset into a table of 32-bit
+// words.
+constexpr int kEvenRotation = 1, kOddRotation = 5;
+constexpr uint32_t kGroupMask = 0xFCFCFCFC;
+constexpr int GroupByte(int s) {
+    return s % 2 == 0 ? 3 - s / 2 : (6 - (s - 1) / 2) % 4;
 }
-constexpr std::array<uint8_t, 32> kSboxOutputDestination = InvertPermutationP();
 
-// P(S-box s output) as 32 bit-bytes, for every 6-bit input in GatherSix order
-// (b1 in bit 0 ... b6 in bit 5). f is the XOR of eight such rows.
-struct alignas(32) HalfBits {
-    BitBytes words[4];
-};
-using SboxRows = std::array<std::array<HalfBits, 64>, 8>;
+constexpr bool GroupsAreBytesOfTheRotations() {
+    for (int s = 0; s < 8; ++s)
+        for (int k = 0; k < 6; ++k) {
+            // Bit k of the group is 0-based bit (4s - 1 + k) mod 32 of R,
+            // found at position 31 minus that in the packed word.
+            const int position = 31 - (4 * s - 1 + k + 32) % 32;
+            const int rotation = s % 2 == 0 ? kEvenRotation : kOddRotation;
+            if ((position - rotation + 32) % 32 != 8 * GroupByte(s) + 7 - k) return false;
+        }
+    return true;
+}
+static_assert(GroupsAreBytesOfTheRotations());
 
-constexpr SboxRows CombineSboxesWithP() {
-    SboxRows rows{};
+// P of S-box s's output, as a packed half, for every six-bit input b1 ... b6
+// (b1 highest).
+using SpTable = std::array<std::array<uint32_t, 64>, 8>;
+
+constexpr SpTable CombineSboxesWithP() {
+    SpTable table{};
     for (int s = 0; s < 8; ++s)
         for (int v = 0; v < 64; ++v) {
-            const int b1 = v & 1, b2 = v >> 1 & 1, b3 = v >> 2 & 1, b4 = v >> 3 & 1,
-                      b5 = v >> 4 & 1, b6 = v >> 5 & 1;
             // Row b1 b6, column b2 b3 b4 b5.
-            const int index = 32 * b1 + 16 * b6 + 8 * b2 + 4 * b3 + 2 * b4 + b5;
-            for (int p = 0; p < 4; ++p) {
-                const int to = kSboxOutputDestination[4 * s + p];
-                rows[s][v].words[to / 8] |= BitBytes{kSboxBitPlanes[8 * p + s][index]}
-                                            << (8 * (to % 8));
+            const int row = (v >> 4 & 2) | (v & 1), column = v >> 1 & 15;
+            const int out = kSboxes[s][16 * row + column];
+            uint32_t word = 0;
+            // P's output bit i is input bit kPermutationP[i]; S-box s fills
+            // input bits 4s + 1 to 4s + 4, the first from its highest bit.
+            for (int i = 0; i < 32; ++i) {
+                const int from = kPermutationP[i] - 1 - 4 * s;
+                if (from >= 0 && from < 4 && (out >> (3 - from) & 1)) word |= 1u << (31 - i);
             }
+            table[s][v] = word;
         }
-    return rows;
+    return table;
 }
-constexpr SboxRows kSboxRows = CombineSboxesWithP();
+constexpr SpTable kSp = CombineSboxesWithP();
 
-// ---- Halves of 32 bit-bytes ----
-
-// A half block, L or R, one byte per bit: two SSE2 registers where x86-64
-// guarantees them, four words elsewhere.
-#if defined(__SSE2__)
-struct Half {
-    __m128i low, high;  // bits 1-16, bits 17-32
-};
-
-Half MakeHalf(const BitBytes words[4]) {
-    return {_mm_set_epi64x(static_cast<long long>(words[1]), static_cast<long long>(words[0])),
-            _mm_set_epi64x(static_cast<long long>(words[3]), static_cast<long long>(words[2]))};
+// Table s's entry at the offset a masked group byte gives, from the tables'
+// one base address.
+[[gnu::always_inline]] inline uint32_t Sp(const char* tables, int s, uint32_t groups) {
+    const uint32_t offset = groups >> (8 * GroupByte(s)) & 0xFF;
+    uint32_t entry;
+    std::memcpy(&entry, tables + sizeof(kSp[0]) * s + offset, sizeof entry);
+    return entry;
 }
 
-void StoreHalf(const Half& half, BitBytes words[4]) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(words), half.low);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(words + 2), half.high);
+// f(R, K) XOR L, written over L. The subkey words hold the groups of the
+// S-boxes of even and of odd number where the rotations put R's.
+[[gnu::always_inline]] inline void Round(const char* tables, uint32_t r, uint32_t& l,
+                                         const uint32_t* k) {
+    const uint32_t even = (std::rotr(r, kEvenRotation) ^ k[0]) & kGroupMask;
+    const uint32_t odd = (std::rotr(r, kOddRotation) ^ k[1]) & kGroupMask;
+    l ^= (Sp(tables, 0, even) ^ Sp(tables, 1, odd)) ^ (Sp(tables, 2, even) ^ Sp(tables, 3, odd)) ^
+         (Sp(tables, 4, even) ^ Sp(tables, 5, odd)) ^ (Sp(tables, 6, even) ^ Sp(tables, 7, odd));
 }
 
-[[gnu::always_inline]] inline Half LoadRow(const HalfBits& row) {
-    const auto* bits = reinterpret_cast<const __m128i*>(&row);
-    return {_mm_load_si128(bits), _mm_load_si128(bits + 1)};
-}
-
-[[gnu::always_inline]] inline Half operator^(const Half& a, const Half& b) {
-    return {_mm_xor_si128(a.low, b.low), _mm_xor_si128(a.high, b.high)};
-}
-
-// The 32 bits packed, bit k being entry k: each byte's bit moved to the top
-// of the byte, where movemask reads it.
-[[gnu::always_inline]] inline uint32_t Pack(const Half& half) {
-    const auto low = static_cast<uint32_t>(_mm_movemask_epi8(_mm_slli_epi64(half.low, 7)));
-    const auto high = static_cast<uint32_t>(_mm_movemask_epi8(_mm_slli_epi64(half.high, 7)));
-    return low | high << 16;
-}
-#else
-struct Half {
-    BitBytes words[4];
-};
-
-Half MakeHalf(const BitBytes words[4]) {
-    return {{words[0], words[1], words[2], words[3]}};
-}
-
-void StoreHalf(const Half& half, BitBytes words[4]) {
-    std::memcpy(words, half.words, sizeof half.words);
-}
-
-[[gnu::always_inline]] inline Half LoadRow(const HalfBits& row) {
-    return {{row.words[0], row.words[1], row.words[2], row.words[3]}};
-}
-
-[[gnu::always_inline]] inline Half operator^(const Half& a, const Half& b) {
-    return {{a.words[0] ^ b.words[0], a.words[1] ^ b.words[1], a.words[2] ^ b.words[2],
-             a.words[3] ^ b.words[3]}};
-}
-
-// Eight bit-bytes into eight bits, byte k giving bit k, as GatherSix does.
-constexpr uint32_t GatherEight(BitBytes bits) {
-    return static_cast<uint32_t>((bits * 0x0102040810204080) >> 56);
-}
-static_assert(GatherEight(0x0100000000000001) == 0x81);
-
-[[gnu::always_inline]] inline uint32_t Pack(const Half& half) {
-    return GatherEight(half.words[0]) | GatherEight(half.words[1]) << 8 |
-           GatherEight(half.words[2]) << 16 | GatherEight(half.words[3]) << 24;
-}
-#endif
-
-// The subkey rows of the work area as the offsets of table rows they select:
-// S-box s of round r looks up row (its six R bits XOR these six key bits),
-// and a row is 32 bytes. Made once per run of blocks.
-using SubkeyOffsets = uint32_t[16][8];
-
-void LoadSubkeyOffsets(SubkeyOffsets offsets) {
-    for (int r = 0; r < 16; ++r)
-        for (int s = 0; s < 8; ++s) {
-            BitBytes group = 0;
-            std::memcpy(&group, &workArea.subkeys[r][6 * s], 6);
-            offsets[r][s] = GatherSix(group) * sizeof(HalfBits);
-        }
-}
-
-// Row `offset` of the table of S-box s.
-[[gnu::always_inline]] inline Half Row(int s, uint32_t offset) {
-    return LoadRow(*reinterpret_cast<const HalfBits*>(
-        reinterpret_cast<const char*>(&kSboxRows[s]) + offset));
-}
-
-// f(R, K) XOR L, written over L. With R packed twice into one word, the six
-// bits E hands S-box s are bits 4s - 1 to 4s + 4 of it (from bit 31 for
-// s = 0), shifted straight to the offset of a 32-byte row.
-constexpr uint32_t kRowOffsetMask = 63 * sizeof(HalfBits);
-static_assert(sizeof(HalfBits) == 32);
-
-[[gnu::always_inline]] inline void Round(const Half& r, Half& l, const uint32_t* k) {
-    const uint64_t packed = Pack(r);
-    const uint64_t twice = packed | packed << 32;
-    const auto offset = [twice](int firstBit) {
-        const uint64_t shifted = firstBit >= 5 ? twice >> (firstBit - 5) : twice << (5 - firstBit);
-        return static_cast<uint32_t>(shifted) & kRowOffsetMask;
-    };
-    // XORed as a tree, so that the round waits for three XORs, not eight.
-    const Half s12 = Row(0, offset(31) ^ k[0]) ^ Row(1, offset(3) ^ k[1]);
-    const Half s34 = Row(2, offset(7) ^ k[2]) ^ Row(3, offset(11) ^ k[3]);
-    const Half s56 = Row(4, offset(15) ^ k[4]) ^ Row(5, offset(19) ^ k[5]);
-    const Half s78 = Row(6, offset(23) ^ k[6]) ^ Row(7, offset(27) ^ k[7]);
-    l = l ^ ((s12 ^ s34) ^ (s56 ^ s78));
+// Two blocks side by side: a round of one block waits on its own table
+// look-ups, so the other's fill the time. ECB blocks are independent.
+void TransformTwo(const DesKeySchedule::Subkeys& k, const uint8_t* input, uint8_t* output) {
+    const char* tables = reinterpret_cast<const char*>(kSp.data());
+    // One base register with the tables at fixed displacements, not eight.
+    asm("" : "+r"(tables));
+    auto [l0, r0] = InitialPermutation(input);
+    auto [l1, r1] = InitialPermutation(input + 8);
+    // L and R take turns to receive the next right half, so the swap costs
+    // nothing; after an even number of rounds l holds L16 and r R16.
+    for (int round = 0; round < 16; round += 2) {
+        Round(tables, r0, l0, k[round].data());
+        Round(tables, r1, l1, k[round].data());
+        Round(tables, l0, r0, k[round + 1].data());
+        Round(tables, l1, r1, k[round + 1].data());
+    }
+    // The preoutput is R16 L16.
+    FinalPermutation(r0, l0, output);
+    FinalPermutation(r1, l1, output + 8);
 }
 
 }  // namespace
-
-// Generated once by composing, for each round r, the cumulative left shifts of
-// C and D (schedule 1,1,2,2,2,2,2,2,1,2,2,2,2,2,2,1) with PC-2:
-//   entry = ((p - 1 + shift_r) mod 28) + 1 for a PC-2 bit p <= 28 (C),
-//           ((p - 29 + shift_r) mod 28) + 29 for p > 28 (D).
-// Row 16 equals PC-2 itself, as the shifts add up to 28.
-// clang-format off
-constexpr std::array<std::array<uint8_t, 48>, 16> DesSubkeyIndexTable = {{
-    {15, 18, 12, 25,  2,  6,  4,  1, 16,  7, 22, 11, 24, 20, 13,  5, 27,  9, 17,  8, 28, 21, 14,  3,
-     42, 53, 32, 38, 48, 56, 31, 41, 52, 46, 34, 49, 45, 50, 40, 29, 35, 54, 47, 43, 51, 37, 30, 33},  // K1
-    {16, 19, 13, 26,  3,  7,  5,  2, 17,  8, 23, 12, 25, 21, 14,  6, 28, 10, 18,  9,  1, 22, 15,  4,
-     43, 54, 33, 39, 49, 29, 32, 42, 53, 47, 35, 50, 46, 51, 41, 30, 36, 55, 48, 44, 52, 38, 31, 34},  // K2
-    {18, 21, 15, 28,  5,  9,  7,  4, 19, 10, 25, 14, 27, 23, 16,  8,  2, 12, 20, 11,  3, 24, 17,  6,
-     45, 56, 35, 41, 51, 31, 34, 44, 55, 49, 37, 52, 48, 53, 43, 32, 38, 29, 50, 46, 54, 40, 33, 36},  // K3
-    {20, 23, 17,  2,  7, 11,  9,  6, 21, 12, 27, 16,  1, 25, 18, 10,  4, 14, 22, 13,  5, 26, 19,  8,
-     47, 30, 37, 43, 53, 33, 36, 46, 29, 51, 39, 54, 50, 55, 45, 34, 40, 31, 52, 48, 56, 42, 35, 38},  // K4
-    {22, 25, 19,  4,  9, 13, 11,  8, 23, 14,  1, 18,  3, 27, 20, 12,  6, 16, 24, 15,  7, 28, 21, 10,
-     49, 32, 39, 45, 55, 35, 38, 48, 31, 53, 41, 56, 52, 29, 47, 36, 42, 33, 54, 50, 30, 44, 37, 40},  // K5
-    {24, 27, 21,  6, 11, 15, 13, 10, 25, 16,  3, 20,  5,  1, 22, 14,  8, 18, 26, 17,  9,  2, 23, 12,
-     51, 34, 41, 47, 29, 37, 40, 50, 33, 55, 43, 30, 54, 31, 49, 38, 44, 35, 56, 52, 32, 46, 39, 42},  // K6
-    {26,  1, 23,  8, 13, 17, 15, 12, 27, 18,  5, 22,  7,  3, 24, 16, 10, 20, 28, 19, 11,  4, 25, 14,
-     53, 36, 43, 49, 31, 39, 42, 52, 35, 29, 45, 32, 56, 33, 51, 40, 46, 37, 30, 54, 34, 48, 41, 44},  // K7
-    {28,  3, 25, 10, 15, 19, 17, 14,  1, 20,  7, 24,  9,  5, 26, 18, 12, 22,  2, 21, 13,  6, 27, 16,
-     55, 38, 45, 51, 33, 41, 44, 54, 37, 31, 47, 34, 30, 35, 53, 42, 48, 39, 32, 56, 36, 50, 43, 46},  // K8
-    { 1,  4, 26, 11, 16, 20, 18, 15,  2, 21,  8, 25, 10,  6, 27, 19, 13, 23,  3, 22, 14,  7, 28, 17,
-     56, 39, 46, 52, 34, 42, 45, 55, 38, 32, 48, 35, 31, 36, 54, 43, 49, 40, 33, 29, 37, 51, 44, 47},  // K9
-    { 3,  6, 28, 13, 18, 22, 20, 17,  4, 23, 10, 27, 12,  8,  1, 21, 15, 25,  5, 24, 16,  9,  2, 19,
-     30, 41, 48, 54, 36, 44, 47, 29, 40, 34, 50, 37, 33, 38, 56, 45, 51, 42, 35, 31, 39, 53, 46, 49},  // K10
-    { 5,  8,  2, 15, 20, 24, 22, 19,  6, 25, 12,  1, 14, 10,  3, 23, 17, 27,  7, 26, 18, 11,  4, 21,
-     32, 43, 50, 56, 38, 46, 49, 31, 42, 36, 52, 39, 35, 40, 30, 47, 53, 44, 37, 33, 41, 55, 48, 51},  // K11
-    { 7, 10,  4, 17, 22, 26, 24, 21,  8, 27, 14,  3, 16, 12,  5, 25, 19,  1,  9, 28, 20, 13,  6, 23,
-     34, 45, 52, 30, 40, 48, 51, 33, 44, 38, 54, 41, 37, 42, 32, 49, 55, 46, 39, 35, 43, 29, 50, 53},  // K12
-    { 9, 12,  6, 19, 24, 28, 26, 23, 10,  1, 16,  5, 18, 14,  7, 27, 21,  3, 11,  2, 22, 15,  8, 25,
-     36, 47, 54, 32, 42, 50, 53, 35, 46, 40, 56, 43, 39, 44, 34, 51, 29, 48, 41, 37, 45, 31, 52, 55},  // K13
-    {11, 14,  8, 21, 26,  2, 28, 25, 12,  3, 18,  7, 20, 16,  9,  1, 23,  5, 13,  4, 24, 17, 10, 27,
-     38, 49, 56, 34, 44, 52, 55, 37, 48, 42, 30, 45, 41, 46, 36, 53, 31, 50, 43, 39, 47, 33, 54, 29},  // K14
-    {13, 16, 10, 23, 28,  4,  2, 27, 14,  5, 20,  9, 22, 18, 11,  3, 25,  7, 15,  6, 26, 19, 12,  1,
-     40, 51, 30, 36, 46, 54, 29, 39, 50, 44, 32, 47, 43, 48, 38, 55, 33, 52, 45, 41, 49, 35, 56, 31},  // K15
-    {14, 17, 11, 24,  1,  5,  3, 28, 15,  6, 21, 10, 23, 19, 12,  4, 26,  8, 16,  7, 27, 20, 13,  2,
-     41, 52, 31, 37, 47, 55, 30, 40, 51, 45, 33, 48, 44, 49, 39, 56, 34, 53, 46, 42, 50, 36, 29, 32},  // K16
-}};
-// clang-format on
-
-constexpr std::array<std::array<uint8_t, 64>, 32> DesSboxBitPlanes = kSboxBitPlanes;
 
 DesKey DesKeyFromText(std::string_view keyText) {
     DesKey key{};
@@ -407,65 +326,40 @@ DesKey DesKeyFromText(std::string_view keyText) {
     return key;
 }
 
-void DesPrepareSubkeys(const DesKey& key, bool forEncryption) {
-    DesWorkArea& area = workArea;
+DesKeySchedule::DesKeySchedule(const DesKey& key, Use use) {
+    uint8_t keyBits[56];  // C D, one byte per bit
     for (int i = 0; i < 56; ++i) {
         const int bit = kPermutedChoice1[i] - 1;
-        area.keyBits[i] = (key[bit / 8] >> (7 - bit % 8)) & 1;
+        keyBits[i] = (key[bit / 8] >> (7 - bit % 8)) & 1;
     }
     for (int r = 0; r < 16; ++r) {
-        uint8_t* row = area.subkeys[forEncryption ? r : 15 - r];
-        for (int j = 0; j < 48; ++j) row[j] = area.keyBits[DesSubkeyIndexTable[r][j] - 1];
+        auto& words = subkeys_[use == Use::Encryption ? r : 15 - r];
+        for (int s = 0; s < 8; ++s) {
+            uint32_t group = 0;
+            for (int k = 0; k < 6; ++k) group = group << 1 | keyBits[kSubkeyIndex[r][6 * s + k]];
+            words[s % 2] |= group << (8 * GroupByte(s) + 2);
+        }
     }
 }
 
-namespace {
-
-// Lanes blocks side by side: a round of one block waits on its own table
-// look-ups, so the other's fill the time. ECB blocks are independent.
-template <int Lanes>
-void TransformLanes(const SubkeyOffsets k, const uint8_t* input, uint8_t* output,
-                    BitBytes (&rows)[8]) {
-    Half l[Lanes], r[Lanes];
-    for (int i = 0; i < Lanes; ++i) {
-        InitialPermutation(input + 8 * i, rows);
-        l[i] = MakeHalf(rows);
-        r[i] = MakeHalf(rows + 4);
-    }
-    // L and R take turns to receive the next right half, so the swap costs
-    // nothing; after an even number of rounds l holds L16 and r R16.
-    for (int round = 0; round < 16; round += 2) {
-        for (int i = 0; i < Lanes; ++i) Round(r[i], l[i], k[round]);
-        for (int i = 0; i < Lanes; ++i) Round(l[i], r[i], k[round + 1]);
-    }
-    // The preoutput is R16 L16.
-    for (int i = 0; i < Lanes; ++i) {
-        StoreHalf(r[i], rows);
-        StoreHalf(l[i], rows + 4);
-        FinalPermutation(rows, output + 8 * i);
-    }
-}
-
-}  // namespace
-
-void DesTransformBlocks(const uint8_t* input, uint8_t* output, size_t count) {
-    if (count == 0) return;
-    SubkeyOffsets k;
-    LoadSubkeyOffsets(k);
-    BitBytes rows[8];
+void DesTransformBlocks(const DesKeySchedule& schedule, const uint8_t* input, uint8_t* output,
+                        size_t count) {
+    const DesKeySchedule::Subkeys& k = schedule.subkeys();
     size_t block = 0;
-    for (; block + 2 <= count; block += 2)
-        TransformLanes<2>(k, input + 8 * block, output + 8 * block, rows);
-    for (; block < count; ++block) TransformLanes<1>(k, input + 8 * block, output + 8 * block, rows);
-    // rows holds the last block's R16 L16.
-    for (int i = 0; i < 4; ++i) {
-        StoreBitBytes(rows[4 + i], workArea.left + 8 * i);
-        StoreBitBytes(rows[i], workArea.right + 8 * i);
+    for (; block + 2 <= count; block += 2) TransformTwo(k, input + 8 * block, output + 8 * block);
+    if (block < count) {
+        // The last block runs beside a copy of itself.
+        uint8_t two[16], out[16];
+        std::memcpy(two, input + 8 * block, 8);
+        std::memcpy(two + 8, input + 8 * block, 8);
+        TransformTwo(k, two, out);
+        std::memcpy(output + 8 * block, out, 8);
     }
 }
 
-void DesTransformBlock(std::span<const uint8_t, 8> input, std::span<uint8_t, 8> output) {
-    DesTransformBlocks(input.data(), output.data(), 1);
+void DesTransformBlock(const DesKeySchedule& schedule, std::span<const uint8_t, 8> input,
+                       std::span<uint8_t, 8> output) {
+    DesTransformBlocks(schedule, input.data(), output.data(), 1);
 }
 
 }  // namespace marvessa

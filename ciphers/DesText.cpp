@@ -4,15 +4,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 
 namespace marvessa {
 namespace {
 
 // Runs `bytes` through whole blocks, keeping a block the bytes leave open in
 // `pending` for the next call. Appends the output of every completed block.
-// The work area is shared, so each run of blocks prepares its own subkeys.
-void TransformCompletedBlocks(const DesKey& key, bool forEncryption, std::string_view bytes,
+void TransformCompletedBlocks(const DesKeySchedule& schedule, std::string_view bytes,
                               uint8_t (&pending)[8], size_t& pendingSize, std::string& out) {
     if (bytes.empty()) return;
     const size_t total = pendingSize + bytes.size();
@@ -21,7 +19,6 @@ void TransformCompletedBlocks(const DesKey& key, bool forEncryption, std::string
         pendingSize = total;
         return;
     }
-    DesPrepareSubkeys(key, forEncryption);
     const size_t start = out.size();
     out.resize(start + total / 8 * 8);
     auto* to = reinterpret_cast<uint8_t*>(out.data() + start);
@@ -29,25 +26,24 @@ void TransformCompletedBlocks(const DesKey& key, bool forEncryption, std::string
     if (pendingSize > 0) {
         used = 8 - pendingSize;
         std::memcpy(pending + pendingSize, bytes.data(), used);
-        DesTransformBlocks(pending, to, 1);
+        DesTransformBlocks(schedule, pending, to, 1);
         to += 8;
     }
     const size_t blocks = (bytes.size() - used) / 8;
-    DesTransformBlocks(reinterpret_cast<const uint8_t*>(bytes.data() + used), to, blocks);
+    DesTransformBlocks(schedule, reinterpret_cast<const uint8_t*>(bytes.data() + used), to, blocks);
     used += blocks * 8;
     pendingSize = bytes.size() - used;
     std::memcpy(pending, bytes.data() + used, pendingSize);
 }
 
 // Zero-fills the open block and runs it.
-void TransformLastBlock(const DesKey& key, bool forEncryption, uint8_t (&pending)[8],
-                        size_t& pendingSize, std::string& out) {
+void TransformLastBlock(const DesKeySchedule& schedule, uint8_t (&pending)[8], size_t& pendingSize,
+                        std::string& out) {
     std::fill(pending + pendingSize, pending + 8, uint8_t{0});
     pendingSize = 0;
-    DesPrepareSubkeys(key, forEncryption);
     const size_t start = out.size();
     out.resize(start + 8);
-    DesTransformBlocks(pending, reinterpret_cast<uint8_t*>(out.data() + start), 1);
+    DesTransformBlocks(schedule, pending, reinterpret_cast<uint8_t*>(out.data() + start), 1);
 }
 
 }  // namespace
@@ -55,51 +51,37 @@ void TransformLastBlock(const DesKey& key, bool forEncryption, uint8_t (&pending
 void DesEcbEncryption::update(std::string_view plain, std::string& cipher) {
     if (plain.empty()) return;
     anyBlock_ = true;
-    TransformCompletedBlocks(key_, true, plain, pending_, pendingSize_, cipher);
+    TransformCompletedBlocks(schedule_, plain, pending_, pendingSize_, cipher);
 }
 
 void DesEcbEncryption::final(std::string& cipher) {
     if (pendingSize_ > 0 || !anyBlock_)
-        TransformLastBlock(key_, true, pending_, pendingSize_, cipher);
+        TransformLastBlock(schedule_, pending_, pendingSize_, cipher);
     pendingSize_ = 0;
     anyBlock_ = false;
 }
 
-void DesHexDecryption::update(std::string_view hex, std::string& plain) {
-    if (bad_ || hex.empty()) return;
+template <typename Char>
+void DesHexDecryption::read(std::basic_string_view<Char> hex, std::string& plain) {
+    if (hex.empty()) return;
     anyPiece_ = true;
-    const auto digit = [](char c) { return HexDigitValueOrNone(static_cast<unsigned char>(c)); };
-    cipher_.resize((hex.size() + 1) / 2);
-    char* to = cipher_.data();
-    size_t i = 0;
-    int first = 0, second = 0;
-    if (firstDigit_ >= 0) {
-        first = firstDigit_;
-        second = digit(hex[0]);
-        *to++ = static_cast<char>(first << 4 | second);
-        i = 1;
-    }
-    for (; i + 1 < hex.size() && (first | second) >= 0; i += 2) {
-        first = digit(hex[i]);
-        second = digit(hex[i + 1]);
-        *to++ = static_cast<char>(first << 4 | second);
-    }
-    firstDigit_ = -1;
-    if ((first | second) >= 0 && i < hex.size()) {
-        firstDigit_ = digit(hex[i]);
-        first = firstDigit_;
-    }
-    if ((first | second) < 0) {
-        bad_ = true;
-        return;
-    }
-    decrypt(std::string_view(cipher_.data(), static_cast<size_t>(to - cipher_.data())), plain);
+    cipher_.clear();
+    hex_.read(hex, cipher_);
+    decrypt(plain);
 }
 
-void DesHexDecryption::decrypt(std::string_view cipher, std::string& plain) {
-    if (cut_) return;
+void DesHexDecryption::update(std::string_view hex, std::string& plain) {
+    read(hex, plain);
+}
+
+void DesHexDecryption::update(std::u16string_view hex, std::string& plain) {
+    read(hex, plain);
+}
+
+void DesHexDecryption::decrypt(std::string& plain) {
+    if (cut_ || hex_.failed()) return;
     const size_t start = plain.size();
-    TransformCompletedBlocks(key_, false, cipher, pending_, pendingSize_, plain);
+    TransformCompletedBlocks(schedule_, cipher_, pending_, pendingSize_, plain);
     // Nothing records how much zero fill the last block got, so the text ends
     // at the first zero byte.
     const size_t zero = plain.find('\0', start);
@@ -110,14 +92,13 @@ void DesHexDecryption::decrypt(std::string_view cipher, std::string& plain) {
 }
 
 void DesHexDecryption::final(std::string& plain) {
+    cipher_.clear();
+    hex_.finish(cipher_);
     if (failed()) return;
-    if (firstDigit_ >= 0) {
-        const char lastPiece = static_cast<char>(firstDigit_);
-        decrypt(std::string_view(&lastPiece, 1), plain);
-    }
+    decrypt(plain);
     if (!cut_ && pendingSize_ > 0) {
         const size_t start = plain.size();
-        TransformLastBlock(key_, false, pending_, pendingSize_, plain);
+        TransformLastBlock(schedule_, pending_, pendingSize_, plain);
         plain.resize(std::min(plain.find('\0', start), plain.size()));
     }
 }
@@ -131,19 +112,15 @@ std::string DesEncryptToHex(std::string_view plain, std::string_view keyText) {
 }
 
 std::string DesDecryptFromHex(std::string_view hexText, std::string_view keyText) {
-    try {
-        DesHexDecryption decryption(DesKeyFromText(keyText));
-        std::string plain;
-        decryption.update(hexText, plain);
-        decryption.final(plain);
-        return decryption.failed() ? std::string() : plain;
-    } catch (const std::exception&) {
-        return {};
-    }
+    DesHexDecryption decryption(DesKeyFromText(keyText));
+    std::string plain;
+    decryption.update(hexText, plain);
+    decryption.final(plain);
+    return decryption.failed() ? std::string() : plain;
 }
 
 DesEncryptTransform::DesEncryptTransform(std::u16string_view keyText)
-    : encryption_(DesKeyFromText(ToAnsiText(keyText))) {}
+    : encryption_(DesKeyFromText(ToGbkText(keyText))) {}
 
 void DesEncryptTransform::feed(std::u16string_view units, std::u16string& out) {
     plain_.clear();
@@ -163,21 +140,16 @@ void DesEncryptTransform::finish(std::u16string& out) {
 }
 
 DesDecryptTransform::DesDecryptTransform(std::u16string_view keyText)
-    : decryption_(DesKeyFromText(ToAnsiText(keyText))) {}
+    : decryption_(DesKeyFromText(ToGbkText(keyText))) {}
 
 void DesDecryptTransform::feed(std::u16string_view units, std::u16string& out) {
-    hex_.clear();
-    encoder_.encode(units, hex_);
     plain_.clear();
-    decryption_.update(hex_, plain_);
+    decryption_.update(units, plain_);
     decoder_.decode(plain_, out);
 }
 
 void DesDecryptTransform::finish(std::u16string& out) {
-    hex_.clear();
-    encoder_.finish(hex_);
     plain_.clear();
-    decryption_.update(hex_, plain_);
     decryption_.final(plain_);
     decoder_.decode(plain_, out);
     decoder_.finish(out);
@@ -189,12 +161,8 @@ std::u16string DesEncryptText(std::u16string_view plainText, std::u16string_view
 }
 
 std::u16string DesDecryptText(std::u16string_view hexText, std::u16string_view keyText) {
-    try {
-        DesDecryptTransform transform(keyText);
-        return TransformWhole(transform, hexText);
-    } catch (const std::exception&) {
-        return {};
-    }
+    DesDecryptTransform transform(keyText);
+    return TransformWhole(transform, hexText);
 }
 
 }  // namespace marvessa

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "ciphers/Des.h"
-#include "common/Ansi.h"
+#include "common/Gbk.h"
+#include "common/Hex.h"
 #include "common/TextTransform.h"
 
 #include <string>
 #include <string_view>
 
 namespace marvessa {
+
+// The DES tab's key until the user types another.
+inline constexpr std::u16string_view kDesTabDefaultKey = u"58026";
 
 // The DES tab: DES-ECB of ANSI text under the folded key text, the last block
 // zero-filled, the ciphertext as uppercase hex; and back, where nothing is ever
@@ -16,7 +20,7 @@ namespace marvessa {
 // ECB encryption a piece at a time: bytes in, ciphertext out as blocks fill.
 class DesEcbEncryption {
   public:
-    explicit DesEcbEncryption(const DesKey& key) : key_(key) {}
+    explicit DesEcbEncryption(const DesKey& key) : schedule_(key, DesKeySchedule::Use::Encryption) {}
 
     // Appends the ciphertext of every block the bytes complete.
     void update(std::string_view plain, std::string& cipher);
@@ -25,37 +29,39 @@ class DesEcbEncryption {
     void final(std::string& cipher);
 
   private:
-    DesKey key_;
+    DesKeySchedule schedule_;
     uint8_t pending_[8] = {};
     size_t pendingSize_ = 0;
     bool anyBlock_ = false;
 };
 
-// ECB decryption of hex text a piece at a time. The hex is read two
-// characters per byte from the start (the last piece one character when the
-// length is odd), each piece one or two hex digits and nothing else. The
-// plaintext ends before its first zero byte; after that the rest of the hex is
-// only checked.
+// ECB decryption of hex text a piece at a time, read as HexPairReader reads
+// it. The plaintext ends before its first zero byte; after that the rest of
+// the hex is only checked.
 class DesHexDecryption {
   public:
-    explicit DesHexDecryption(const DesKey& key) : key_(key) {}
+    explicit DesHexDecryption(const DesKey& key) : schedule_(key, DesKeySchedule::Use::Decryption) {}
 
-    // Appends the plaintext of the blocks the hex so far completes.
+    // Appends the plaintext of the blocks the hex so far completes. Hex digits
+    // are ASCII, so text units and code page 936 bytes read alike: any other
+    // character is a bad piece either way.
     void update(std::string_view hex, std::string& plain);
+    void update(std::u16string_view hex, std::string& plain);
     // Appends the rest of the plaintext.
     void final(std::string& plain);
     // Whether the whole plaintext is void: the hex was empty or a piece was
     // not hex. What was appended before then is to be thrown away.
-    bool failed() const { return bad_ || !anyPiece_; }
+    bool failed() const { return hex_.failed() || !anyPiece_; }
 
   private:
-    void decrypt(std::string_view cipher, std::string& plain);
+    template <typename Char>
+    void read(std::basic_string_view<Char> hex, std::string& plain);
+    void decrypt(std::string& plain);
 
-    DesKey key_;
-    bool bad_ = false;
+    DesKeySchedule schedule_;
+    HexPairReader hex_{HexPairReader::OnBadPiece::Flag};
     bool anyPiece_ = false;
     bool cut_ = false;
-    int firstDigit_ = -1;  // of a piece the last update left open
     uint8_t pending_[8] = {};
     size_t pendingSize_ = 0;
     std::string cipher_;  // scratch, reused
@@ -76,13 +82,12 @@ class DesEncryptTransform final : public TextTransform {
     void finish(std::u16string& out) override;
 
   private:
-    AnsiEncoder encoder_;
+    GbkEncoder encoder_;
     DesEcbEncryption encryption_;
     std::string plain_, cipher_;  // scratch, reused
 };
 
-// The tab's decryption: the hex text goes through code page 936 (so anything
-// beyond ASCII is no hex digit), the plaintext comes back from it. A bad
+// The tab's decryption: the plaintext comes back from code page 936. A bad
 // piece anywhere empties the result: discardsOutput() says so at the end.
 class DesDecryptTransform final : public TextTransform {
   public:
@@ -92,10 +97,9 @@ class DesDecryptTransform final : public TextTransform {
     bool discardsOutput() const override { return decryption_.failed(); }
 
   private:
-    AnsiEncoder encoder_;
     DesHexDecryption decryption_;
-    AnsiDecoder decoder_;
-    std::string hex_, plain_;  // scratch, reused
+    GbkDecoder decoder_;
+    std::string plain_;  // scratch, reused
 };
 
 std::u16string DesEncryptText(std::u16string_view plainText, std::u16string_view keyText);

@@ -1,8 +1,10 @@
 #include "cli/Cli.h"
 
+#include "chinese/PhraseConfiguration.h"
 #include "cli/Output.h"
 #include "common/Errors.h"
 #include "common/Utf8.h"
+#include "common/Utf8Validator.h"
 #include "common/Version.h"
 #include "operations/Operation.h"
 #include "repair/RepairChain.h"
@@ -30,44 +32,6 @@ struct UsageError {
     std::string message;
 };
 
-void WriteUsage(std::ostream& out) {
-    out << "usage: marvessa-cli COMMAND [--text TEXT] [--key TEXT] [-n]\n"
-           "       marvessa-cli list | --help | --version\n"
-           "\n"
-           "Runs one of the toolbox's transforms on TEXT, or on all of standard input\n"
-           "(UTF-8, taken verbatim: a trailing newline is part of the text), and\n"
-           "writes the result as UTF-8 to standard output.\n"
-           "\n"
-           "  --text TEXT      the input text (default: standard input)\n"
-           "  --key TEXT       the key of a cipher command\n"
-           "  --key-size BITS  AES key size: 128 (default), 192 or 256\n"
-           "  --lower          digests: print the lower-case form\n"
-           "  --16             md5, md4: print characters 9 to 24 of the digest\n"
-           "  --chain CHAIN    fix-mojibake: undo this chain, such as utf8-as-gbk (UTF-8\n"
-           "                   read as GBK), instead of finding the best one\n"
-           "  --list           fix-mojibake: print every candidate as SCORE TAB CHAIN TAB\n"
-           "                   TEXT, one a line\n"
-           "  --lines          fix-mojibake: repair each line on its own\n"
-           "  -n               no newline after the result\n"
-           "\n"
-           "Standard input streams through in blocks, so memory stays small (reverse\n"
-           "alone holds the whole text). Commands that can fail on bad input (the\n"
-           "decoders, des-decrypt, aes-decrypt, quwei-char, fix-mojibake) write nothing\n"
-           "until the whole input has gone through. Exit status: 0 done, 1 the\n"
-           "transform's error or a write error, 2 a usage error or input that is not\n"
-           "UTF-8, 3 an internal error.\n"
-           "\n"
-           "Run 'marvessa-cli list' for the commands.\n";
-}
-
-void WriteList(std::ostream& out) {
-    for (const Operation* operation : AllOperations()) {
-        std::string name(operation->name);
-        name.resize(std::max<size_t>(name.size() + 2, 24), ' ');
-        out << name << operation->summary << '\n';
-    }
-}
-
 std::u16string DecodeArgument(std::string_view bytes, std::string_view what) {
     try {
         return DecodeUtf8(bytes, Utf8Policy::Strict);
@@ -81,77 +45,299 @@ struct Parsed {
     std::optional<std::string> text;
     OperationOptions options;
     bool noNewline = false;
+    std::vector<std::string> files;  // for operations that take FILE arguments
 };
+
+void SetRepairMode(Parsed& parsed, RepairMode mode) {
+    if (parsed.options.repair.mode != RepairMode::BestReading)
+        throw UsageError{"--chain, --list and --lines do not go together"};
+    parsed.options.repair.mode = mode;
+}
+
+std::string CipherNames() {
+    std::string names;
+    for (const CipherAlgorithm& algorithm : AllCiphers()) names += (names.empty() ? "" : " ") + std::string(algorithm.name);
+    return names;
+}
+
+std::string DigestNames() {
+    std::string names;
+    for (const DigestAlgorithm& algorithm : AllDigests()) names += (names.empty() ? "" : " ") + std::string(algorithm.name);
+    return names;
+}
+
+void SetKey(Parsed& parsed, const std::string& value, KeyFormat format) {
+    parsed.options.key = DecodeArgument(value, "the key");
+    parsed.options.keyFormat = format;
+}
+
+void SetIv(Parsed& parsed, const std::string& value, KeyFormat format) {
+    parsed.options.iv = DecodeArgument(value, "the iv");
+    parsed.options.ivFormat = format;
+}
+
+// One flag of the command line: its name, the value it takes (empty: none),
+// the kind of option that commands must accept to take it (none: every
+// command), where its value goes, and its line in the usage.
+struct Flag {
+    std::string_view name;
+    std::string_view value;
+    std::optional<OptionKind> kind;
+    void (*store)(Parsed& parsed, const std::string& value);
+    std::string_view help;
+};
+
+constexpr Flag kFlags[] = {
+    {"--text", "TEXT", std::nullopt,
+     [](Parsed& parsed, const std::string& value) { parsed.text = value; },
+     "the input text (default: standard input)"},
+    {"--key", "TEXT", OptionKind::Key,
+     [](Parsed& parsed, const std::string& value) {
+         parsed.options.key = DecodeArgument(value, "--key");
+         parsed.options.keyFormat = KeyFormat::Utf8Text;
+     },
+     "the key of a cipher command"},
+    {"--key-size", "BITS", OptionKind::AesKeySize,
+     [](Parsed& parsed, const std::string& value) {
+         if (value != "128" && value != "192" && value != "256")
+             throw UsageError{"--key-size must be 128, 192 or 256"};
+         parsed.options.aesKeyBits = std::stoi(value);
+     },
+     "AES key size: 128 (default), 192 or 256"},
+    {"--lower", "", OptionKind::LowerCase,
+     [](Parsed& parsed, const std::string&) { parsed.options.lowerCase = true; },
+     "digests: print the lower-case form"},
+    {"--16", "", OptionKind::Middle16,
+     [](Parsed& parsed, const std::string&) { parsed.options.middle16 = true; },
+     "md5, md4: print characters 9 to 24 of the digest"},
+    {"--chain", "CHAIN", OptionKind::RepairChain,
+     [](Parsed& parsed, const std::string& value) {
+         const std::optional<RepairChain> chain = ParseRepairChain(value);
+         if (!chain)
+             throw UsageError{"unknown chain '" + value +
+                              "': a chain is WRITTEN-as-READ, such as utf8-as-gbk, or two "
+                              "joined by '+', over utf8, gbk, gb18030, big5, cp1252, latin1, "
+                              "sjis, utf16le and utf16be"};
+         SetRepairMode(parsed, RepairMode::UndoChain);
+         parsed.options.repair.chain = *chain;
+     },
+     "fix-mojibake: undo this chain, such as utf8-as-gbk (UTF-8\n"
+     "read as GBK), instead of finding the best one"},
+    {"--list", "", OptionKind::RepairList,
+     [](Parsed& parsed, const std::string&) { SetRepairMode(parsed, RepairMode::ListCandidates); },
+     "fix-mojibake: print every candidate as SCORE TAB CHAIN TAB\n"
+     "TEXT, one a line"},
+    {"--lines", "", OptionKind::RepairLines,
+     [](Parsed& parsed, const std::string&) { SetRepairMode(parsed, RepairMode::EachLine); },
+     "fix-mojibake: repair each line on its own"},
+    {"--cipher", "NAME", OptionKind::CipherChoice,
+     [](Parsed& parsed, const std::string& value) {
+         parsed.options.cipher = FindCipher(value);
+         if (!parsed.options.cipher) throw UsageError{"unknown cipher '" + value + "': " + CipherNames()};
+     },
+     "encrypt, decrypt: aes-{128,192,256}-{ecb,cbc,ctr,cfb,cfb8,ofb,gcm},\n"
+     "sm4-{ecb,cbc,ctr,cfb,ofb}, des-ede3-{ecb,cbc}, des-ede-{ecb,cbc},\n"
+     "des-{ecb,cbc}"},
+    {"--key-hex", "HEX", OptionKind::KeyEncoding,
+     [](Parsed& parsed, const std::string& value) { SetKey(parsed, value, KeyFormat::Hex); },
+     "the key as hex (--key: as UTF-8 text)"},
+    {"--key-base64", "B64", OptionKind::KeyEncoding,
+     [](Parsed& parsed, const std::string& value) { SetKey(parsed, value, KeyFormat::Base64); },
+     "the key as Base64"},
+    {"--key-gbk", "TEXT", OptionKind::KeyEncoding,
+     [](Parsed& parsed, const std::string& value) { SetKey(parsed, value, KeyFormat::GbkText); },
+     "the key as the GBK bytes of TEXT"},
+    {"--zero-fill-key", "", OptionKind::KeyEncoding,
+     [](Parsed& parsed, const std::string&) { parsed.options.zeroFillKey = true; },
+     "encrypt, decrypt: fill a short key with zero bytes\n"
+     "(otherwise a key of the wrong length is an error)"},
+    {"--iv", "TEXT", OptionKind::CipherChoice,
+     [](Parsed& parsed, const std::string& value) { SetIv(parsed, value, KeyFormat::Utf8Text); },
+     "the IV as UTF-8 text (GCM: 12 bytes as a rule)"},
+    {"--iv-hex", "HEX", OptionKind::CipherChoice,
+     [](Parsed& parsed, const std::string& value) { SetIv(parsed, value, KeyFormat::Hex); },
+     "the IV as hex"},
+    {"--iv-base64", "B64", OptionKind::CipherChoice,
+     [](Parsed& parsed, const std::string& value) { SetIv(parsed, value, KeyFormat::Base64); },
+     "the IV as Base64"},
+    {"--iv-gbk", "TEXT", OptionKind::CipherChoice,
+     [](Parsed& parsed, const std::string& value) { SetIv(parsed, value, KeyFormat::GbkText); },
+     "the IV as the GBK bytes of TEXT"},
+    {"--aad-hex", "HEX", OptionKind::CipherChoice,
+     [](Parsed& parsed, const std::string& value) {
+         parsed.options.aad = DecodeKeyMaterial(DecodeArgument(value, "--aad-hex"), KeyFormat::Hex, "aad");
+     },
+     "GCM: additional authenticated data, as hex"},
+    {"--padding", "NAME", OptionKind::CipherChoice,
+     [](Parsed& parsed, const std::string& value) {
+         parsed.options.padding = PaddingByName(value);
+         if (!parsed.options.padding)
+             throw UsageError{"unknown padding '" + value + "': pkcs7 (pkcs5), zero, x923, iso7816, iso10126, none"};
+     },
+     "pkcs7 (default for ECB and CBC), zero, x923, iso7816,\n"
+     "iso10126 or none (stream modes and GCM take none)"},
+    {"--passphrase", "P", OptionKind::CipherChoice,
+     [](Parsed& parsed, const std::string& value) {
+         parsed.options.passphrase = DecodeArgument(value, "--passphrase");
+     },
+     "the OpenSSL \"Salted__\" form with EVP_BytesToKey/MD5, as\n"
+     "CryptoJS.AES.encrypt(text, passphrase) and openssl enc -md md5"},
+    {"--pbkdf2", "", OptionKind::CipherChoice,
+     [](Parsed& parsed, const std::string&) { parsed.options.pbkdf2 = true; },
+     "with --passphrase: PBKDF2-SHA256, 10000 iterations, as\n"
+     "openssl enc -pbkdf2"},
+    {"--charset", "NAME", OptionKind::Charset,
+     [](Parsed& parsed, const std::string& value) {
+         const std::optional<TextCharset> charset = TextCharsetByName(value);
+         if (!charset) throw UsageError{"unknown charset '" + value + "': utf-8 or gbk"};
+         parsed.options.charset = *charset;
+     },
+     "the text's bytes: utf-8 (default) or gbk"},
+    {"--output", "FORMAT", OptionKind::BinaryOutput,
+     [](Parsed& parsed, const std::string& value) {
+         if (value == "hex") parsed.options.binaryOutput = BinaryTextFormat::LowerHex;
+         else if (value == "HEX") parsed.options.binaryOutput = BinaryTextFormat::UpperHex;
+         else if (value == "base64") parsed.options.binaryOutput = BinaryTextFormat::Base64;
+         else if (value == "base64url") parsed.options.binaryOutput = BinaryTextFormat::Base64Url;
+         else throw UsageError{"unknown output '" + value + "': hex, HEX, base64 or base64url"};
+     },
+     "hex, HEX, base64 or base64url (encrypt: base64 by\n"
+     "default; hash, hmac: hex)"},
+    {"--input", "FORMAT", OptionKind::BinaryInput,
+     [](Parsed& parsed, const std::string& value) {
+         if (value == "hex") parsed.options.binaryInput = BinaryTextInput::Hex;
+         else if (value == "base64") parsed.options.binaryInput = BinaryTextInput::Base64;
+         else throw UsageError{"unknown input '" + value + "': hex or base64"};
+     },
+     "decrypt: the ciphertext is hex or base64 (default: the\n"
+     "one it is); hash, hmac: digest the bytes the text writes"},
+    {"--algorithm", "NAME", OptionKind::DigestChoice,
+     [](Parsed& parsed, const std::string& value) {
+         parsed.options.digest = FindDigest(value);
+         if (!parsed.options.digest) throw UsageError{"unknown algorithm '" + value + "': " + DigestNames()};
+     },
+     "hash, hmac: md5 sha1 sha224 sha256 sha384 sha512\n"
+     "sha512-224 sha512-256 sha3-224 sha3-256 sha3-384 sha3-512\n"
+     "sm3 blake2b-512 blake2s-256 crc32 (hash only)"},
+    {"--check", "", OptionKind::DigestCheck,
+     [](Parsed& parsed, const std::string&) { parsed.options.checkDigests = true; },
+     "hash: verify the DIGEST  FILE lines of the FILEs given,\n"
+     "as sha256sum -c does"},
+    {"--config", "NAME", OptionKind::PhraseConfiguration,
+     [](Parsed& parsed, const std::string& value) {
+         if (!IsPhraseConfiguration(value)) {
+             std::string names;
+             for (const std::string_view name : PhraseConfigurationNames())
+                 names.append(names.empty() ? "" : ", ").append(name);
+             throw UsageError{"unknown configuration '" + value + "': one of " + names};
+         }
+         parsed.options.phraseConfiguration = value;
+     },
+     "zh-convert: the OpenCC configuration, as opencc -c NAME.json\n"
+     "takes it: s2t (default), t2s, s2tw, tw2s, s2twp, tw2sp, s2hk,\n"
+     "hk2s, t2tw, tw2t, t2hk, hk2t, t2jp, jp2t"},
+    {"--dict", "FILE", OptionKind::UserDictionary,
+     [](Parsed& parsed, const std::string& value) { parsed.options.userDictionary = value; },
+     "zh-convert: a user dictionary, TERM TAB REPLACEMENT a line;\n"
+     "its terms win over OpenCC's"},
+    {"--all-punctuation", "", OptionKind::AllPunctuation,
+     [](Parsed& parsed, const std::string&) { parsed.options.allPunctuation = true; },
+     "to-halfwidth: Chinese punctuation to ASCII too\n"
+     "(，。、；：？！“”‘’（）【】《》 stay by default)"},
+    {"-n", "", std::nullopt, [](Parsed& parsed, const std::string&) { parsed.noNewline = true; },
+     "no newline after the result"},
+};
+
+// The flags' lines of the usage: "  --key-size BITS  AES key size: ...".
+void WriteFlags(std::ostream& out) {
+    constexpr size_t kHelpColumn = 19;
+    for (const Flag& flag : kFlags) {
+        std::string head = "  " + std::string(flag.name);
+        if (!flag.value.empty()) head += " " + std::string(flag.value);
+        head.resize(std::max(kHelpColumn, head.size() + 2), ' ');
+        std::string_view help = flag.help;
+        for (size_t end; (end = help.find('\n')) != std::string_view::npos;) {
+            out << head << help.substr(0, end) << '\n';
+            head.assign(kHelpColumn, ' ');
+            help.remove_prefix(end + 1);
+        }
+        out << head << help << '\n';
+    }
+}
+
+void WriteUsage(std::ostream& out) {
+    out << "usage: marvessa-cli COMMAND [--text TEXT] [--key TEXT] [-n]\n"
+           "       marvessa-cli hash|hmac --algorithm NAME [OPTIONS] [--check] FILE...\n"
+           "       marvessa-cli list | --help | --version\n"
+           "\n"
+           "Runs one of the toolbox's transforms on TEXT, or on all of standard input\n"
+           "(UTF-8, taken verbatim: a trailing newline is part of the text), and\n"
+           "writes the result as UTF-8 to standard output.\n"
+           "\n";
+    WriteFlags(out);
+    out << "\n"
+           "Standard input streams through in blocks, so memory stays small (reverse\n"
+           "alone holds the whole text). Commands that can fail on bad input (the\n"
+           "decoders, encrypt, decrypt, des-decrypt, aes-decrypt, quwei-char,\n"
+           "fix-mojibake, cny-words, cny-number) write nothing until the whole input\n"
+           "has gone through. Exit status: 0 done, 1 the transform's error or a write\n"
+           "error, 2 a usage error or input that is not UTF-8, 3 an internal error.\n"
+           "\n"
+           "Run 'marvessa-cli list' for the commands.\n";
+}
+
+void WriteList(std::ostream& out) {
+    for (const Operation* operation : AllOperations()) {
+        std::string name(operation->name);
+        name.resize(std::max<size_t>(name.size() + 2, 24), ' ');
+        out << name << operation->summary << '\n';
+    }
+}
+
+const Flag* FindFlag(std::string_view name) {
+    for (const Flag& flag : kFlags)
+        if (flag.name == name) return &flag;
+    return nullptr;
+}
 
 Parsed Parse(const std::vector<std::string>& args) {
     Parsed parsed;
     const std::string& name = args.front();
     parsed.operation = FindOperation(name);
     if (!parsed.operation) throw UsageError{"unknown command '" + name + "'"};
-    const unsigned allowed = parsed.operation->options;
+    const Operation& operation = *parsed.operation;
 
     for (size_t i = 1; i < args.size(); ++i) {
         std::string option = args[i];
+        // A FILE argument: "-" is standard input.
+        if (operation.runOnFiles && (option == "-" || !option.starts_with('-'))) {
+            parsed.files.push_back(option);
+            continue;
+        }
         std::optional<std::string> inlineValue;
         if (const size_t eq = option.find('=');
             option.starts_with("--") && eq != std::string::npos) {
             inlineValue = option.substr(eq + 1);
             option.resize(eq);
         }
-        const auto value = [&]() -> std::string {
-            if (inlineValue) return *inlineValue;
-            if (i + 1 >= args.size()) throw UsageError{"option " + option + " needs a value"};
-            return args[++i];
-        };
-        const auto flag = [&] {
+        const Flag* flag = FindFlag(option);
+        if (!flag) throw UsageError{"unknown option '" + option + "'"};
+        if (flag->kind && !operation.accepts.contains(*flag->kind))
+            throw UsageError{"option " + option + " does not apply to " + name};
+        std::string value;
+        if (flag->value.empty()) {
             if (inlineValue) throw UsageError{"option " + option + " takes no value"};
-            return true;
-        };
-        const auto require = [&](unsigned bit) {
-            if (!(allowed & bit))
-                throw UsageError{"option " + option + " does not apply to " + name};
-        };
-        if (option == "--text") {
-            parsed.text = value();
-        } else if (option == "--key") {
-            require(kKeyOption);
-            parsed.options.key = DecodeArgument(value(), "--key");
-        } else if (option == "--key-size") {
-            require(kKeySizeOption);
-            const std::string bits = value();
-            if (bits != "128" && bits != "192" && bits != "256")
-                throw UsageError{"--key-size must be 128, 192 or 256"};
-            parsed.options.aesKeyBits = std::stoi(bits);
-        } else if (option == "--lower") {
-            require(kLowerOption);
-            parsed.options.lowerCase = flag();
-        } else if (option == "--16") {
-            require(kMiddle16Option);
-            parsed.options.middle16 = flag();
-        } else if (option == "--chain") {
-            require(kChainOption);
-            const std::string chain = value();
-            if (!ParseRepairChain(chain))
-                throw UsageError{"unknown chain '" + chain +
-                                 "': a chain is WRITTEN-as-READ, such as utf8-as-gbk, or two "
-                                 "joined by '+', over utf8, gbk, gb18030, big5, cp1252, latin1, "
-                                 "sjis, utf16le and utf16be"};
-            parsed.options.chain = chain;
-        } else if (option == "--list") {
-            require(kListOption);
-            parsed.options.listCandidates = flag();
-        } else if (option == "--lines") {
-            require(kLinesOption);
-            parsed.options.eachLine = flag();
-        } else if (option == "-n") {
-            parsed.noNewline = flag();
+        } else if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
         } else {
-            throw UsageError{"unknown option '" + option + "'"};
+            throw UsageError{"option " + option + " needs a value"};
         }
+        flag->store(parsed, value);
     }
-    const OperationOptions& options = parsed.options;
-    if (int{options.chain.has_value()} + int{options.listCandidates} + int{options.eachLine} > 1)
-        throw UsageError{"--chain, --list and --lines do not go together"};
+    if (parsed.text && !parsed.files.empty())
+        throw UsageError{"--text and FILE arguments do not go together"};
     return parsed;
 }
 
@@ -180,14 +366,25 @@ class Pipeline {
         emit();
     }
     void feedUtf8(std::string_view bytes) {
+        if (transform_.writesUtf8Bytes()) {
+            // Straight to bytes, with no UTF-16 in between.
+            const char* end = transform_.feedUtf8Bytes(bytes, roomFor(bytes.size()));
+            output_.write({bytes_.data(), static_cast<size_t>(end - bytes_.data())});
+            return;
+        }
         units_.clear();
         transform_.feedUtf8(bytes, units_);
         emit();
     }
     void finish() {
-        units_.clear();
-        transform_.finish(units_);
-        emit();
+        if (transform_.writesUtf8Bytes()) {
+            const char* end = transform_.finishUtf8Bytes(roomFor(0));
+            output_.write({bytes_.data(), static_cast<size_t>(end - bytes_.data())});
+        } else {
+            units_.clear();
+            transform_.finish(units_);
+            emit();
+        }
         endUnits();
         if (transform_.discardsOutput()) {
             // Only held output can be taken back.
@@ -214,6 +411,13 @@ class Pipeline {
 
   private:
     void emit() { write(units_); }
+    // The byte buffer, with room for the transform's output of `inputBytes`.
+    char* roomFor(size_t inputBytes) {
+        // The buffer only ever grows, so it is not zero-filled block after block.
+        const size_t room = transform_.mostUtf8BytesFor(inputBytes);
+        if (bytes_.size() < room) bytes_.resize(room);
+        return bytes_.data();
+    }
 
     TextTransform& transform_;
     Output& output_;
@@ -229,10 +433,10 @@ class Pipeline {
 bool CheckUtf8Ahead(std::istream& in, std::string& block) {
     const std::istream::pos_type start = in.tellg();
     if (start == std::istream::pos_type(-1)) return false;
-    Utf8Decoder decoder(Utf8Policy::Strict);
+    Utf8Validator validator;
     try {
-        while (ReadBlock(in, block) > 0) decoder.check(block);
-        decoder.finishCheck();
+        while (ReadBlock(in, block) > 0) validator.check(block);
+        validator.finish();
     } catch (const EncodingError&) {
         NotUtf8();
     }
@@ -244,10 +448,10 @@ bool CheckUtf8Ahead(std::istream& in, std::string& block) {
 
 // Checks a text held in memory, without making a copy of it.
 void CheckUtf8(std::string_view bytes) {
-    Utf8Decoder decoder(Utf8Policy::Strict);
+    Utf8Validator validator;
     try {
-        decoder.check(bytes);
-        decoder.finishCheck();
+        validator.check(bytes);
+        validator.finish();
     } catch (const EncodingError&) {
         NotUtf8();
     }
@@ -273,7 +477,7 @@ std::string ReadAll(std::istream& in) {
 void RunOnStandardInput(const Operation& operation, const OperationOptions& options,
                         std::istream& in, Output& output, bool newline) {
     std::string block;
-    if (operation.timing == OutputTiming::WholeText) {
+    if (operation.output == OutputTiming::WholeText) {
         const std::string all = ReadAll(in);
         CheckUtf8(all);
         CheckText(operation, all.empty());
@@ -282,35 +486,46 @@ void RunOnStandardInput(const Operation& operation, const OperationOptions& opti
         output.commit();
         return;
     }
-    // A file checked ahead need not be checked again on the way through.
-    const bool checked = operation.timing == OutputTiming::Streamed && CheckUtf8Ahead(in, block);
-
     const std::unique_ptr<TextTransform> transform = MakeTransform(operation, options);
+    const TextInput input = transform->input();
+    // A file checked ahead need not be checked again on the way through; bytes
+    // taken raw are not checked at all.
+    const bool checked = input == TextInput::Bytes ||
+                         (operation.output == OutputTiming::Streamed && CheckUtf8Ahead(in, block));
+
     Pipeline pipeline(*transform, output);
+    // The check of bytes taken as they are; the decoder of units.
+    Utf8Validator validator;
     Utf8Decoder decoder(Utf8Policy::Strict);
     // Sized once for a whole block, never zero-filled again.
-    std::u16string units(Utf8Decoder::MaxUnitsFor(kBlockSize), u'\0');
+    std::u16string units(input == TextInput::Utf16Units ? Utf8Decoder::MaxUnitsFor(kBlockSize) : 0,
+                         u'\0');
     bool empty = true;
-    const bool takesUtf8 = transform->input() == TextInput::Utf8Bytes;
     while (ReadBlock(in, block) > 0) {
         empty = false;
-        // Bytes a transform takes as they are only need checking.
+        if (input != TextInput::Utf16Units) {
+            // Bytes a transform takes as they are only need checking.
+            try {
+                if (!checked) validator.check(block);
+            } catch (const EncodingError&) {
+                NotUtf8();
+            }
+            pipeline.feedUtf8(block);
+            continue;
+        }
         const char16_t* end = units.data();
         try {
-            if (!takesUtf8)
-                end = decoder.decode(block, units.data());
-            else if (!checked)
-                decoder.check(block);
+            end = decoder.decode(block, units.data());
         } catch (const EncodingError&) {
             NotUtf8();
         }
-        if (takesUtf8)
-            pipeline.feedUtf8(block);
-        else
-            pipeline.feed({units.data(), static_cast<size_t>(end - units.data())});
+        pipeline.feed({units.data(), static_cast<size_t>(end - units.data())});
     }
     try {
-        decoder.finishCheck();
+        if (input == TextInput::Utf16Units)
+            decoder.finishCheck();
+        else if (!checked)
+            validator.finish();
     } catch (const EncodingError&) {
         NotUtf8();
     }
@@ -325,7 +540,7 @@ void RunOnArgument(const Operation& operation, const OperationOptions& options,
     CheckText(operation, text.empty());
     const std::unique_ptr<TextTransform> transform = MakeTransform(operation, options);
     Pipeline pipeline(*transform, output);
-    if (transform->input() == TextInput::Utf8Bytes)
+    if (transform->input() != TextInput::Utf16Units)
         pipeline.feedUtf8(EncodeUtf8(text));
     else
         pipeline.feed(text);
@@ -358,9 +573,14 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     HeldOutput held(direct, kHeldInMemory);
     // Everything held back until success when the text is an argument: it is
     // small, and then no operation writes half a result.
-    Output& output = parsed.text || operation.timing == OutputTiming::HeldUntilSuccess
+    Output& output = parsed.text || operation.output == OutputTiming::HeldUntilSuccess
                          ? static_cast<Output&>(held)
                          : static_cast<Output&>(direct);
+    if (operation.runOnFiles && !parsed.text) {
+        const std::optional<int> status =
+            operation.runOnFiles(parsed.files, parsed.options, {in, out, err});
+        if (status) return *status;
+    }
     if (parsed.text)
         RunOnArgument(operation, parsed.options, DecodeArgument(*parsed.text, "--text"), output,
                       !parsed.noNewline);

@@ -4,9 +4,6 @@
 include(GNUInstallDirs)
 
 set(MARVESSA_APP_ID net.marvessa.Marvessa)
-# The date part of the version text that the caption and --version show.
-set(MARVESSA_RELEASE_DATE 2019-09-08)
-
 set(MARVESSA_SHARE_DIR ${PROJECT_SOURCE_DIR}/share)
 set(MARVESSA_GENERATED_DIR ${PROJECT_BINARY_DIR}/share)
 # Debian's layout, named after the package rather than the project.

@@ -7,6 +7,10 @@ namespace marvessa {
 OperationError::OperationError(std::u16string message)
     : message_(std::move(message)), utf8_(EncodeUtf8(message_)) {}
 
+void ThrowError(std::string_view utf8Message) {
+    throw OperationError(DecodeUtf8(utf8Message, Utf8Policy::Lenient));
+}
+
 std::u16string NotAnIntegerMessage(std::u16string_view text) {
     std::u16string message;
     message.reserve(text.size() + 32);

@@ -28,12 +28,6 @@ class ConversionError : public OperationError {
     using OperationError::OperationError;
 };
 
-// A byte stream that delivered or took fewer bytes than asked.
-class StreamError : public OperationError {
-  public:
-    using OperationError::OperationError;
-};
-
 // The AES module's own failure.
 class AesError : public OperationError {
   public:
@@ -45,6 +39,9 @@ class EncodingError : public OperationError {
   public:
     using OperationError::OperationError;
 };
+
+// Throws OperationError with a message written in UTF-8.
+[[noreturn]] void ThrowError(std::string_view utf8Message);
 
 // "'<text>' is not a valid integer value", the message of every failed number read.
 std::u16string NotAnIntegerMessage(std::u16string_view text);

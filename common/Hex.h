@@ -7,13 +7,23 @@
 
 namespace marvessa {
 
-// Two uppercase hexadecimal digits per byte, high nibble first, no separators.
-std::string BytesToHex(std::string_view bytes);
-std::u16string BytesToHexText(std::string_view bytes);
+// Two hexadecimal digits per byte, high nibble first, no separators.
+enum class HexCase { Upper, Lower };
 
-// Appends the hexadecimal digits of the bytes to a text or to bytes.
-void AppendHex(std::string_view bytes, std::u16string& out);
-void AppendHex(std::string_view bytes, std::string& out);
+// Which code writes the digits: SSE2 sixteen bytes at a time where the
+// processor has it, else the portable table form; both give the same digits.
+enum class HexEngine { Portable, Simd };
+bool HexSimdAvailable();
+HexEngine HexPreferredEngine();
+
+// Appends the digits of the bytes to a text or to bytes.
+void AppendHex(std::string_view bytes, std::u16string& out, HexCase letters = HexCase::Upper,
+               HexEngine engine = HexPreferredEngine());
+void AppendHex(std::string_view bytes, std::string& out, HexCase letters = HexCase::Upper,
+               HexEngine engine = HexPreferredEngine());
+
+std::string BytesToHex(std::string_view bytes, HexCase letters = HexCase::Upper);
+std::u16string BytesToHexText(std::string_view bytes, HexCase letters = HexCase::Upper);
 
 // Appends "%" and the two uppercase hexadecimal digits of one byte.
 void AppendPercentHex(unsigned char byte, std::u16string& out);
@@ -34,5 +44,36 @@ inline constexpr std::array<int8_t, 128> kDigitTable = MakeDigitTable();
 inline int HexDigitValueOrNone(char16_t unit) {
     return unit < 128 ? hex_detail::kDigitTable[unit] : -1;
 }
+
+// Hex text read two characters per byte from the start, the last piece one
+// character when the length is odd; each piece is one or two digits of either
+// case and nothing else. The text may come in pieces of any size, as UTF-16
+// units or as bytes (each byte one character).
+class HexPairReader {
+  public:
+    // What a piece that does not read does: throw ConversionError "'0x<piece>'
+    // is not a valid integer value" as soon as the piece is complete, or mark
+    // the reader failed and read nothing more.
+    enum class OnBadPiece { Throw, Flag };
+    explicit HexPairReader(OnBadPiece onBadPiece) : onBadPiece_(onBadPiece) {}
+
+    // Appends the bytes of the pairs the text so far completes.
+    void read(std::u16string_view units, std::string& bytes);
+    void read(std::string_view chars, std::string& bytes);
+    // The end of the text: a last single digit is a byte of its own.
+    void finish(std::string& bytes);
+    bool failed() const { return failed_; }
+
+  private:
+    template <typename Char>
+    void readPairs(std::basic_string_view<Char> text, std::string& bytes);
+    // Throws or marks the reader failed.
+    void badPiece(std::u16string_view piece);
+
+    OnBadPiece onBadPiece_;
+    bool failed_ = false;
+    bool hasFirst_ = false;
+    char16_t first_ = 0;  // the first character of a piece the text so far left open
+};
 
 }  // namespace marvessa

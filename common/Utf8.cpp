@@ -12,8 +12,6 @@
 namespace marvessa {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
-
 // Length of a well-formed sequence that starts with `lead`, 0 if no sequence
 // can start with it (Unicode table 3-7).
 int SequenceLength(unsigned char lead) {
@@ -84,25 +82,6 @@ size_t NarrowAsciiPrefix(const char16_t* units, size_t size, unsigned char* out)
 #endif
     for (; i < size && units[i] < 0x80; ++i) out[i] = static_cast<unsigned char>(units[i]);
     return i;
-}
-
-unsigned char* WriteUtf8(unsigned char* p, char32_t c) {
-    if (c < 0x80) {
-        *p++ = static_cast<unsigned char>(c);
-    } else if (c < 0x800) {
-        *p++ = static_cast<unsigned char>(0xC0 | (c >> 6));
-        *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        *p++ = static_cast<unsigned char>(0xE0 | (c >> 12));
-        *p++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-        *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    } else {
-        *p++ = static_cast<unsigned char>(0xF0 | (c >> 18));
-        *p++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
-        *p++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-        *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    }
-    return p;
 }
 
 // How many leading bytes are whole runs of five three-byte sequences with
@@ -197,7 +176,7 @@ size_t DecodeRun(Utf8Policy policy, const unsigned char* data, size_t size, bool
         } else if (policy == Utf8Policy::Strict) {
             throw EncodingError(std::u16string(kNoMappingMessage));
         } else {
-            put(static_cast<char16_t>(kReplacement));
+            put(static_cast<char16_t>(kReplacementCharacter));
         }
         i += taken;
     }
@@ -208,7 +187,7 @@ size_t DecodeRun(Utf8Policy policy, const unsigned char* data, size_t size, bool
 
 void AppendUtf8(std::string& out, char32_t codePoint) {
     unsigned char bytes[4];
-    const unsigned char* end = WriteUtf8(bytes, codePoint);
+    const unsigned char* end = PutUtf8(bytes, codePoint);
     out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(end - bytes));
 }
 
@@ -224,10 +203,10 @@ char* Utf8Encoder::encode(std::u16string_view units, char* out) {
     size_t i = 0;
     if (pendingHigh_ != 0 && !units.empty()) {
         if (IsLowSurrogate(units[0])) {
-            p = WriteUtf8(p, CombineSurrogates(pendingHigh_, units[0]));
+            p = PutUtf8(p, CombineSurrogates(pendingHigh_, units[0]));
             i = 1;
         } else {
-            p = WriteUtf8(p, kReplacement);
+            p = PutUtf8(p, kReplacementCharacter);
         }
         pendingHigh_ = 0;
     }
@@ -243,17 +222,17 @@ char* Utf8Encoder::encode(std::u16string_view units, char* out) {
                 break;
             }
             if (IsLowSurrogate(units[i])) {
-                p = WriteUtf8(p, CombineSurrogates(unit, units[i++]));
+                p = PutUtf8(p, CombineSurrogates(unit, units[i++]));
                 continue;
             }
         }
-        p = WriteUtf8(p, IsSurrogate(unit) ? kReplacement : unit);
+        p = PutUtf8(p, IsSurrogate(unit) ? kReplacementCharacter : char32_t{unit});
     }
     return reinterpret_cast<char*>(p);
 }
 
 void Utf8Encoder::finish(std::string& out) {
-    if (pendingHigh_ != 0) AppendUtf8(out, kReplacement);
+    if (pendingHigh_ != 0) AppendUtf8(out, kReplacementCharacter);
     pendingHigh_ = 0;
 }
 

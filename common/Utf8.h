@@ -12,6 +12,67 @@ enum class Utf8Policy {
     Lenient,  // one U+FFFD per maximal ill-formed subsequence
 };
 
+// U+FFFD, what stands for a character that was lost.
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// Writes the UTF-8 bytes of one code point (below 0x110000, not a surrogate)
+// where there is room for four and answers their end. The one encoder of a
+// code point: every other writer of UTF-8 comes here.
+template <typename Byte>
+constexpr Byte* PutUtf8(Byte* out, char32_t c) {
+    static_assert(sizeof(Byte) == 1);
+    if (c < 0x80) {
+        *out++ = static_cast<Byte>(c);
+    } else if (c < 0x800) {
+        *out++ = static_cast<Byte>(0xC0 | (c >> 6));
+        *out++ = static_cast<Byte>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out++ = static_cast<Byte>(0xE0 | (c >> 12));
+        *out++ = static_cast<Byte>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<Byte>(0x80 | (c & 0x3F));
+    } else {
+        *out++ = static_cast<Byte>(0xF0 | (c >> 18));
+        *out++ = static_cast<Byte>(0x80 | ((c >> 12) & 0x3F));
+        *out++ = static_cast<Byte>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<Byte>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+// The length of the sequence a byte of well-formed UTF-8 leads, from its high
+// bits alone: no range checks (Utf8Decoder makes those).
+constexpr size_t Utf8SequenceLength(unsigned char lead) {
+    return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+// Where well-formed UTF-8 may be cut: not before a continuation byte. The
+// largest such point at most `at`.
+constexpr size_t Utf8SequenceBoundary(std::string_view bytes, size_t at) {
+    while (at > 0 && at < bytes.size() && (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80)
+        --at;
+    return at;
+}
+
+// Where the sequences that `bytes` holds whole end: before a last sequence
+// the end of the piece cuts.
+constexpr size_t Utf8WholeSequencesEnd(std::string_view bytes) {
+    for (size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        return Utf8SequenceLength(byte) > back ? bytes.size() - back : bytes.size();
+    }
+    return bytes.size();
+}
+
+// The UTF-8 size of the units, a surrogate half counting two (a pair is
+// four bytes), without encoding them.
+constexpr size_t Utf8Size(std::u16string_view units) {
+    size_t bytes = 0;
+    for (const char16_t unit : units)
+        bytes += unit < 0x80 ? 1 : unit < 0x800 || (unit >= 0xD800 && unit <= 0xDFFF) ? 2 : 3;
+    return bytes;
+}
+
 inline constexpr std::u16string_view kNoMappingMessage =
     u"No mapping for the Unicode character exists in the target multi-byte code page";
 

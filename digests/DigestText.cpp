@@ -1,6 +1,8 @@
 #include "digests/DigestText.h"
 
-#include "common/Ansi.h"
+#include "common/Gbk.h"
+#include "common/Hex.h"
+#include "common/Utf8.h"
 #include "digests/Md4.h"
 #include "digests/Md5.h"
 #include "digests/Sha1.h"
@@ -24,26 +26,6 @@ bool IsAscii(std::string_view bytes) {
     unsigned char any = 0;
     for (const char byte : bytes) any |= static_cast<unsigned char>(byte);
     return any < 0x80;
-}
-
-// Where a piece of well-formed UTF-8 may be cut: not before a continuation
-// byte. Answers the largest such point at most `at`.
-std::size_t SequenceBoundary(std::string_view bytes, std::size_t at) {
-    while (at > 0 && at < bytes.size() && (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80)
-        --at;
-    return at;
-}
-
-// Where the sequences that `bytes` holds whole end: before a last sequence
-// the end of the piece cuts.
-std::size_t WholeSequencesEnd(std::string_view bytes) {
-    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
-        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
-        if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        return length > back ? bytes.size() - back : bytes.size();
-    }
-    return bytes.size();
 }
 
 // The MD5 and MD4 bytes of UTF-8: one per UTF-16 unit, so one per ASCII byte,
@@ -80,7 +62,7 @@ char* ToCodePage936(std::string_view utf8, char* out) {
             ++p;
             continue;
         }
-        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(lead));
         if (lead >= 0xF0 || static_cast<std::size_t>(end - p) < length) {
             *out++ = '?';
             p += std::min(length, static_cast<std::size_t>(end - p));
@@ -90,7 +72,7 @@ char* ToCodePage936(std::string_view utf8, char* out) {
                                                                   (p[1] & 0x3F) << 6 | (p[2] & 0x3F)
                                                             : (lead & 0x1F) << 6 | (p[1] & 0x3F));
         p += length;
-        const std::string_view bytes = AnsiBytesOfUnit(unit);
+        const std::string_view bytes = GbkBytesOfUnit(unit);
         out[0] = bytes[0];
         if (bytes.size() > 1) out[1] = bytes[1];
         out += bytes.size();
@@ -99,11 +81,8 @@ char* ToCodePage936(std::string_view utf8, char* out) {
 }
 
 void AppendHexDigits(std::span<const std::uint8_t> bytes, bool lowerCase, std::u16string& out) {
-    const char* const digits = lowerCase ? "0123456789abcdef" : "0123456789ABCDEF";
-    for (const std::uint8_t byte : bytes) {
-        out += static_cast<char16_t>(digits[byte >> 4]);
-        out += static_cast<char16_t>(digits[byte & 0x0F]);
-    }
+    AppendHex({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, out,
+              lowerCase ? HexCase::Lower : HexCase::Upper);
 }
 
 // MD5 or MD4 of the text's units, one byte each.
@@ -167,18 +146,18 @@ class Sha1TextDigest final : public TextTransform {
         if (cutSize_ > 0) {
             // Complete the sequence the last piece cut, a byte at a time.
             while (cutSize_ < cut_.size() && !utf8.empty() &&
-                   WholeSequencesEnd({cut_.data(), cutSize_}) == 0) {
+                   Utf8WholeSequencesEnd({cut_.data(), cutSize_}) == 0) {
                 cut_[cutSize_++] = utf8.front();
                 utf8.remove_prefix(1);
             }
-            if (WholeSequencesEnd({cut_.data(), cutSize_}) == 0) return;  // still cut
+            if (Utf8WholeSequencesEnd({cut_.data(), cutSize_}) == 0) return;  // still cut
             digestPiece({cut_.data(), cutSize_});
             cutSize_ = 0;
         }
-        const std::size_t whole = WholeSequencesEnd(utf8);
+        const std::size_t whole = Utf8WholeSequencesEnd(utf8);
         for (std::size_t start = 0; start < whole;) {
             std::size_t end =
-                start + kPieceBytes >= whole ? whole : SequenceBoundary(utf8, start + kPieceBytes);
+                start + kPieceBytes >= whole ? whole : Utf8SequenceBoundary(utf8, start + kPieceBytes);
             if (end == start) end = start + kPieceBytes;  // not UTF-8: cut anywhere
             digestPiece(utf8.substr(start, end - start));
             start = end;

@@ -6,27 +6,37 @@
 #include <cstdint>
 #include <cstring>
 
+#if MARVESSA_HAS_AVX2_PATH
+#include <immintrin.h>
+#endif
+
 namespace marvessa {
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr size_t kGroupsPerLine = 19;  // 76 characters
+constexpr size_t kLineBytes = 3 * kGroupsPerLine;
 constexpr uint8_t kNotInAlphabet = 0xFF;
+// How far past its last byte the decoder's vector path may store.
+constexpr size_t kDecodeOvershoot = 8;
 
 // The two characters of every 12-bit half of a group, so that a group of
 // three bytes costs two loads and two stores.
+template <class Char>
 struct CharacterPair {
-    char16_t unit[2];
+    Char unit[2];
 };
 
-constexpr std::array<CharacterPair, 4096> MakePairTable() {
-    std::array<CharacterPair, 4096> table{};
+template <class Char>
+constexpr std::array<CharacterPair<Char>, 4096> MakePairTable() {
+    std::array<CharacterPair<Char>, 4096> table{};
     for (size_t bits = 0; bits < table.size(); ++bits)
-        table[bits] = {static_cast<char16_t>(kAlphabet[bits >> 6]),
-                       static_cast<char16_t>(kAlphabet[bits & 0x3F])};
+        table[bits] = {static_cast<Char>(kAlphabet[bits >> 6]),
+                       static_cast<Char>(kAlphabet[bits & 0x3F])};
     return table;
 }
-constexpr std::array<CharacterPair, 4096> kPairs = MakePairTable();
+template <class Char>
+constexpr std::array<CharacterPair<Char>, 4096> kPairs = MakePairTable<Char>();
 
 constexpr std::array<uint8_t, 128> MakeValueTable() {
     std::array<uint8_t, 128> table{};
@@ -64,16 +74,24 @@ constexpr std::array<std::array<uint32_t, 128>, 4> MakeQuadTables() {
 }
 constexpr std::array<std::array<uint32_t, 128>, 4> kQuad = MakeQuadTables();
 
-char16_t* WriteGroup(char16_t* out, uint32_t bits24) {
-    std::memcpy(out, kPairs[bits24 >> 12].unit, sizeof(CharacterPair));
-    std::memcpy(out + 2, kPairs[bits24 & 0xFFF].unit, sizeof(CharacterPair));
+template <class Char>
+Char* WriteGroup(Char* out, uint32_t bits24) {
+    std::memcpy(out, kPairs<Char>[bits24 >> 12].unit, sizeof(CharacterPair<Char>));
+    std::memcpy(out + 2, kPairs<Char>[bits24 & 0xFFF].unit, sizeof(CharacterPair<Char>));
     return out + 4;
+}
+
+template <class Char>
+Char* WriteLineBreak(Char* out) {
+    out[0] = Char{'\r'};
+    out[1] = Char{'\n'};
+    return out + 2;
 }
 
 // Writes `groups` groups from `in`; the input goes on to `inEnd`, so that two
 // groups can come from one 8-byte load while eight bytes remain.
-char16_t* WriteGroups(char16_t* out, const unsigned char* in, size_t groups,
-                      const unsigned char* inEnd) {
+template <class Char>
+Char* WriteGroups(Char* out, const unsigned char* in, size_t groups, const unsigned char* inEnd) {
     for (; groups >= 2 && inEnd - in >= 8; groups -= 2, in += 6) {
         uint64_t word;
         std::memcpy(&word, in, sizeof word);
@@ -86,27 +104,138 @@ char16_t* WriteGroups(char16_t* out, const unsigned char* in, size_t groups,
     return out;
 }
 
-uint8_t ValueOf(char16_t unit) {
+uint8_t ValueOf(unsigned unit) {
     return unit < 128 ? kValueOf[unit] : kNotInAlphabet;
 }
 
+// Whether eight units from `p` are all ASCII.
+bool EightAscii(const char16_t* p) {
+    uint64_t units0, units1;
+    std::memcpy(&units0, p, sizeof units0);
+    std::memcpy(&units1, p + 4, sizeof units1);
+    return ((units0 | units1) & 0xFF80FF80FF80FF80) == 0;
+}
+bool EightAscii(const unsigned char* p) {
+    uint64_t bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    return (bytes & 0x8080808080808080) == 0;
+}
+
+#if MARVESSA_HAS_AVX2_PATH
+
+// Base64 with AVX2 after Muła and Lemire, "Faster Base64 Encoding and
+// Decoding Using AVX2 Instructions" (2018): 24 bytes to 32 characters and back.
+
+// The characters of eight groups: the 24 bytes from `in`, read as 16 bytes
+// from `in` and 16 from `in + 12`.
+MARVESSA_AVX2_TARGET inline __m256i EncodeEightGroups(const unsigned char* in) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 12));
+    __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+    // Each group's bytes b0 b1 b2 as b1 b0 b2 b1, so that each 16-bit half
+    // holds two of the 6-bit values.
+    v = _mm256_shuffle_epi8(v, _mm256_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10,
+                                                1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10));
+    // Moves each value into a byte of its own: the first and third by a
+    // high multiply, the second and fourth by a low one.
+    const __m256i ac = _mm256_mulhi_epu16(_mm256_and_si256(v, _mm256_set1_epi32(0x0FC0FC00)),
+                                          _mm256_set1_epi32(0x04000040));
+    const __m256i bd = _mm256_mullo_epi16(_mm256_and_si256(v, _mm256_set1_epi32(0x003F03F0)),
+                                          _mm256_set1_epi32(0x01000010));
+    const __m256i values = _mm256_or_si256(ac, bd);
+    // Each value plus the offset of its range: A-Z, a-z, 0-9, "+", "/".
+    __m256i range = _mm256_subs_epu8(values, _mm256_set1_epi8(51));
+    const __m256i upper = _mm256_cmpgt_epi8(_mm256_set1_epi8(26), values);
+    range = _mm256_or_si256(range, _mm256_and_si256(upper, _mm256_set1_epi8(13)));
+    const __m256i offsets = _mm256_setr_epi8(
+        'a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
+        '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0, 'a' - 26, '0' - 52, '0' - 52, '0' - 52,
+        '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63,
+        'A', 0, 0);
+    return _mm256_add_epi8(_mm256_shuffle_epi8(offsets, range), values);
+}
+
+// Whole lines of 57 bytes into 76 characters and CR LF each.
+MARVESSA_AVX2_TARGET char* EncodeLinesAvx2(const unsigned char* in, size_t lines, char* out) {
+    for (; lines > 0; --lines, in += kLineBytes) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), EncodeEightGroups(in));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), EncodeEightGroups(in + 24));
+        out = WriteGroups(out + 64, in + 48, 3, in + kLineBytes);
+        out = WriteLineBreak(out);
+    }
+    return out;
+}
+
+// Decodes blocks of 32 alphabet characters while they last, storing 32 bytes
+// (24 of them decoded) a block; answers where the first block with another
+// character, or less than a block, starts.
+MARVESSA_AVX2_TARGET const unsigned char* DecodeBlocksAvx2(const unsigned char* in,
+                                                           const unsigned char* end,
+                                                           unsigned char*& out) {
+    // A character's high and low nibble give bits that have one in common
+    // only outside the alphabet.
+    const __m256i lowBits = _mm256_setr_epi8(
+        0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B,
+        0x1A, 0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B,
+        0x1B, 0x1A);
+    const __m256i highBits = _mm256_setr_epi8(
+        0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10,
+        0x10, 0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10,
+        0x10, 0x10);
+    // What each range adds to make the value, by high nibble ("/" apart).
+    const __m256i shifts = _mm256_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0,
+                                            0, 0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0,
+                                            0, 0);
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i slash = _mm256_set1_epi8('/');
+    const __m256i packBytes = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1,
+                                               -1, 2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1,
+                                               -1, -1);
+    const __m256i packLanes = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, -1, -1);
+    for (; end - in >= 32; in += 32, out += 24) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+        const __m256i high = _mm256_and_si256(_mm256_srli_epi32(v, 4), nibble);
+        const __m256i low = _mm256_and_si256(v, nibble);
+        if (!_mm256_testz_si256(_mm256_shuffle_epi8(lowBits, low),
+                                _mm256_shuffle_epi8(highBits, high)))
+            break;
+        const __m256i shift =
+            _mm256_shuffle_epi8(shifts, _mm256_add_epi8(_mm256_cmpeq_epi8(v, slash), high));
+        const __m256i values = _mm256_add_epi8(v, shift);
+        // Four 6-bit values into three bytes: pairs into 12 bits, then into 24.
+        const __m256i pairs = _mm256_maddubs_epi16(values, _mm256_set1_epi32(0x01400140));
+        const __m256i words = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00011000));
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(words, packBytes),
+                                                          packLanes);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
+    }
+    return in;
+}
+
+#endif
+
 }  // namespace
 
-void Base64Encoder::feedUtf8(std::string_view bytes, std::u16string& out) {
+Base64Encoder::Base64Encoder(VectorEngine engine) : engine_(UsableVectorEngine(engine)) {}
+
+size_t Base64Encoder::mostUtf8BytesFor(size_t inputBytes) const {
+    // The two held bytes complete at most one more group; the final group
+    // is one more, and a line break may come before the first group.
+    const size_t groups = (inputBytes + 2) / 3;
+    return (groups + 1) * 4 + (groups / kGroupsPerLine + 1) * 2;
+}
+
+template <class Char>
+Char* Base64Encoder::encode(std::string_view bytes, Char* p) {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const inEnd = in + bytes.size();
     size_t size = bytes.size();
     if (heldSize_ + size < 3) {
         std::copy(in, in + size, held_ + heldSize_);
         heldSize_ += size;
-        return;
+        return p;
     }
     size_t groups = (heldSize_ + size) / 3;
-    const size_t breaks = (groupsInLine_ + groups) / kGroupsPerLine;
-    const size_t start = out.size();
-    out.resize(start + groups * 4 + breaks * 2);
-    char16_t* p = out.data() + start;
-
     if (heldSize_ > 0) {
         unsigned char group[3];
         std::copy(held_, held_ + heldSize_, group);
@@ -118,12 +247,23 @@ void Base64Encoder::feedUtf8(std::string_view bytes, std::u16string& out) {
         groups -= 1;
         p = WriteGroup(p, uint32_t{group[0]} << 16 | uint32_t{group[1]} << 8 | group[2]);
         if (++groupsInLine_ == kGroupsPerLine) {
-            *p++ = u'\r';
-            *p++ = u'\n';
+            p = WriteLineBreak(p);
             groupsInLine_ = 0;
         }
     }
     while (groups > 0) {
+#if MARVESSA_HAS_AVX2_PATH
+        if constexpr (sizeof(Char) == 1) {
+            if (engine_ == VectorEngine::Avx2 && groupsInLine_ == 0 && groups >= kGroupsPerLine) {
+                const size_t lines = groups / kGroupsPerLine;
+                p = EncodeLinesAvx2(in, lines, p);
+                in += lines * kLineBytes;
+                size -= lines * kLineBytes;
+                groups -= lines * kGroupsPerLine;
+                continue;
+            }
+        }
+#endif
         const size_t inLine = std::min(kGroupsPerLine - groupsInLine_, groups);
         p = WriteGroups(p, in, inLine, inEnd);
         in += inLine * 3;
@@ -131,50 +271,74 @@ void Base64Encoder::feedUtf8(std::string_view bytes, std::u16string& out) {
         groups -= inLine;
         groupsInLine_ += inLine;
         if (groupsInLine_ == kGroupsPerLine) {
-            *p++ = u'\r';
-            *p++ = u'\n';
+            p = WriteLineBreak(p);
             groupsInLine_ = 0;
         }
     }
     std::copy(in, in + size, held_);
     heldSize_ = size;
+    return p;
 }
 
-void Base64Encoder::finish(std::u16string& out) {
+template <class Char>
+Char* Base64Encoder::encodeEnd(Char* p) {
     if (heldSize_ > 0) {
         const uint32_t bits =
             uint32_t{held_[0]} << 16 | (heldSize_ == 2 ? uint32_t{held_[1]} << 8 : 0);
-        char16_t group[4];
-        WriteGroup(group, bits);
-        group[3] = u'=';
-        if (heldSize_ == 1) group[2] = u'=';
-        out.append(group, 4);
+        WriteGroup(p, bits);
+        p[3] = Char{'='};
+        if (heldSize_ == 1) p[2] = Char{'='};
+        p += 4;
     }
     heldSize_ = 0;
     groupsInLine_ = 0;
+    return p;
 }
 
-void Base64Decoder::feed(std::u16string_view units, std::u16string& out) {
-    // Three bytes a quad, the quad the last piece cut included, and one byte
-    // of room for the word the last quad is stored as. The buffer only grows,
-    // so later pieces do not pay for filling it.
-    const size_t mostBytes = units.size() / 4 * 3 + 4;
-    if (bytes_.size() < mostBytes) bytes_.resize(mostBytes);
-    auto* const begin = reinterpret_cast<unsigned char*>(bytes_.data());
-    unsigned char* b = begin;
-    const char16_t* p = units.data();
-    const char16_t* const end = p + units.size();
+void Base64Encoder::feedUtf8(std::string_view bytes, std::u16string& out) {
+    const size_t start = out.size();
+    out.resize(start + mostUtf8BytesFor(bytes.size()));
+    char16_t* const end = encode(bytes, out.data() + start);
+    out.resize(static_cast<size_t>(end - out.data()));
+}
+
+void Base64Encoder::finish(std::u16string& out) {
+    char16_t group[4];
+    out.append(group, encodeEnd(group));
+}
+
+char* Base64Encoder::feedUtf8Bytes(std::string_view bytes, char* out) {
+    return encode(bytes, out);
+}
+
+char* Base64Encoder::finishUtf8Bytes(char* out) {
+    return encodeEnd(out);
+}
+
+Base64Decoder::Base64Decoder(VectorEngine engine)
+    : engine_(UsableVectorEngine(engine)), validator_(engine_) {}
+
+size_t Base64Decoder::mostUtf8BytesFor(size_t inputBytes) const {
+    // Three bytes a quad, the quad the last piece cut included, and room
+    // past the end for the word or vector the last bytes are stored as.
+    return inputBytes / 4 * 3 + 3 + kDecodeOvershoot;
+}
+
+template <class Unit>
+unsigned char* Base64Decoder::decode(const Unit* p, const Unit* const end, unsigned char* b) {
     // Locals, which the byte stores cannot alias.
     uint32_t bits = bits_;
     int values = values_;
     while (p < end) {
         // Whole groups of four alphabet characters, the body of every line.
         if (values == 0) {
+#if MARVESSA_HAS_AVX2_PATH
+            if constexpr (sizeof(Unit) == 1) {
+                if (engine_ == VectorEngine::Avx2) p = DecodeBlocksAvx2(p, end, b);
+            }
+#endif
             for (; end - p >= 8; p += 8) {
-                uint64_t units0, units1;  // four units each, all ASCII?
-                std::memcpy(&units0, p, sizeof units0);
-                std::memcpy(&units1, p + 4, sizeof units1);
-                if ((units0 | units1) & 0xFF80FF80FF80FF80) break;
+                if (!EightAscii(p)) break;
                 const uint32_t word0 =
                     kQuad[0][p[0]] | kQuad[1][p[1]] | kQuad[2][p[2]] | kQuad[3][p[3]];
                 const uint32_t word1 =
@@ -208,19 +372,57 @@ void Base64Decoder::feed(std::u16string_view units, std::u16string& out) {
     }
     bits_ = bits;
     values_ = values;
-    utf8_.decode({bytes_.data(), static_cast<size_t>(b - begin)}, out);
+    return b;
+}
+
+size_t Base64Decoder::finalBytes(unsigned char* out) {
+    // Two values hold one whole byte, three hold two; the remaining bits are dropped.
+    size_t count = 0;
+    if (values_ >= 2) out[count++] = static_cast<unsigned char>(bits_ >> (6 * values_ - 8));
+    if (values_ == 3) out[count++] = static_cast<unsigned char>(bits_ >> 2);
+    bits_ = 0;
+    values_ = 0;
+    return count;
+}
+
+template <class Unit>
+void Base64Decoder::decodeToUnits(const Unit* in, size_t size, std::u16string& out) {
+    // The buffer only grows, so later pieces do not pay for filling it.
+    const size_t mostBytes = mostUtf8BytesFor(size);
+    if (bytes_.size() < mostBytes) bytes_.resize(mostBytes);
+    auto* const begin = reinterpret_cast<unsigned char*>(bytes_.data());
+    const unsigned char* const end = decode(in, in + size, begin);
+    utf8_.decode({bytes_.data(), static_cast<size_t>(end - begin)}, out);
+}
+
+void Base64Decoder::feed(std::u16string_view units, std::u16string& out) {
+    decodeToUnits(units.data(), units.size(), out);
+}
+
+void Base64Decoder::feedUtf8(std::string_view bytes, std::u16string& out) {
+    decodeToUnits(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out);
 }
 
 void Base64Decoder::finish(std::u16string& out) {
-    // Two values hold one whole byte, three hold two; the remaining bits are dropped.
-    char bytes[2];
-    size_t count = 0;
-    if (values_ >= 2) bytes[count++] = static_cast<char>(bits_ >> (6 * values_ - 8));
-    if (values_ == 3) bytes[count++] = static_cast<char>(bits_ >> 2);
-    bits_ = 0;
-    values_ = 0;
-    utf8_.decode({bytes, count}, out);
+    unsigned char bytes[2];
+    const size_t count = finalBytes(bytes);
+    utf8_.decode({reinterpret_cast<const char*>(bytes), count}, out);
     utf8_.finish(out);
+}
+
+char* Base64Decoder::feedUtf8Bytes(std::string_view bytes, char* out) {
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    char* const end =
+        reinterpret_cast<char*>(decode(in, in + bytes.size(), reinterpret_cast<unsigned char*>(out)));
+    validator_.check({out, static_cast<size_t>(end - out)});
+    return end;
+}
+
+char* Base64Decoder::finishUtf8Bytes(char* out) {
+    const size_t count = finalBytes(reinterpret_cast<unsigned char*>(out));
+    validator_.check({out, count});
+    validator_.finish();
+    return out + count;
 }
 
 std::u16string Base64EncodeText(std::u16string_view text) {

@@ -2,6 +2,8 @@
 
 #include "common/TextTransform.h"
 #include "common/Utf8.h"
+#include "common/Utf8Validator.h"
+#include "common/VectorEngine.h"
 
 #include <cstdint>
 #include <string>
@@ -15,28 +17,64 @@ namespace marvessa {
 // ends with one; the padded final group is never followed by a break.
 class Base64Encoder final : public TextTransform {
   public:
+    explicit Base64Encoder(VectorEngine engine = PreferredVectorEngine());
+
     TextInput input() const override { return TextInput::Utf8Bytes; }
     void feedUtf8(std::string_view bytes, std::u16string& out) override;
     void finish(std::u16string& out) override;
 
+    bool writesUtf8Bytes() const override { return true; }
+    size_t mostUtf8BytesFor(size_t inputBytes) const override;
+    char* feedUtf8Bytes(std::string_view bytes, char* out) override;
+    char* finishUtf8Bytes(char* out) override;
+
   private:
+    template <class Char>
+    Char* encode(std::string_view bytes, Char* out);
+    template <class Char>
+    Char* encodeEnd(Char* out);
+
+    VectorEngine engine_;
     // Bytes of a group the end of a piece cut.
     unsigned char held_[2] = {};
     size_t heldSize_ = 0;
     size_t groupsInLine_ = 0;
 };
 
-// Reads every alphabet character and skips every other unit ("=" included,
-// so padding does not end the stream); leftover values give the whole bytes
-// they hold. The bytes must be well-formed UTF-8, else EncodingError.
+// Reads every alphabet character and skips every other character ("="
+// included, so padding does not end the stream); leftover values give the
+// whole bytes they hold. The bytes must be well-formed UTF-8, else
+// EncodingError. Reads the text's UTF-8 bytes, where a character outside ASCII
+// is bytes outside the alphabet; UTF-16 units still go through feed().
 class Base64Decoder final : public TextTransform {
   public:
+    explicit Base64Decoder(VectorEngine engine = PreferredVectorEngine());
+
+    TextInput input() const override { return TextInput::Utf8Bytes; }
     void feed(std::u16string_view units, std::u16string& out) override;
+    void feedUtf8(std::string_view bytes, std::u16string& out) override;
     void finish(std::u16string& out) override;
 
+    bool writesUtf8Bytes() const override { return true; }
+    size_t mostUtf8BytesFor(size_t inputBytes) const override;
+    char* feedUtf8Bytes(std::string_view bytes, char* out) override;
+    char* finishUtf8Bytes(char* out) override;
+
   private:
-    Utf8Decoder utf8_{Utf8Policy::Strict};
-    std::string bytes_;  // reused from piece to piece
+    // Decodes the units into bytes through `out`, which has room for
+    // mostUtf8BytesFor(the unit count); answers where it stopped.
+    template <class Unit>
+    unsigned char* decode(const Unit* in, const Unit* end, unsigned char* out);
+    // The whole bytes the values of a cut final group hold.
+    size_t finalBytes(unsigned char* out);
+    // Decodes into bytes_ and from there into UTF-16.
+    template <class Unit>
+    void decodeToUnits(const Unit* in, size_t size, std::u16string& out);
+
+    VectorEngine engine_;
+    Utf8Decoder utf8_{Utf8Policy::Strict};  // for output as units
+    Utf8Validator validator_;               // for output as bytes
+    std::string bytes_;                     // reused from piece to piece
     // Values of a group the end of a piece cut, most significant first.
     uint32_t bits_ = 0;
     int values_ = 0;

@@ -63,25 +63,6 @@ char EscapedByte(char16_t first, char16_t second, size_t position) {
     return static_cast<char>(high << 4 | low);
 }
 
-// The UTF-8 bytes of one code point from U+0080 up, written where the
-// decoder's byte buffer has room for them.
-char* PutUtf8(char* out, char32_t c) {
-    if (c < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (c >> 6));
-    } else {
-        if (c < 0x10000) {
-            *out++ = static_cast<char>(0xE0 | (c >> 12));
-        } else {
-            *out++ = static_cast<char>(0xF0 | (c >> 18));
-            *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        }
-        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    }
-    *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    return out;
-}
-
-constexpr char32_t kReplacement = 0xFFFD;
 
 }  // namespace
 
@@ -112,7 +93,7 @@ void UrlDecoder::feed(std::u16string_view units, std::u16string& out) {
         if (IsLowSurrogate(units[0]))
             b = PutUtf8(b, CombineSurrogates(pendingHigh_, units[i++]));
         else
-            b = PutUtf8(b, kReplacement);
+            b = PutUtf8(b, kReplacementCharacter);
         pendingHigh_ = 0;
     }
     b = decodeUnits(units, i, b);
@@ -158,7 +139,7 @@ char* UrlDecoder::decodeUnits(std::u16string_view units, size_t i, char* b) {
             b = PutUtf8(b, CombineSurrogates(unit, data[i + 1]));
             i += 2;
         } else {
-            b = PutUtf8(b, IsSurrogate(unit) ? kReplacement : unit);
+            b = PutUtf8(b, IsSurrogate(unit) ? kReplacementCharacter : unit);
             ++i;
         }
     }
@@ -196,7 +177,7 @@ void UrlDecoder::finish(std::u16string& out) {
     if (escapeSize_ > 0) ThrowCutEscape(escapePosition_ + 1);
     if (pendingHigh_ != 0) {
         char bytes[3];
-        decodeBytes({bytes, static_cast<size_t>(PutUtf8(bytes, kReplacement) - bytes)}, out);
+        decodeBytes({bytes, static_cast<size_t>(PutUtf8(bytes, kReplacementCharacter) - bytes)}, out);
         pendingHigh_ = 0;
     }
     if (!notUtf8_) {

@@ -2,6 +2,7 @@
 
 #include "common/TextTransform.h"
 #include "common/Utf8.h"
+#include "common/VectorEngine.h"
 
 #include <string>
 #include <string_view>
@@ -11,9 +12,19 @@ namespace marvessa {
 // "%XX" with uppercase digits for every UTF-8 byte of the text.
 class Utf8PercentEscaper final : public TextTransform {
   public:
+    explicit Utf8PercentEscaper(VectorEngine engine = PreferredVectorEngine());
+
     TextInput input() const override { return TextInput::Utf8Bytes; }
     void feedUtf8(std::string_view bytes, std::u16string& out) override;
     void finish(std::u16string&) override {}
+
+    bool writesUtf8Bytes() const override { return true; }
+    size_t mostUtf8BytesFor(size_t inputBytes) const override { return 3 * inputBytes + 1; }
+    char* feedUtf8Bytes(std::string_view bytes, char* out) override;
+    char* finishUtf8Bytes(char* out) override { return out; }
+
+  private:
+    VectorEngine engine_;
 };
 
 // Cuts the text into pieces at "%", CR and LF (a stretch between two equal

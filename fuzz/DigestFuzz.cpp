@@ -6,7 +6,7 @@
 // text digests too, which must survive them.
 // Input: two bytes of split point (little-endian, taken modulo the message
 // length + 1), then the message.
-#include "common/Ansi.h"
+#include "common/Gbk.h"
 #include "common/Utf8.h"
 #include "digests/DigestText.h"
 #include "digests/Md4.h"
@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckTextDigest(*MakeMd4TextDigest({.lowerCase = true, .middle16 = true}), utf8, textSplit,
                     LowerHex(OpenSslDigest(md4, sevenBit).substr(4, 8)));
     CheckTextDigest(*MakeSha1TextDigest({.lowerCase = true}), utf8, textSplit,
-                    LowerHex(OpenSslDigest(sha1, ToAnsiText(text))));
+                    LowerHex(OpenSslDigest(sha1, ToGbkText(text))));
 
     // Bytes that are not UTF-8 never reach the text digests (the command line
     // checks them first), but they must not crash them either.

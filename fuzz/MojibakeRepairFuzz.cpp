@@ -1,7 +1,7 @@
 // Arbitrary text, and arbitrary bytes read as GBK (text that looks garbled),
 // through the mojibake repair: no crash, the ranking holds, each candidate is
 // what its chain gives, and the transform gives the same in pieces as whole.
-#include "common/Ansi.h"
+#include "common/Gbk.h"
 #include "common/Errors.h"
 #include "fuzz/EncodingFuzzInput.h"
 #include "repair/ChainRepairer.h"
@@ -59,18 +59,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     const std::u16string text = fuzzing::TextOf(data + 2, size - 2);
     const std::u16string garbled =
-        FromAnsiText(std::string_view(reinterpret_cast<const char*>(data + 2), size - 2));
+        FromGbkText(std::string_view(reinterpret_cast<const char*>(data + 2), size - 2));
     CheckCandidates(text);
     CheckCandidates(garbled);
 
     MojibakeRepairMode mode;
     const auto singles = SingleGarblings();
     if (data[0] < singles.size())
-        mode.chain = RepairChain{{singles[data[0]]}};
+        mode = {.mode = RepairMode::UndoChain, .chain = RepairChain{{singles[data[0]]}}};
     else if (data[0] < 0xC0)
-        mode.eachLine = true;
+        mode.mode = RepairMode::EachLine;
     else if (data[0] < 0xE0)
-        mode.listCandidates = true;
+        mode.mode = RepairMode::ListCandidates;
     for (const std::u16string& input : {text, garbled}) {
         const size_t cut = data[1] % (input.size() + 1);
         Require(Run(mode, input, cut) == Run(mode, input, input.size()));

@@ -19,47 +19,41 @@ AesKeySize KeySizeOf(const OperationOptions& options) {
 }  // namespace
 
 const Operation kDesEncrypt{
-    "des-encrypt",
-    "DES-ECB of the ANSI text under the folded key, as hex",
-    kKeyOption,
-    u"58026",
-    false,
-    OutputTiming::Streamed,
-    [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
+    .name = "des-encrypt",
+    .summary = "DES-ECB of the ANSI text under the folded key, as hex",
+    .accepts = {OptionKind::Key},
+    .defaultKey = kDesTabDefaultKey,
+    .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
         return std::make_unique<DesEncryptTransform>(*options.key);
     }};
 
 const Operation kDesDecrypt{
-    "des-decrypt",
-    "hex back to text with DES-ECB (empty on any failure)",
-    kKeyOption,
-    u"58026",
-    false,
-    OutputTiming::HeldUntilSuccess,
-    [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
+    .name = "des-decrypt",
+    .summary = "hex back to text with DES-ECB (empty on any failure)",
+    .accepts = {OptionKind::Key},
+    .defaultKey = kDesTabDefaultKey,
+    .output = OutputTiming::HeldUntilSuccess,
+    .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
         return std::make_unique<DesDecryptTransform>(*options.key);
     }};
 
 // The AES tab fixes LF line breaks on the text side and takes the key as it stands.
 const Operation kAesEncrypt{
-    "aes-encrypt",
-    "AES-ECB of the ANSI text (LF line breaks) under the ASCII key, as hex",
-    kKeyOption | kKeySizeOption,
-    u"906718",
-    false,
-    OutputTiming::Streamed,
-    [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
+    .name = "aes-encrypt",
+    .summary = "AES-ECB of the ANSI text (LF line breaks) under the ASCII key, as hex",
+    .accepts = {OptionKind::Key, OptionKind::AesKeySize},
+    .defaultKey = kAesTabDefaultKey,
+    .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
         return std::make_unique<AesEncryptTransform>(*options.key, KeySizeOf(options));
     }};
 
 const Operation kAesDecrypt{
-    "aes-decrypt",
-    "hex back to text with AES-ECB (zero fill kept as U+0000)",
-    kKeyOption | kKeySizeOption,
-    u"906718",
-    false,
-    OutputTiming::HeldUntilSuccess,
-    [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
+    .name = "aes-decrypt",
+    .summary = "hex back to text with AES-ECB (zero fill kept as U+0000)",
+    .accepts = {OptionKind::Key, OptionKind::AesKeySize},
+    .defaultKey = kAesTabDefaultKey,
+    .output = OutputTiming::HeldUntilSuccess,
+    .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
         return std::make_unique<AesDecryptTransform>(*options.key, KeySizeOf(options));
     }};
 

@@ -15,31 +15,26 @@ DigestTextForm FormOf(const OperationOptions& options) {
 // needs no look-ahead to keep input that is not UTF-8 from half a result.
 
 const Operation kMd5{
-    "md5",
-    "MD5 of the text, one byte per character (\"?\" above U+007F)",
-    kLowerOption | kMiddle16Option,
-    {},
-    false,
-    OutputTiming::HeldUntilSuccess,
-    [](const OperationOptions& options) { return MakeMd5TextDigest(FormOf(options)); }};
+    .name = "md5",
+    .summary = "MD5 of the text, one byte per character (\"?\" above U+007F)",
+    .accepts = {OptionKind::LowerCase, OptionKind::Middle16},
+    .output = OutputTiming::HeldUntilSuccess,
+    .make = [](const OperationOptions& options) { return MakeMd5TextDigest(FormOf(options)); }};
 
 const Operation kMd4{
-    "md4",
-    "MD4 of the text, one byte per character (\"?\" above U+007F)",
-    kLowerOption | kMiddle16Option,
-    {},
-    false,
-    OutputTiming::HeldUntilSuccess,
-    [](const OperationOptions& options) { return MakeMd4TextDigest(FormOf(options)); }};
+    .name = "md4",
+    .summary = "MD4 of the text, one byte per character (\"?\" above U+007F)",
+    .accepts = {OptionKind::LowerCase, OptionKind::Middle16},
+    .output = OutputTiming::HeldUntilSuccess,
+    .make = [](const OperationOptions& options) { return MakeMd4TextDigest(FormOf(options)); }};
 
-const Operation kSha1{"sha1",
-                      "SHA-1 of the text's GBK bytes",
-                      kLowerOption,
-                      {},
-                      false,
-                      OutputTiming::HeldUntilSuccess,
-                      [](const OperationOptions& options) {
-                          return MakeSha1TextDigest({.lowerCase = options.lowerCase});
-                      }};
+const Operation kSha1{
+    .name = "sha1",
+    .summary = "SHA-1 of the text's GBK bytes",
+    .accepts = {OptionKind::LowerCase},
+    .output = OutputTiming::HeldUntilSuccess,
+    .make = [](const OperationOptions& options) {
+        return MakeSha1TextDigest({.lowerCase = options.lowerCase});
+    }};
 
 }  // namespace marvessa::operations

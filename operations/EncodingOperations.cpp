@@ -6,70 +6,64 @@
 #include "operations/Operations.h"
 
 namespace marvessa::operations {
-namespace {
 
-constexpr auto kStreamed = OutputTiming::Streamed;
-constexpr auto kHeld = OutputTiming::HeldUntilSuccess;
+// None of these operations takes an option. The decoders can fail on their
+// input, so their output is held until it has all gone through.
 
-// None of these operations takes an option.
-template <class Transform>
-std::unique_ptr<TextTransform> Make(const OperationOptions&) {
-    return std::make_unique<Transform>();
-}
-
-}  // namespace
-
-const Operation kBase64Encode{"base64-encode",
-                              "Base64 of the UTF-8 text, in 76-column CR LF lines",
-                              0,
-                              {},
-                              false,
-                              kStreamed,
-                              Make<Base64Encoder>};
-const Operation kBase64Decode{"base64-decode",
-                              "Base64 back to text (non-alphabet characters are skipped)",
-                              0,
-                              {},
-                              false,
-                              kHeld,
-                              Make<Base64Decoder>};
+const Operation kBase64Encode{
+    .name = "base64-encode",
+    .summary = "Base64 of the UTF-8 text, in 76-column CR LF lines",
+    .make = MakeDefault<Base64Encoder>,
+};
+const Operation kBase64Decode{
+    .name = "base64-decode",
+    .summary = "Base64 back to text (non-alphabet characters are skipped)",
+    .output = OutputTiming::HeldUntilSuccess,
+    .make = MakeDefault<Base64Decoder>,
+};
 const Operation kUrlEncode{
-    "url-encode",    "percent-encoding of the UTF-8 text, space as '+'", 0, {}, false, kStreamed,
-    Make<UrlEncoder>};
+    .name = "url-encode",
+    .summary = "percent-encoding of the UTF-8 text, space as '+'",
+    .make = MakeDefault<UrlEncoder>,
+};
 const Operation kUrlDecode{
-    "url-decode", "percent-encoded text back to text", 0, {}, false, kHeld, Make<UrlDecoder>};
-const Operation kEscape{"escape",
-                        "'%' and the hex code of every UTF-16 unit",
-                        0,
-                        {},
-                        false,
-                        kStreamed,
-                        Make<PercentUnitEscaper>};
-const Operation kUnescape{"unescape",
-                          "groups of three characters back to characters",
-                          0,
-                          {},
-                          false,
-                          kHeld,
-                          Make<PercentUnitUnescaper>};
-const Operation kUnicodeEscape{"unicode-escape",
-                               "JSON-style \\u escapes of every character above U+00FF",
-                               0,
-                               {},
-                               false,
-                               kStreamed,
-                               Make<UnicodeEscaper>};
+    .name = "url-decode",
+    .summary = "percent-encoded text back to text",
+    .output = OutputTiming::HeldUntilSuccess,
+    .make = MakeDefault<UrlDecoder>,
+};
+const Operation kEscape{
+    .name = "escape",
+    .summary = "'%' and the hex code of every UTF-16 unit",
+    .make = MakeDefault<PercentUnitEscaper>,
+};
+const Operation kUnescape{
+    .name = "unescape",
+    .summary = "groups of three characters back to characters",
+    .output = OutputTiming::HeldUntilSuccess,
+    .make = MakeDefault<PercentUnitUnescaper>,
+};
+const Operation kUnicodeEscape{
+    .name = "unicode-escape",
+    .summary = "JSON-style \\u escapes of every character above U+00FF",
+    .make = MakeDefault<UnicodeEscaper>,
+};
 const Operation kUnicodeUnescape{
-    "unicode-unescape", "\\u escapes back to text", 0, {}, false, kHeld, Make<UnicodeUnescaper>};
+    .name = "unicode-unescape",
+    .summary = "\\u escapes back to text",
+    .output = OutputTiming::HeldUntilSuccess,
+    .make = MakeDefault<UnicodeUnescaper>,
+};
 const Operation kUtf8Escape{
-    "utf8-escape",           "'%XX' for every UTF-8 byte of the text", 0, {}, false, kStreamed,
-    Make<Utf8PercentEscaper>};
-const Operation kUtf8Unescape{"utf8-unescape",
-                              "'%XX' UTF-8 bytes back to text (ill-formed bytes give U+FFFD)",
-                              0,
-                              {},
-                              false,
-                              kHeld,
-                              Make<Utf8PercentUnescaper>};
+    .name = "utf8-escape",
+    .summary = "'%XX' for every UTF-8 byte of the text",
+    .make = MakeDefault<Utf8PercentEscaper>,
+};
+const Operation kUtf8Unescape{
+    .name = "utf8-unescape",
+    .summary = "'%XX' UTF-8 bytes back to text (ill-formed bytes give U+FFFD)",
+    .output = OutputTiming::HeldUntilSuccess,
+    .make = MakeDefault<Utf8PercentUnescaper>,
+};
 
 }  // namespace marvessa::operations

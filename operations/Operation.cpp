@@ -10,7 +10,7 @@ namespace marvessa {
 EmptyTextError::EmptyTextError() : OperationError(u"内容不可为空.") {}
 
 OperationOptions ResolveOptions(const Operation& operation, OperationOptions options) {
-    if (!options.key || !(operation.options & kKeyOption))
+    if (!options.key || !operation.accepts.contains(OptionKind::Key))
         options.key = std::u16string(operation.defaultKey);
     return options;
 }
@@ -21,7 +21,7 @@ void CheckText(const Operation& operation, bool textIsEmpty) {
 
 std::unique_ptr<TextTransform> MakeTransform(const Operation& operation,
                                              const OperationOptions& options) {
-    return operation.makeTransform(ResolveOptions(operation, options));
+    return operation.make(ResolveOptions(operation, options));
 }
 
 std::u16string RunOperation(const Operation& operation, std::u16string_view text,
@@ -61,7 +61,16 @@ std::span<const Operation* const> AllOperations() {
         &kFullPinyin,
         &kAreaPositionCodes,
         &kAreaPositionCharacter,
+        &kPhraseConversion,
+        &kToHalfwidth,
+        &kToFullwidth,
+        &kAmountInWords,
+        &kAmountInFigures,
         &kFixMojibake,
+        &kStandardEncrypt,
+        &kStandardDecrypt,
+        &kStandardHash,
+        &kStandardHmac,
     };
     return kAll;
 }

@@ -1,9 +1,19 @@
 #pragma once
 
+#include "ciphers/BlockPadding.h"
+#include "ciphers/KeyMaterial.h"
+#include "ciphers/StandardCipher.h"
+#include "ciphers/StandardCipherText.h"
 #include "common/Errors.h"
 #include "common/TextTransform.h"
+#include "digests/StandardDigest.h"
+#include "encodings/BinaryText.h"
+#include "repair/MojibakeRepairTransform.h"
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <span>
@@ -13,25 +23,68 @@
 namespace marvessa {
 
 // What an operation may take besides its text; each operation says which of
-// these apply to it (OperationOption) and ignores the rest.
+// these apply to it (Operation::accepts) and ignores the rest.
 struct OperationOptions {
     std::optional<std::u16string> key;  // none: the operation's default key
     int aesKeyBits = 128;
     bool lowerCase = false;
     bool middle16 = false;
-    std::optional<std::string> chain = std::nullopt;  // a chain of garblings to undo ("utf8-as-gbk")
-    bool listCandidates = false;
-    bool eachLine = false;
+    MojibakeRepairMode repair;
+    // The standard ciphers and digests (encrypt, decrypt, hash, hmac). The
+    // key is `key` above, read in keyFormat.
+    KeyFormat keyFormat = KeyFormat::Utf8Text;
+    bool zeroFillKey = false;  // a short key filled with zeros, only when asked
+    const CipherAlgorithm* cipher = nullptr;
+    std::optional<std::u16string> iv;
+    KeyFormat ivFormat = KeyFormat::Utf8Text;
+    std::string aad;                  // raw bytes, gcm only
+    std::optional<Padding> padding;   // none given: pkcs7 for ECB and CBC, else none
+    std::optional<std::u16string> passphrase;  // the "Salted__" format
+    bool pbkdf2 = false;
+    TextCharset charset = TextCharset::Utf8;
+    std::optional<BinaryTextFormat> binaryOutput;  // default: base64 for ciphertext, hex for digests
+    std::optional<BinaryTextInput> binaryInput;    // decrypt: recognised; digests: the text itself
+    const DigestAlgorithm* digest = nullptr;
+    bool checkDigests = false;  // hash: FILE arguments are lists to verify
+    std::string phraseConfiguration = "s2t";      // an OpenCC configuration name
+    std::optional<std::string> userDictionary;  // a file of term<TAB>replacement lines
+    bool allPunctuation = false;                 // to-halfwidth: Chinese punctuation too
 };
 
-enum OperationOption : unsigned {
-    kKeyOption = 1u << 0,       // key
-    kKeySizeOption = 1u << 1,   // aesKeyBits: 128, 192 or 256
-    kLowerOption = 1u << 2,     // lowerCase
-    kMiddle16Option = 1u << 3,  // middle16
-    kChainOption = 1u << 4,     // chain
-    kListOption = 1u << 5,      // listCandidates
-    kLinesOption = 1u << 6,     // eachLine
+// The kinds of option an operation takes; the command line offers a flag to
+// the operations that accept its kind.
+enum class OptionKind : unsigned {
+    Key,            // key
+    AesKeySize,     // aesKeyBits: 128, 192 or 256
+    LowerCase,      // lowerCase
+    Middle16,       // middle16
+    RepairChain,    // repair: undo a given chain
+    RepairList,     // repair: list the candidates
+    RepairLines,    // repair: each line on its own
+    KeyEncoding,    // keyFormat, zeroFillKey: the key as hex or Base64
+    CipherChoice,   // cipher, iv, aad, padding, passphrase, pbkdf2
+    Charset,        // charset
+    BinaryOutput,   // binaryOutput
+    BinaryInput,    // binaryInput
+    DigestChoice,   // digest
+    DigestCheck,    // checkDigests
+    PhraseConfiguration,  // phraseConfiguration
+    UserDictionary,       // userDictionary
+    AllPunctuation,       // allPunctuation
+};
+
+// A set of option kinds, written as a list: {OptionKind::Key, OptionKind::AesKeySize}.
+class OptionKinds {
+  public:
+    constexpr OptionKinds() = default;
+    constexpr OptionKinds(std::initializer_list<OptionKind> kinds) {
+        for (const OptionKind kind : kinds) bits_ |= Bit(kind);
+    }
+    constexpr bool contains(OptionKind kind) const { return (bits_ & Bit(kind)) != 0; }
+
+  private:
+    static constexpr uint64_t Bit(OptionKind kind) { return uint64_t{1} << static_cast<unsigned>(kind); }
+    uint64_t bits_ = 0;
 };
 
 // When the output of an operation may leave the program.
@@ -48,22 +101,36 @@ enum class OutputTiming {
 // Receives the UTF-8 output of a whole-text operation a piece at a time.
 using Utf8Sink = std::function<void(std::string_view)>;
 
+// The streams of a command that works on files named on the command line.
+struct CommandStreams {
+    std::istream& in;  // standard input, for the file "-"
+    std::ostream& out;
+    std::ostream& err;
+};
+
 // One operation of the toolbox, shared by the window's buttons and the
-// command line's commands.
+// command line's commands. Rows are written with designated initializers;
+// what a row leaves out takes the defaults below.
 struct Operation {
     std::string_view name;  // the command name of marvessa-cli
     std::string_view summary;
-    unsigned options = 0;  // OperationOption bits
-    std::u16string_view defaultKey;
+    OptionKinds accepts;
+    std::u16string_view defaultKey;  // the key when none is given (kinds with Key)
     bool rejectsEmptyText = false;
-    OutputTiming timing = OutputTiming::Streamed;
+    OutputTiming output = OutputTiming::Streamed;
     // The incremental transform, for the given options (the key already
     // defaulted).
-    std::unique_ptr<TextTransform> (*makeTransform)(const OperationOptions&) = nullptr;
+    std::unique_ptr<TextTransform> (*make)(const OperationOptions&) = nullptr;
     // WholeText operations only: the UTF-8 output for a text given as
     // well-formed UTF-8, written a piece at a time so that it is never held
     // twice.
     void (*runOnUtf8)(std::string_view utf8, const Utf8Sink& sink) = nullptr;
+    // Operations that also take FILE arguments on the command line (and no
+    // --text): runs on them and answers the exit status, or nothing when there
+    // are none and standard input is to go through the transform as usual.
+    std::optional<int> (*runOnFiles)(std::span<const std::string> paths,
+                                     const OperationOptions& options,
+                                     CommandStreams streams) = nullptr;
 };
 
 // "内容不可为空.": the text of an operation that needs one was empty. The
@@ -89,6 +156,12 @@ std::u16string RunOperation(const Operation& operation, std::u16string_view text
 // Every operation in the order the command line lists them, and one by name.
 std::span<const Operation* const> AllOperations();
 const Operation* FindOperation(std::string_view name);
+
+// Factories for the rows of operations whose transform takes no option.
+template <class Transform>
+std::unique_ptr<TextTransform> MakeDefault(const OperationOptions&) {
+    return std::make_unique<Transform>();
+}
 
 // Adapts a whole-text function: keeps the text until the end.
 class WholeTextTransform final : public TextTransform {

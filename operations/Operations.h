@@ -38,7 +38,17 @@ extern const Operation kPinyinInitialsLower;
 extern const Operation kFullPinyin;
 extern const Operation kAreaPositionCodes;
 extern const Operation kAreaPositionCharacter;
+extern const Operation kPhraseConversion;
+extern const Operation kToHalfwidth;
+extern const Operation kToFullwidth;
+extern const Operation kAmountInWords;
+extern const Operation kAmountInFigures;
 // Repair
 extern const Operation kFixMojibake;
+// Standard cryptography
+extern const Operation kStandardEncrypt;
+extern const Operation kStandardDecrypt;
+extern const Operation kStandardHash;
+extern const Operation kStandardHmac;
 
 }  // namespace marvessa::operations

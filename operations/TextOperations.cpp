@@ -12,29 +12,24 @@ std::unique_ptr<TextTransform> MakeAsciiCase(const OperationOptions&) {
 
 }  // namespace
 
-const Operation kReverse{"reverse",
-                         "reverse the text unit by unit",
-                         0,
-                         {},
-                         false,
-                         OutputTiming::WholeText,
-                         MakeWholeTextTransform<ReverseText>,
-                         ReverseUtf8ToUtf8};
+const Operation kReverse{
+    .name = "reverse",
+    .summary = "reverse the text unit by unit",
+    .output = OutputTiming::WholeText,
+    .make = MakeWholeTextTransform<ReverseText>,
+    .runOnUtf8 = ReverseUtf8ToUtf8,
+};
 
-const Operation kLowerCase{"lower",
-                           "ASCII letters to lower case",
-                           0,
-                           {},
-                           false,
-                           OutputTiming::Streamed,
-                           MakeAsciiCase<LetterCase::Lower>};
+const Operation kLowerCase{
+    .name = "lower",
+    .summary = "ASCII letters to lower case",
+    .make = MakeAsciiCase<LetterCase::Lower>,
+};
 
-const Operation kUpperCase{"upper",
-                           "ASCII letters to upper case",
-                           0,
-                           {},
-                           false,
-                           OutputTiming::Streamed,
-                           MakeAsciiCase<LetterCase::Upper>};
+const Operation kUpperCase{
+    .name = "upper",
+    .summary = "ASCII letters to upper case",
+    .make = MakeAsciiCase<LetterCase::Upper>,
+};
 
 }  // namespace marvessa::operations

@@ -151,11 +151,15 @@ RepairResult FindRepairs(std::u16string_view text, TextExtent extent) {
     return std::move(list).ranked();
 }
 
-std::u16string RepairMojibake(std::u16string_view text) {
-    RepairResult result = FindRepairs(text);
+RepairResult FindRecoverableRepairs(std::u16string_view text, TextExtent extent) {
+    RepairResult result = FindRepairs(text, extent);
     if (result.outcome == RepairOutcome::Unrecoverable)
         throw OperationError(std::u16string(kUnrecoverableMessage));
-    return std::move(result.candidates.front().text);
+    return result;
+}
+
+std::u16string RepairMojibake(std::u16string_view text) {
+    return std::move(FindRecoverableRepairs(text).candidates.front().text);
 }
 
 }  // namespace marvessa

@@ -46,8 +46,12 @@ enum class TextExtent {
 // them with the text as it is.
 RepairResult FindRepairs(std::u16string_view text, TextExtent extent = TextExtent::Whole);
 
-// The best reading of a whole text. Throws OperationError with
+// FindRepairs for a result that is used: throws OperationError with
 // kUnrecoverableMessage when the text holds U+FFFD and no chain reads better.
+RepairResult FindRecoverableRepairs(std::u16string_view text,
+                                    TextExtent extent = TextExtent::Whole);
+
+// The best reading of a whole text, or the error above.
 std::u16string RepairMojibake(std::u16string_view text);
 
 inline constexpr std::u16string_view kUnrecoverableMessage =

@@ -2,22 +2,15 @@
 
 #include "common/Errors.h"
 #include "common/Surrogates.h"
+#include "common/Utf8.h"
 #include "repair/ChainRepairer.h"
 #include "repair/MojibakeRepair.h"
 
 #include <charconv>
-#include <stdexcept>
 #include <string>
 
 namespace marvessa {
 namespace {
-
-size_t Utf8Length(std::u16string_view units) {
-    size_t bytes = 0;
-    for (char16_t unit : units)
-        bytes += unit < 0x80 ? 1 : unit < 0x800 || IsSurrogate(unit) ? 2 : 3;
-    return bytes;
-}
 
 std::u16string Ascii(std::string_view text) {
     return std::u16string(text.begin(), text.end());
@@ -44,19 +37,27 @@ class ChainTransform final : public TextTransform {
     ChainRepairer repairer_;
 };
 
-// Every candidate of a text held whole.
+std::u16string TooLongToListMessage() {
+    return u"文本超过 64 KiB，无法列出候选.";
+}
+
+// Every candidate of a text held whole. The text may be as long as the part
+// that decides a repair (PartThatDecides): the window lists the candidates of
+// that part of a longer text, whose last character may be cut off.
 class CandidateListTransform final : public TextTransform {
   public:
     void feed(std::u16string_view units, std::u16string&) override {
-        bytes_ += Utf8Length(units);
-        if (bytes_ > kInferenceBytes) throw OperationError(u"文本超过 64 KiB，无法列出候选.");
+        bytes_ += Utf8Size(units);
+        // The part that decides overshoots kInferenceBytes by less than one
+        // character; finish says exactly whether the text is longer.
+        if (bytes_ > kInferenceBytes + 4) throw OperationError(TooLongToListMessage());
         text_ += units;
     }
 
     void finish(std::u16string& out) override {
-        const RepairResult result = FindRepairs(text_);
-        if (result.outcome == RepairOutcome::Unrecoverable)
-            throw OperationError(std::u16string(kUnrecoverableMessage));
+        const DecidingPart part = PartThatDecides(text_);
+        if (part.text.size() < text_.size()) throw OperationError(TooLongToListMessage());
+        const RepairResult result = FindRecoverableRepairs(part.text, part.extent);
         for (const RepairCandidate& candidate : result.candidates) {
             if (&candidate != &result.candidates.front()) out += u'\n';
             // to_chars, unlike printf, ignores the locale's decimal comma.
@@ -128,7 +129,7 @@ class BestRepairTransform final : public TextTransform {
             return;
         }
         held_ += units;
-        heldBytes_ += Utf8Length(units);
+        heldBytes_ += Utf8Size(units);
         if (heldBytes_ >= kInferenceBytes) decideOnBeginning(out);
     }
 
@@ -137,10 +138,11 @@ class BestRepairTransform final : public TextTransform {
         const DecidingPart part = PartThatDecides(held_);
         if (part.text.size() == held_.size() && IsHighSurrogate(held_.back()))
             return;  // its low half is still to come
-        const RepairResult result = FindRepairs(part.text, part.extent);
-        if (result.outcome == RepairOutcome::Unrecoverable)
-            fail(std::u16string(kUnrecoverableMessage));
-        chain_ = result.candidates.front().chain;
+        try {
+            chain_ = FindRecoverableRepairs(part.text, part.extent).candidates.front().chain;
+        } catch (const OperationError& error) {
+            fail(error.message());
+        }
         repairer_.emplace(chain_);
         if (!repairer_->feed(held_, out)) fail(laterMessage());
         held_.clear();
@@ -196,18 +198,24 @@ class BestRepairTransform final : public TextTransform {
 DecidingPart PartThatDecides(std::u16string_view text) {
     size_t bytes = 0, units = 0;
     for (; units < text.size() && bytes < kInferenceBytes; ++units)
-        bytes += Utf8Length(text.substr(units, 1));
+        bytes += Utf8Size(text.substr(units, 1));
     if (bytes < kInferenceBytes) return {text, TextExtent::Whole};
     if (units < text.size() && IsHighSurrogate(text[units - 1])) ++units;
     return {text.substr(0, units), TextExtent::Beginning};
 }
 
 std::unique_ptr<TextTransform> MakeMojibakeRepairTransform(const MojibakeRepairMode& mode) {
-    if (int{mode.chain.has_value()} + int{mode.listCandidates} + int{mode.eachLine} > 1)
-        throw std::invalid_argument("a repair takes one of a chain, a list and lines");
-    if (mode.chain) return std::make_unique<ChainTransform>(*mode.chain);
-    if (mode.listCandidates) return std::make_unique<CandidateListTransform>();
-    return std::make_unique<BestRepairTransform>(mode.eachLine);
+    switch (mode.mode) {
+        case RepairMode::UndoChain:
+            return std::make_unique<ChainTransform>(mode.chain);
+        case RepairMode::ListCandidates:
+            return std::make_unique<CandidateListTransform>();
+        case RepairMode::EachLine:
+            return std::make_unique<BestRepairTransform>(true);
+        case RepairMode::BestReading:
+            break;
+    }
+    return std::make_unique<BestRepairTransform>(false);
 }
 
 }  // namespace marvessa

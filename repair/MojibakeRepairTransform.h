@@ -9,19 +9,28 @@
 
 namespace marvessa {
 
-// What the repair of a text in pieces does; at most one of these is set.
-struct MojibakeRepairMode {
-    // Undo this chain, streaming: a character it cannot have garbled fails
-    // the repair.
-    std::optional<RepairChain> chain;
+// What the repair of a text in pieces does.
+enum class RepairMode {
+    // Find the best reading of the text and undo its chain.
+    BestReading,
+    // The same, each line (up to CR, LF or CR LF) on its own; the line breaks
+    // stay as they are.
+    EachLine,
+    // Undo the given chain, streaming: a character it cannot have garbled
+    // fails the repair.
+    UndoChain,
     // List every candidate, one a line, instead of repairing: its score, its
     // chain's name and its text, separated by tabs, the text with "\\", tab,
-    // CR and LF escaped as \\, \t, \r and \n. The text may be up to
-    // kInferenceBytes long.
-    bool listCandidates = false;
-    // Repair each line (up to CR, LF or CR LF) on its own; the line breaks
-    // stay as they are.
-    bool eachLine = false;
+    // CR and LF escaped as \\, \t, \r and \n. The text may be as long as
+    // the part that decides a repair (PartThatDecides); one that reaches
+    // kInferenceBytes is taken as the beginning of a longer text, as the
+    // repair itself takes it.
+    ListCandidates,
+};
+
+struct MojibakeRepairMode {
+    RepairMode mode = RepairMode::BestReading;
+    RepairChain chain;  // UndoChain only
 };
 
 // How much of a text (or of a line) decides how to repair it, in UTF-8 bytes;

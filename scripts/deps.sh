@@ -2,10 +2,10 @@
 # are missing, and nothing when all are there.
 
 # What building and running the window needs.
-MARVESSA_RUN_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libicu-dev
-                       fonts-arphic-uming)
+MARVESSA_RUN_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libicu-dev libssl-dev zlib1g-dev
+                       libopencc-dev libopencc-data fonts-arphic-uming)
 # What the test suites need besides.
-MARVESSA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libssl-dev openssl
+MARVESSA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev openssl python3-pycryptodome
                         python3 ccache)
 # What CI needs besides: clang with its sanitizer and libFuzzer runtimes, the
 # Debian packages the character data is generated from and measured on, and the

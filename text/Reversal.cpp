@@ -1,6 +1,7 @@
 #include "text/Reversal.h"
 
 #include "common/Surrogates.h"
+#include "common/Utf8.h"
 
 namespace marvessa {
 
@@ -20,10 +21,7 @@ void ReverseUtf8ToUtf8(std::string_view utf8, const std::function<void(std::stri
     // The high half of the last character beyond the BMP while it is unpaired.
     char16_t pendingHigh = 0;
     const auto writeReplacement = [](unsigned char* to) {
-        to[0] = 0xEF;
-        to[1] = 0xBF;
-        to[2] = 0xBD;
-        return to + 3;
+        return PutUtf8(to, kReplacementCharacter);
     };
     while (end > data) {
         unsigned char* to = first;
@@ -57,13 +55,8 @@ void ReverseUtf8ToUtf8(std::string_view utf8, const std::function<void(std::stri
                      (char32_t{end[-2] & 0x3Fu} << 6) | (last & 0x3Fu)) -
                     0x10000;
                 if (pendingHigh != 0) {
-                    const char32_t c = CombineSurrogates(
-                        pendingHigh, static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
-                    to[0] = static_cast<unsigned char>(0xF0 | (c >> 18));
-                    to[1] = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
-                    to[2] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-                    to[3] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-                    to += 4;
+                    to = PutUtf8(to, CombineSurrogates(pendingHigh, static_cast<char16_t>(
+                                                                        0xDC00 + (offset & 0x3FF))));
                 } else {
                     to = writeReplacement(to);
                 }

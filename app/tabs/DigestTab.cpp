@@ -1,5 +1,9 @@
 // Handlers of the tab "MD5、SHA1加密": every change of the input line
-// recomputes the three digests through the hidden buttons' click actions.
+// recomputes the three digests, each once, and shows it in its forms.
+#include <QLineEdit>
+#include <string>
+#include <string_view>
+
 #include "app/ControlText.h"
 #include "app/MainWindow.h"
 #include "operations/Operations.h"
@@ -8,51 +12,61 @@
 namespace marvessa {
 namespace {
 
-// One of the four forms the tab shows of a digest.
-OperationOptions Form(bool lowerCase, bool middle16) {
-    OperationOptions options;
-    options.lowerCase = lowerCase;
-    options.middle16 = middle16;
-    return options;
+// The four edits an MD5 or MD4 digest fills.
+struct DigestEdits {
+    QLineEdit& upper32;
+    QLineEdit& upper16;
+    QLineEdit& lower32;
+    QLineEdit& lower16;
+};
+
+// Upper-case hex digits in lower case.
+std::u16string LowerHex(std::u16string_view upperHex) {
+    std::u16string lower(upperHex);
+    for (char16_t& unit : lower)
+        if (unit >= u'A' && unit <= u'F') unit = static_cast<char16_t>(unit - u'A' + u'a');
+    return lower;
 }
-const OperationOptions kUpper32 = Form(false, false);
-const OperationOptions kUpper16 = Form(false, true);
-const OperationOptions kLower32 = Form(true, false);
-const OperationOptions kLower16 = Form(true, true);
+
+// Shows the 32 upper-case hex digits of a digest in its four forms: whole
+// and characters 9 to 24 of it, each in upper and in lower case.
+void ShowInFourForms(const std::u16string& upper32, const DigestEdits& edits) {
+    const std::u16string_view upper16 = std::u16string_view(upper32).substr(8, 16);
+    WriteText(edits.upper32, upper32);
+    WriteText(edits.upper16, upper16);
+    WriteText(edits.lower32, LowerHex(upper32));
+    WriteText(edits.lower16, LowerHex(upper16));
+}
 
 }  // namespace
 
 void MainWindow::updateDigests() {
-    m_ui->Button_Md5->click();
-    m_ui->Button_Md4->click();
-    m_ui->Button_sha1->click();
+    digestMd5();
+    digestMd4();
+    digestSha1();
 }
 
 void MainWindow::digestMd5() {
     runHandler([this] {
-        const std::u16string text = ReadText(*m_ui->Edit1_MD5);
-        WriteText(*m_ui->Edit2_MD5_32, RunOperation(operations::kMd5, text, kUpper32));
-        WriteText(*m_ui->Edit2_MD5_16, RunOperation(operations::kMd5, text, kUpper16));
-        WriteText(*m_ui->Edit2_MD5_32_small, RunOperation(operations::kMd5, text, kLower32));
-        WriteText(*m_ui->Edit2_MD5_16_small, RunOperation(operations::kMd5, text, kLower16));
+        const std::u16string digest = RunOperation(operations::kMd5, ReadText(*m_ui->Edit1_MD5));
+        ShowInFourForms(digest, {*m_ui->Edit2_MD5_32, *m_ui->Edit2_MD5_16,
+                                 *m_ui->Edit2_MD5_32_small, *m_ui->Edit2_MD5_16_small});
     });
 }
 
 void MainWindow::digestMd4() {
     runHandler([this] {
-        const std::u16string text = ReadText(*m_ui->Edit1_MD5);
-        WriteText(*m_ui->Edit2_MD4_32, RunOperation(operations::kMd4, text, kUpper32));
-        WriteText(*m_ui->Edit2_MD4_16, RunOperation(operations::kMd4, text, kUpper16));
-        WriteText(*m_ui->Edit2_MD4_32_small, RunOperation(operations::kMd4, text, kLower32));
-        WriteText(*m_ui->Edit2_MD4_16_small, RunOperation(operations::kMd4, text, kLower16));
+        const std::u16string digest = RunOperation(operations::kMd4, ReadText(*m_ui->Edit1_MD5));
+        ShowInFourForms(digest, {*m_ui->Edit2_MD4_32, *m_ui->Edit2_MD4_16,
+                                 *m_ui->Edit2_MD4_32_small, *m_ui->Edit2_MD4_16_small});
     });
 }
 
 void MainWindow::digestSha1() {
     runHandler([this] {
-        const std::u16string text = ReadText(*m_ui->Edit1_MD5);
-        WriteText(*m_ui->Edit_sha1, RunOperation(operations::kSha1, text, kUpper32));
-        WriteText(*m_ui->Edit_sha1_small, RunOperation(operations::kSha1, text, kLower32));
+        const std::u16string digest = RunOperation(operations::kSha1, ReadText(*m_ui->Edit1_MD5));
+        WriteText(*m_ui->Edit_sha1, digest);
+        WriteText(*m_ui->Edit_sha1_small, LowerHex(digest));
     });
 }
 

@@ -17,8 +17,8 @@ void MainWindow::closeWindow() {
 void MainWindow::openUpdatePage() {
     runHandler([this] {
         // Nothing is reported when no browser takes the address.
-        QDesktopServices::openUrl(
-            QUrl(UpdateAddress(PublisherAddress(), ProductCode, m_ui->Edit_SoftVer->text())));
+        QDesktopServices::openUrl(QUrl(UpdateAddress(PublisherAddress(), kProductCode.toString(),
+                                                     m_ui->Edit_SoftVer->text())));
     });
 }
 

@@ -6,10 +6,10 @@
 
 #include "app/ControlText.h"
 #include "app/MainWindow.h"
-#include "common/Errors.h"
 #include "operations/Operations.h"
-#include "repair/MojibakeRepair.h"
+#include "operations/RepairListing.h"
 #include "repair/MojibakeRepairTransform.h"
+#include "repair/RepairChain.h"
 #include "ui_MainWindow.h"
 
 namespace marvessa {
@@ -29,19 +29,19 @@ QString Preview(std::u16string_view text) {
 // Lists every reading of the text, best first, and selects the best.
 void MainWindow::repairMojibake() {
     runHandler([this] {
-        QTreeWidget& list = *m_ui->List_Mojibake;
+        QTreeWidget& list = *m_ui->RepairCandidateList;
         list.clear();
-        WriteText(*m_ui->Memo2_Mojibake, u"");
-        m_garbledText = ReadText(*m_ui->Memo1_Mojibake);
+        WriteText(*m_ui->RepairedTextMemo, u"");
+        m_garbledText = ReadText(*m_ui->GarbledTextMemo);
         // A long text is judged by its beginning, as on the command line.
-        const DecidingPart part = PartThatDecides(m_garbledText);
-        const RepairResult result = FindRepairs(part.text, part.extent);
-        if (result.outcome == RepairOutcome::Unrecoverable)
-            throw OperationError(std::u16string(kUnrecoverableMessage));
-        for (const RepairCandidate& candidate : result.candidates) {
+        OperationOptions options;
+        options.repair.mode = RepairMode::ListCandidates;
+        const std::u16string listing =
+            RunOperation(operations::kFixMojibake, PartThatDecides(m_garbledText).text, options);
+        for (const ListedRepair& candidate : ReadRepairListing(listing)) {
             auto* item = new QTreeWidgetItem(&list);
             item->setText(0, ToQString(RepairChainWords(candidate.chain)));
-            item->setText(1, QString::number(candidate.score, 'f', 1));
+            item->setText(1, ToQString(candidate.score));
             item->setText(2, Preview(candidate.text));
             const QString id = QString::fromStdString(RepairChainId(candidate.chain));
             item->setData(0, Qt::UserRole, id);
@@ -54,18 +54,21 @@ void MainWindow::repairMojibake() {
 // The whole text read through the selected candidate's chain.
 void MainWindow::showRepairCandidate() {
     runHandler([this] {
-        const QTreeWidgetItem* item = m_ui->List_Mojibake->currentItem();
+        const QTreeWidgetItem* item = m_ui->RepairCandidateList->currentItem();
         if (item == nullptr) return;
+        // Every item's chain is the id of a candidate's chain, so it parses.
+        const std::string id = item->data(0, Qt::UserRole).toString().toStdString();
         OperationOptions options;
-        options.chain = item->data(0, Qt::UserRole).toString().toStdString();
-        WriteText(*m_ui->Memo2_Mojibake,
+        options.repair = {RepairMode::UndoChain, ParseRepairChain(id).value()};
+        WriteText(*m_ui->RepairedTextMemo,
                   RunOperation(operations::kFixMojibake, m_garbledText, options));
     });
 }
 
 void MainWindow::copyRepairedText() {
-    runHandler(
-        [this] { QApplication::clipboard()->setText(ToQString(ReadText(*m_ui->Memo2_Mojibake))); });
+    runHandler([this] {
+        QApplication::clipboard()->setText(ToQString(ReadText(*m_ui->RepairedTextMemo)));
+    });
 }
 
 }  // namespace marvessa

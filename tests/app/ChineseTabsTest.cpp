@@ -1,5 +1,5 @@
-// The Chinese text tabs through the real window: simplified/traditional,
-// pinyin, and the area-position box of the tab "其他".
+// The text tabs through the real window: simplified/traditional, reversal,
+// letter case, pinyin, and the area-position box of the tab "其他".
 #include <QtTest>
 
 #include "tests/app/WindowHarness.h"
@@ -12,7 +12,8 @@ class ChineseTabsTest : public QObject {
   private slots:
     void pinyinButtonsConvertTheDefaultInput_data();
     void pinyinButtonsConvertTheDefaultInput();
-    void jianFanButtonsConvertBetweenTheBoxes();
+    void buttonsConvertIntoTheOtherBox_data();
+    void buttonsConvertIntoTheOtherBox();
     void quWeiCodesAppendOnEveryClick();
     void quWeiCharRejectsATrailingSpace();
 };
@@ -36,17 +37,50 @@ void ChineseTabsTest::pinyinButtonsConvertTheDefaultInput() {
     QCOMPARE(window.text("Memo1_py"), QStringLiteral("中国人"));
 }
 
-void ChineseTabsTest::jianFanButtonsConvertBetweenTheBoxes() {
-    WindowHarness window;
-    window.setText("Memo_J", u"中国\r\n冲 ok");
-    window.click("Button9");
-    QCOMPARE(window.text("Memo_F"), QStringLiteral("中國\r\n沖 ok"));
-    QCOMPARE(window.text("Memo_J"), QStringLiteral("中国\r\n冲 ok"));
+// The buttons of the simplified/traditional, reversal and letter-case tabs
+// each convert one box into the other: the source keeps its text, the
+// target's old text goes.
+void ChineseTabsTest::buttonsConvertIntoTheOtherBox_data() {
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("converted");
+    const auto row = [](const char* name, const char* button, const char* source,
+                        const char* target) {
+        return &(QTest::newRow(name)
+                 << QByteArray(button) << QByteArray(source) << QByteArray(target));
+    };
+    *row("to traditional", "Button9", "Memo_J", "Memo_F")
+        << QStringLiteral("中国\r\n冲 ok") << QStringLiteral("中國\r\n沖 ok");
+    *row("to simplified", "Button11", "Memo_F", "Memo_J")
+        << QStringLiteral("衝墊寧麽") << QStringLiteral("冲垫宁么");
+    *row("reversed downwards", "Button12", "Memo1_txtfanzhuan", "Memo2_txtfanzhuan")
+        << QStringLiteral("abc中文") << QStringLiteral("文中cba");
+    *row("reversed upwards", "Button13", "Memo2_txtfanzhuan", "Memo1_txtfanzhuan")
+        << QStringLiteral("xyz") << QStringLiteral("zyx");
+    // An empty result empties the target.
+    *row("nothing reversed", "Button12", "Memo1_txtfanzhuan", "Memo2_txtfanzhuan")
+        << QString() << QString();
+    // Only ASCII letters change case.
+    *row("lower case downwards", "Button14", "Memo1_ZiMu", "Memo2_ZiMu")
+        << QStringLiteral("Hello Ｗorld Ä 中文") << QStringLiteral("hello Ｗorld Ä 中文");
+    *row("upper case upwards", "Button15", "Memo2_ZiMu", "Memo1_ZiMu")
+        << QStringLiteral("Hello ｗorld ä") << QStringLiteral("HELLO ｗORLD ä");
+}
 
-    window.setText("Memo_F", u"衝墊寧麽");
-    window.click("Button11");
-    QCOMPARE(window.text("Memo_J"), QStringLiteral("冲垫宁么"));
-    QCOMPARE(window.text("Memo_F"), QStringLiteral("衝墊寧麽"));
+void ChineseTabsTest::buttonsConvertIntoTheOtherBox() {
+    QFETCH(QByteArray, button);
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, target);
+    QFETCH(QString, text);
+    QFETCH(QString, converted);
+    WindowHarness window;
+    window.setText(source.constData(), text);
+    window.setText(target.constData(), u"old");
+    window.click(button.constData());
+    QCOMPARE(window.text(target.constData()), converted);
+    QCOMPARE(window.text(source.constData()), text);
     QVERIFY(window.dialogs.messages.isEmpty());
     QVERIFY(window.dialogs.errors.isEmpty());
 }

@@ -1,5 +1,4 @@
-// The digest tab, the reversal tab and the letter-case tab through the real
-// window.
+// The digest tab through the real window.
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -27,6 +26,23 @@ Shown ShownIn(WindowHarness& window) {
             window.text("Edit_sha1"),          window.text("Edit_sha1_small")};
 }
 
+// All ten edits against the upper-case digests: MD5 and MD4 whole and
+// characters 9 to 24, each in both cases; SHA-1 in both cases.
+void CompareAllTen(WindowHarness& window, const QString& md5, const QString& md4,
+                   const QString& sha1) {
+    const Shown shown = ShownIn(window);
+    QCOMPARE(shown.md5Upper32, md5);
+    QCOMPARE(shown.md5Upper16, md5.mid(8, 16));
+    QCOMPARE(shown.md5Lower32, md5.toLower());
+    QCOMPARE(shown.md5Lower16, md5.mid(8, 16).toLower());
+    QCOMPARE(shown.md4Upper32, md4);
+    QCOMPARE(shown.md4Upper16, md4.mid(8, 16));
+    QCOMPARE(shown.md4Lower32, md4.toLower());
+    QCOMPARE(shown.md4Lower16, md4.mid(8, 16).toLower());
+    QCOMPARE(shown.sha1Upper, sha1);
+    QCOMPARE(shown.sha1Lower, sha1.toLower());
+}
+
 // Digests of the lines the paste test can hold, computed by OpenSSL and
 // Python: MD5 and MD4 of the line with every unit above U+007F as "?", SHA-1
 // of its GBK bytes:
@@ -52,12 +68,7 @@ void CompareWithKnownDigestsOf(WindowHarness& window, const QString& line) {
                                     [&](const KnownDigests& row) { return row.line == line; });
     QVERIFY2(known != std::end(kKnownDigests),
              qPrintable(QStringLiteral("no digests for ") + line));
-    const Shown shown = ShownIn(window);
-    QCOMPARE(shown.md5Upper32, known->md5);
-    QCOMPARE(shown.md5Lower16, known->md5.mid(8, 16).toLower());
-    QCOMPARE(shown.md4Upper32, known->md4);
-    QCOMPARE(shown.md4Lower16, known->md4.mid(8, 16).toLower());
-    QCOMPARE(shown.sha1Upper, known->sha1);
+    CompareAllTen(window, known->md5, known->md4, known->sha1);
 }
 
 // Types the text as a user would: Latin-1 characters as key presses, anything
@@ -84,8 +95,6 @@ class DigestTabTest : public QObject {
     void typingFillsAllTenEdits();
     void deletingTheLastCharacterShowsTheDigestsOfNoBytes();
     void pastingAndUndoRecomputeToo();
-    void reverseButtonsReverseBetweenTheMemos();
-    void caseButtonsLowerDownwardsAndRaiseUpwards();
 };
 
 void DigestTabTest::typingFillsAllTenEdits_data() {
@@ -114,18 +123,7 @@ void DigestTabTest::typingFillsAllTenEdits() {
     auto* line = window.control<QLineEdit>("Edit1_MD5");
     window.showPageOf(line);
     TypeInto(line, typed);
-
-    const Shown shown = ShownIn(window);
-    QCOMPARE(shown.md5Upper32, md5);
-    QCOMPARE(shown.md5Upper16, md5.mid(8, 16));
-    QCOMPARE(shown.md5Lower32, md5.toLower());
-    QCOMPARE(shown.md5Lower16, md5.mid(8, 16).toLower());
-    QCOMPARE(shown.md4Upper32, md4);
-    QCOMPARE(shown.md4Upper16, md4.mid(8, 16));
-    QCOMPARE(shown.md4Lower32, md4.toLower());
-    QCOMPARE(shown.md4Lower16, md4.mid(8, 16).toLower());
-    QCOMPARE(shown.sha1Upper, sha1);
-    QCOMPARE(shown.sha1Lower, sha1.toLower());
+    CompareAllTen(window, md5, md4, sha1);
     QVERIFY(window.dialogs.errors.isEmpty());
 }
 
@@ -138,17 +136,7 @@ void DigestTabTest::deletingTheLastCharacterShowsTheDigestsOfNoBytes() {
     QTest::keyClick(line, Qt::Key_Backspace);
 
     QCOMPARE(line->text(), QString());
-    const Shown shown = ShownIn(window);
-    QCOMPARE(shown.md5Upper32, QStringLiteral("D41D8CD98F00B204E9800998ECF8427E"));
-    QCOMPARE(shown.md5Upper16, QStringLiteral("8F00B204E9800998"));
-    QCOMPARE(shown.md5Lower32, QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
-    QCOMPARE(shown.md5Lower16, QStringLiteral("8f00b204e9800998"));
-    QCOMPARE(shown.md4Upper32, QStringLiteral("31D6CFE0D16AE931B73C59D7E0C089C0"));
-    QCOMPARE(shown.md4Upper16, QStringLiteral("D16AE931B73C59D7"));
-    QCOMPARE(shown.md4Lower32, QStringLiteral("31d6cfe0d16ae931b73c59d7e0c089c0"));
-    QCOMPARE(shown.md4Lower16, QStringLiteral("d16ae931b73c59d7"));
-    QCOMPARE(shown.sha1Upper, QStringLiteral("DA39A3EE5E6B4B0D3255BFEF95601890AFD80709"));
-    QCOMPARE(shown.sha1Lower, QStringLiteral("da39a3ee5e6b4b0d3255bfef95601890afd80709"));
+    CompareWithKnownDigestsOf(window, QString());
 }
 
 void DigestTabTest::pastingAndUndoRecomputeToo() {
@@ -164,38 +152,6 @@ void DigestTabTest::pastingAndUndoRecomputeToo() {
     QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(line->text() != QStringLiteral("xy粘贴 paste"));
     CompareWithKnownDigestsOf(window, line->text());
-}
-
-void DigestTabTest::reverseButtonsReverseBetweenTheMemos() {
-    WindowHarness window;
-    window.setText("Memo1_txtfanzhuan", u"abc中文");
-    window.setText("Memo2_txtfanzhuan", u"old");
-    window.click("Button12");
-    QCOMPARE(window.text("Memo2_txtfanzhuan"), QStringLiteral("文中cba"));
-    QCOMPARE(window.text("Memo1_txtfanzhuan"), QStringLiteral("abc中文"));
-
-    window.setText("Memo2_txtfanzhuan", u"xyz");
-    window.click("Button13");
-    QCOMPARE(window.text("Memo1_txtfanzhuan"), QStringLiteral("zyx"));
-
-    window.setText("Memo1_txtfanzhuan", u"");
-    window.click("Button12");
-    QCOMPARE(window.text("Memo2_txtfanzhuan"), QString());  // an empty result empties the target
-}
-
-void DigestTabTest::caseButtonsLowerDownwardsAndRaiseUpwards() {
-    WindowHarness window;
-    window.setText("Memo1_ZiMu", u"Hello Ｗorld Ä 中文");
-    window.click("Button14");
-    QCOMPARE(window.text("Memo2_ZiMu"), QStringLiteral("hello Ｗorld Ä 中文"));
-    QCOMPARE(window.text("Memo1_ZiMu"), QStringLiteral("Hello Ｗorld Ä 中文"));
-
-    window.setText("Memo2_ZiMu", u"Hello ｗorld ä");
-    window.click("Button15");
-    QCOMPARE(window.text("Memo1_ZiMu"), QStringLiteral("HELLO ｗORLD ä"));
-    QCOMPARE(window.text("Memo2_ZiMu"), QStringLiteral("Hello ｗorld ä"));
-    QVERIFY(window.dialogs.messages.isEmpty());
-    QVERIFY(window.dialogs.errors.isEmpty());
 }
 
 QTEST_MAIN(DigestTabTest)

@@ -25,7 +25,7 @@ class RepairTabTest : public QObject {
 namespace {
 
 QTreeWidget* CandidateList(WindowHarness& window) {
-    return window.control<QTreeWidget>("List_Mojibake");
+    return window.control<QTreeWidget>("RepairCandidateList");
 }
 
 QStringList Column(QTreeWidget* list, int column) {
@@ -73,13 +73,13 @@ void RepairTabTest::repairShowsTheBestCandidateFirst() {
     QFETCH(QString, original);
     QFETCH(QString, chain);
     WindowHarness window;
-    window.setText("Memo1_Mojibake", garbled);
-    window.click("Button29");
+    window.setText("GarbledTextMemo", garbled);
+    window.click("RepairButton");
     QTreeWidget* list = CandidateList(window);
     QVERIFY(list->topLevelItemCount() >= 1);
     QCOMPARE(list->topLevelItem(0)->text(0), chain);
     QCOMPARE(list->currentItem(), list->topLevelItem(0));
-    QCOMPARE(window.text("Memo2_Mojibake"), original);
+    QCOMPARE(window.text("RepairedTextMemo"), original);
     QCOMPARE(list->topLevelItem(0)->text(2),
              original.section(QStringLiteral("\r\n"), 0, 0) +
                  (original.contains(u'\r') ? QStringLiteral("…") : QString()));
@@ -93,19 +93,19 @@ void RepairTabTest::repairShowsTheBestCandidateFirst() {
 
 void RepairTabTest::choosingACandidateShowsItsWholeText() {
     WindowHarness window;
-    window.setText("Memo1_Mojibake", kUtf8AsGbk);
-    window.click("Button29");
+    window.setText("GarbledTextMemo", kUtf8AsGbk);
+    window.click("RepairButton");
     QTreeWidget* list = CandidateList(window);
     const int original = static_cast<int>(Column(list, 0).indexOf(QStringLiteral("原文")));
     QVERIFY(original > 0);
     QTreeWidgetItem* item = list->topLevelItem(original);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
     QCOMPARE(list->currentItem(), item);
-    QCOMPARE(window.text("Memo2_Mojibake"), kUtf8AsGbk);
+    QCOMPARE(window.text("RepairedTextMemo"), kUtf8AsGbk);
     // Editing the input does not change what the list was made for.
-    window.setText("Memo1_Mojibake", QStringLiteral("别的"));
+    window.setText("GarbledTextMemo", QStringLiteral("别的"));
     list->setCurrentItem(list->topLevelItem(0));
-    QCOMPARE(window.text("Memo2_Mojibake"), QStringLiteral("订阅"));
+    QCOMPARE(window.text("RepairedTextMemo"), QStringLiteral("订阅"));
 }
 
 // 4,000 lines are far beyond the 64 KiB that choose the chain; the rest goes
@@ -121,19 +121,19 @@ void RepairTabTest::repairsALongTextThroughTheChainItsBeginningChose() {
         original += QStringLiteral("今天天气很好。\r\n");
     }
     WindowHarness window;
-    window.setText("Memo1_Mojibake", garbled);
-    window.click("Button29");
+    window.setText("GarbledTextMemo", garbled);
+    window.click("RepairButton");
     QCOMPARE(CandidateList(window)->topLevelItem(0)->text(0),
              QStringLiteral("UTF-8 按 Latin-1 读取"));
-    QCOMPARE(window.text("Memo2_Mojibake"), original);
+    QCOMPARE(window.text("RepairedTextMemo"), original);
 }
 
 void RepairTabTest::copyPutsTheShownTextOnTheClipboard() {
     WindowHarness window;
     QApplication::clipboard()->setText(QStringLiteral("before"));
-    window.setText("Memo1_Mojibake", kUtf8AsGbk + QStringLiteral("\r\n") + kUtf8AsGbk);
-    window.click("Button29");
-    window.click("Button30");
+    window.setText("GarbledTextMemo", kUtf8AsGbk + QStringLiteral("\r\n") + kUtf8AsGbk);
+    window.click("RepairButton");
+    window.click("CopyRepairedTextButton");
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("订阅\r\n订阅"));
 }
 
@@ -141,14 +141,14 @@ void RepairTabTest::copyPutsTheShownTextOnTheClipboard() {
 // gone, and the window says so instead of guessing.
 void RepairTabTest::lostBytesGoToTheErrorBox() {
     WindowHarness window;
-    window.setText("Memo1_Mojibake", kUtf8AsGbk);
-    window.click("Button29");
-    window.setText("Memo1_Mojibake", QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD"));
-    window.click("Button29");
+    window.setText("GarbledTextMemo", kUtf8AsGbk);
+    window.click("RepairButton");
+    window.setText("GarbledTextMemo", QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD"));
+    window.click("RepairButton");
     QCOMPARE(window.dialogs.errors,
              QStringList{QStringLiteral("文本中有替换字符 U+FFFD：原来的字节已经丢失，无法恢复.")});
     QCOMPARE(CandidateList(window)->topLevelItemCount(), 0);
-    QCOMPARE(window.text("Memo2_Mojibake"), QString());
+    QCOMPARE(window.text("RepairedTextMemo"), QString());
 }
 
 QTEST_MAIN(RepairTabTest)

@@ -69,8 +69,6 @@ class WindowTest : public QObject {
     void unexpectedHandlerErrorShownAndWindowStaysUsable();
     void emptyQuWeiInputShowsMessage_data();
     void emptyQuWeiInputShowsMessage();
-    void desRoundTripThroughButtons();
-    void decryptedZeroFillDoesNotShow();
     void updateAddress();
     void updateButtonOpensTheUpdateAddress();
     void aboutShowsPublisherHost();
@@ -82,8 +80,8 @@ class WindowTest : public QObject {
 void WindowTest::captionIsTitleAndVersion() {
     WindowHarness window;
     QCOMPARE(window.form.windowTitle(), QStringLiteral("Marvessa1.01.20190908"));
-    QCOMPARE(marvessa::ProductTitle, QStringLiteral("Marvessa"));
-    QCOMPARE(marvessa::ProductCode, QStringLiteral("Tessaril"));
+    QCOMPARE(marvessa::kProductTitle.toString(), QStringLiteral("Marvessa"));
+    QCOMPARE(marvessa::kProductCode.toString(), QStringLiteral("Tessaril"));
 }
 
 void WindowTest::tabsInOrder() {
@@ -100,7 +98,11 @@ void WindowTest::tabsInOrder() {
         {"TabSheet11", QStringLiteral("MD5、SHA1加密")},
         {"TabSheet9", QStringLiteral("其他")},
         {"TabSheet2", QStringLiteral("关于")},
-        {"TabSheet13", QStringLiteral("乱码恢复")},
+        {"RepairPage", QStringLiteral("乱码恢复")},
+        {"StandardCipherTab", QStringLiteral("标准加密")},
+        {"StandardDigestTab", QStringLiteral("哈希/HMAC")},
+        {"PhraseConversionTab", QStringLiteral("简繁转换(词汇)")},
+        {"AmountWidthTab", QStringLiteral("金额大写/全半角")},
     };
     WindowHarness window;
     QTabWidget* pages = window.pageControl();
@@ -148,7 +150,7 @@ void WindowTest::centredOnTheScreen() {
              qPrintable(QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
 }
 
-// Thirteen captions do not fit in one row: the buttons wrap, stay inside the
+// Fifteen captions do not fit in one row: the buttons wrap, stay inside the
 // bar, leave each page room for its two boxes, and a click on a button
 // selects its tab.
 void WindowTest::tabButtonsWrapAndSelectByMouse() {
@@ -182,8 +184,9 @@ void WindowTest::tabOrder_data() {
         "Edit1_MD5",          "Edit2_MD5_32",       "Edit2_MD5_16",       "Edit2_MD4_32",
         "Edit2_MD4_16",       "Edit_sha1",          "Edit2_MD5_32_small", "Edit2_MD5_16_small",
         "Edit2_MD4_32_small", "Edit2_MD4_16_small", "Edit_sha1_small"};
-    QTest::newRow("mojibake") << QStringList{"Memo1_Mojibake", "Button29", "Button30",
-                                             "List_Mojibake", "Memo2_Mojibake"};
+    QTest::newRow("mojibake") << QStringList{"GarbledTextMemo", "RepairButton",
+                                             "CopyRepairedTextButton", "RepairCandidateList",
+                                             "RepairedTextMemo"};
 }
 
 // The keyboard visits the listed controls in this order (other widgets in
@@ -292,10 +295,10 @@ void WindowTest::controlDefaults_data() {
     // "关于"
     row("Label1", label, marvessa::PublisherHost(marvessa::PublisherAddress()));
     // "乱码恢复"
-    row("Memo1_Mojibake", memo, {});
-    row("Button29", button, QStringLiteral("恢复"));
-    row("Button30", button, QStringLiteral("复制"));
-    row("Memo2_Mojibake", memo, {});
+    row("GarbledTextMemo", memo, {});
+    row("RepairButton", button, QStringLiteral("恢复"));
+    row("CopyRepairedTextButton", button, QStringLiteral("复制"));
+    row("RepairedTextMemo", memo, {});
 }
 
 void WindowTest::controlDefaults() {
@@ -445,7 +448,8 @@ void WindowTest::handlerErrorShownAndWindowStaysUsable() {
 
 // An error of a kind no handler expects (here a std::runtime_error from the
 // information box) ends the handler like any other: the wrapper shows it in
-// the error box instead of letting it end the program.
+// the error box as the program's own fault, not as a mistake in the input,
+// instead of letting it end the program.
 void WindowTest::unexpectedHandlerErrorShownAndWindowStaysUsable() {
     FailingMessageDialogs dialogs;
     marvessa::MainWindow form(dialogs);
@@ -458,7 +462,9 @@ void WindowTest::unexpectedHandlerErrorShownAndWindowStaysUsable() {
     QVERIFY(characters->text().isEmpty());
 
     QTest::mouseClick(button, Qt::LeftButton);  // empty input: the box is asked for
-    QCOMPARE(dialogs.errors, QStringList{QStringLiteral("message box unavailable.")});
+    QCOMPARE(
+        dialogs.errors,
+        QStringList{QStringLiteral("程序内部错误（不是输入的问题）：message box unavailable.")});
 
     characters->setText(QStringLiteral("中"));
     QTest::mouseClick(button, Qt::LeftButton);
@@ -487,44 +493,11 @@ void WindowTest::emptyQuWeiInputShowsMessage() {
     QCOMPARE(window.text(qPrintable(target)), QString());
 }
 
-void WindowTest::desRoundTripThroughButtons() {
-    const QString plain = QStringLiteral("中文 text\r\n第二行 with trailing space ");
-    WindowHarness window;
-    window.setText("Memo_E_DES", plain);
-    window.click("Button3");
-    const QString hex = window.text("Memo_D_DES");
-    QVERIFY(!hex.isEmpty());
-    QCOMPARE(hex.size() % 16, 0);
-    QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]+$")).match(hex).hasMatch());
-
-    window.setText("Memo_E_DES", u"something else");
-    window.click("Button4");
-    QCOMPARE(window.text("Memo_E_DES"), plain);
-
-    // A wrong hex text decrypts to an empty box, without a message.
-    window.setText("Memo_D_DES", hex + QStringLiteral("\r\n"));
-    window.click("Button4");
-    QCOMPARE(window.text("Memo_E_DES"), QString());
-    QVERIFY(window.dialogs.errors.isEmpty());
-}
-
-// AES fills the last block with zero bytes, which decrypt to U+0000: the box
-// keeps only what comes before the first of them.
-void WindowTest::decryptedZeroFillDoesNotShow() {
-    WindowHarness window;
-    window.setText("Memo1_AES", u"abc");
-    window.click("Button27");
-    QCOMPARE(window.text("Memo2_AES").size(), 32);
-    window.setText("Memo1_AES", QString());
-    window.click("Button28");
-    QCOMPARE(window.text("Memo1_AES"), QStringLiteral("abc"));
-    QVERIFY(window.dialogs.errors.isEmpty());
-}
-
 void WindowTest::updateAddress() {
     WindowHarness window;
-    const QString address = marvessa::UpdateAddress(
-        marvessa::PublisherAddress(), marvessa::ProductCode, window.text("Edit_SoftVer"));
+    const QString address =
+        marvessa::UpdateAddress(marvessa::PublisherAddress(), marvessa::kProductCode.toString(),
+                                window.text("Edit_SoftVer"));
     QCOMPARE(address, marvessa::PublisherAddress() + QStringLiteral("/?v=Tessaril1.01.20190908"));
     QCOMPARE(marvessa::UpdateAddress(QStringLiteral("https://example.org/"),
                                      QStringLiteral("Tessaril"), QStringLiteral("1.0")),

@@ -1,6 +1,6 @@
 #include "chinese/AreaPositionCode.h"
 #include "chinese/PinyinInitials.h"
-#include "common/Ansi.h"
+#include "common/Gbk.h"
 #include "common/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ TEST(PinyinInitials, ConvertUpperByCodeRangeAndLowerByTable) {
 // The plain rule for one unit: its code page 936 bytes, their code, and the
 // first range that holds it; empty when the unit is dropped.
 std::u16string ByGb2312Range(char16_t unit) {
-    const std::string_view bytes = AnsiBytesOfUnit(unit);
+    const std::string_view bytes = GbkBytesOfUnit(unit);
     const int b0 = static_cast<unsigned char>(bytes[0]);
     const int b1 = bytes.size() > 1 ? static_cast<unsigned char>(bytes[1]) : 0;
     if (b0 < 0xA0 || b1 < 0xA0) return std::u16string(1, unit);

@@ -1,5 +1,5 @@
 #include "ciphers/AesText.h"
-#include "common/Ansi.h"
+#include "common/Gbk.h"
 #include "common/Errors.h"
 #include "common/Hex.h"
 #include "tests/ciphers/BlockHelpers.h"
@@ -29,49 +29,21 @@ std::string Utf8Trace(std::u16string_view text) {
     return std::string(text.begin(), text.end());
 }
 
-TEST(NormalizeLineBreaks, FoldsEveryBreakToLfThenWritesTheStyle) {
-    struct Row {
-        std::u16string_view text;
-        LineBreakStyle style;
-        std::u16string_view expected;
-    };
-    using enum LineBreakStyle;
-    const Row rows[] = {
-        {u"no breaks", CrLf, u"no breaks"}, {u"", Lf, u""},
-        {u"a\r\nb", Lf, u"a\nb"},           {u"a\rb\nc", Lf, u"a\nb\nc"},
-        {u"a\r\n\rb", Lf, u"a\nb"},    // CR LF CR is one break
-        {u"a\n\rb", Lf, u"a\nb"},      // LF CR is one break
-        {u"a\n\r\nb", Lf, u"a\n\nb"},  // LF CR LF stays two
-        {u"a\r\n\r\nb", Lf, u"a\n\nb"},     {u"a\nb\r", CrLf, u"a\r\nb\r\n"},
-        {u"a\r\nb\n", Cr, u"a\rb\r"},       {u"\r\na\n\rb\r", Removed, u"ab"},
-    };
-    for (const auto& [text, style, expected] : rows)
-        EXPECT_EQ(NormalizeLineBreaks(text, style), expected) << Utf8Trace(text);
+// The tab's line breaks written out the long way: CR LF, then LF CR, then a
+// lone CR, each pass over the whole text.
+std::u16string BreaksAsLf(std::u16string text) {
+    for (const std::u16string_view from : {u"\r\n", u"\n\r", u"\r"}) {
+        std::u16string out;
+        size_t start = 0;
+        for (size_t found; (found = text.find(from, start)) != std::u16string::npos;
+             start = found + from.size())
+            out.append(text, start, found - start).append(u"\n");
+        text = out.append(text, start);
+    }
+    return text;
 }
 
-TEST(HexTextToBytes, ReadsPairsAndALastSingleDigitInEitherCase) {
-    EXPECT_EQ(HexTextToBytes(u""), "");
-    EXPECT_EQ(HexTextToBytes(u"0aFf7"), "\x0A\xFF\x07");
-}
-
-TEST(HexTextToBytes, NamesTheFirstPieceThatIsNotHexWithItsPrefix) {
-    const std::pair<std::u16string_view, const char*> rows[] = {
-        {u"00\r\n", "'0x\r\n' is not a valid integer value"},
-        {u"001 2", "'0x1 ' is not a valid integer value"},
-        {u"00 1", "'0x 1' is not a valid integer value"},
-        {u"0G", "'0x0G' is not a valid integer value"},
-        {u"00A\r", "'0xA\r' is not a valid integer value"},
-        {u"+1", "'0x+1' is not a valid integer value"},
-        {u"0x12", "'0x0x' is not a valid integer value"},
-        {u"中文", "'0x中文' is not a valid integer value"},
-    };
-    for (const auto& [text, message] : rows)
-        EXPECT_THAT([&text = text] { HexTextToBytes(text); },
-                    ThrowsMessage<ConversionError>(StrEq(message)))
-            << Utf8Trace(text);
-}
-
-TEST(AesText, EncryptAnsiBytesLikeOpensslUnderTheZeroFilledAsciiKey) {
+TEST(AesText, EncryptGbkBytesLikeOpensslUnderTheZeroFilledAsciiKey) {
     std::mt19937 random(20190908);
     const std::u16string alphabet = u"aZ9 ~\r\n中文字\u0E01";
     const std::pair<AesKeySize, const char*> sizes[] = {{AesKeySize::Key128, "AES-128-ECB"},
@@ -86,11 +58,11 @@ TEST(AesText, EncryptAnsiBytesLikeOpensslUnderTheZeroFilledAsciiKey) {
             std::string rawKey(key.begin(), key.end());
             rawKey.resize(keyBytes, '\0');
             const std::string plain = testing::ZeroFilled(
-                ToAnsiText(NormalizeLineBreaks(text, LineBreakStyle::Lf)), 16, false);
+                ToGbkText(BreaksAsLf(text)), 16, false);
             const std::string expected = testing::OpenSslEcb(name, rawKey, plain, true);
             ASSERT_EQ(TabEncrypt(text, key, size), BytesToHexText(expected))
                 << name << " round " << round;
-            ASSERT_EQ(TabDecrypt(TabEncrypt(text, key, size), key, size), FromAnsiText(plain))
+            ASSERT_EQ(TabDecrypt(TabEncrypt(text, key, size), key, size), FromGbkText(plain))
                 << name << " round " << round;
         }
     }

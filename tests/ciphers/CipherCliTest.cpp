@@ -53,9 +53,6 @@ TEST(CipherCli, AesDecryptReportsTransformErrorsOnStderrOnly) {
     const CliRun piece = RunCliWith({"aes-decrypt"}, std::string(32, 'A') + "\n");
     EXPECT_EQ(piece.status, kExitTransformError);
     EXPECT_EQ(piece.err, "marvessa-cli: '0x\n' is not a valid integer value\n");
-
-    EXPECT_EQ(RunCliWith({"aes-encrypt", "--key-size", "64"}).status, kExitUsage);
-    EXPECT_EQ(RunCliWith({"des-encrypt", "--key-size", "128"}).status, kExitUsage);
 }
 
 }  // namespace

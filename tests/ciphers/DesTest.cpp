@@ -15,11 +15,12 @@ namespace {
 using testing::HexToBytes;
 
 std::string TransformHex(const DesKey& key, bool forEncryption, std::string_view blockHex) {
-    DesPrepareSubkeys(key, forEncryption);
+    const DesKeySchedule schedule(
+        key, forEncryption ? DesKeySchedule::Use::Encryption : DesKeySchedule::Use::Decryption);
     const std::string in = HexToBytes(blockHex);
     std::array<uint8_t, 8> input{}, output{};
     std::copy(in.begin(), in.end(), input.begin());
-    DesTransformBlock(input, output);
+    DesTransformBlock(schedule, input, output);
     return BytesToHex(std::string_view(reinterpret_cast<const char*>(output.data()), 8));
 }
 
@@ -55,30 +56,6 @@ TEST(DesBlock, MatchesPublishedVectorsBothWays) {
         EXPECT_EQ(TransformHex(KeyFromHex(key), true, plain), cipher);
         EXPECT_EQ(TransformHex(KeyFromHex(key), false, cipher), plain);
     }
-}
-
-// Built here from FIPS 46-3 itself: subkey r takes PC-2 of C and D each
-// rotated left by the cumulative shift of rounds 1..r, so position j reads
-// key bit PC-2[j] moved back by that shift within its own half.
-TEST(DesBlock, SubkeyIndexTableIsPc2AfterTheCumulativeShifts) {
-    const uint8_t pc2[48] = {14, 17, 11, 24, 1,  5,  3,  28, 15, 6,  21, 10, 23, 19, 12, 4,
-                             26, 8,  16, 7,  27, 20, 13, 2,  41, 52, 31, 37, 47, 55, 30, 40,
-                             51, 45, 33, 48, 44, 49, 39, 56, 34, 53, 46, 42, 50, 36, 29, 32};
-    const int shifts[16] = {1, 1, 2, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 2, 1};
-    int shift = 0;
-    for (int round = 0; round < 16; ++round) {
-        shift += shifts[round];
-        for (int j = 0; j < 48; ++j) {
-            const int half = pc2[j] <= 28 ? 0 : 28;
-            const int expected = half + (pc2[j] - half - 1 + shift) % 28 + 1;
-            EXPECT_EQ(DesSubkeyIndexTable[round][j], expected)
-                << "round " << round + 1 << ", " << j + 1;
-        }
-    }
-    EXPECT_EQ(shift, 28);  // C and D are back where they started after round 16
-    const uint8_t rowOneStart[] = {15, 18, 12, 25, 2, 6, 4, 1};
-    EXPECT_TRUE(
-        std::equal(std::begin(rowOneStart), std::end(rowOneStart), DesSubkeyIndexTable[0].begin()));
 }
 
 TEST(DesKeyFolding, AddsByteKIntoKeyByteKPlusOneModEight) {
@@ -190,7 +167,7 @@ TEST(DesDecryptFromHex, AnyBadPieceOrEmptyTextGivesAnEmptyResult) {
     for (const std::string& text : bad) EXPECT_EQ(DesDecryptFromHex(text, "k"), "") << text;
 }
 
-TEST(DesText, EncryptsAnsiBytesAndDecryptsBackToControlText) {
+TEST(DesText, EncryptsGbkBytesAndDecryptsBackToControlText) {
     const std::u16string key = u"密钥58026";
     // Two bytes per Chinese character: 4 characters = 8 bytes = one block,
     // OpenSSL's DES-ECB of the GBK bytes D6D0CEC4CEC4B1BE under the folded GBK

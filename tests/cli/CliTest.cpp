@@ -50,17 +50,17 @@ pinyin-initials-lower   lower-case pinyin initials of U+4E00..U+9FA5
 pinyin-full             each character with all its pinyin readings (批量转全拼)
 quwei                   each unit followed by its GB2312 area-position code (汉字→位码)
 quwei-char              the character of one area-position code (汉字←位码)
+zh-convert              convert by phrase and region with OpenCC (--config s2twp, --dict FILE)
+to-halfwidth            full-width letters, digits, signs and spaces to ASCII (全角转半角)
+to-fullwidth            ASCII letters, digits, signs and spaces to full-width (半角转全角)
+cny-words               amounts in figures to capital numerals (人民币大写金额), one a line
+cny-number              amounts in capital numerals to figures, one a line
 fix-mojibake            repair garbled Chinese text (乱码恢复)
+encrypt                 AES, SM4, 3DES or DES in a standard mode and padding, as hex or Base64
+decrypt                 hex or Base64 back to text with a standard cipher (padding or tag checked)
+hash                    SHA-2, SHA-3, SM3, BLAKE2, MD5, SHA-1 or CRC-32 of the text or of files
+hmac                    HMAC of the text or of files over any hash of the hash command
 )");
-}
-
-TEST(Cli, RejectsMissingAndUnknownCommandsWithUsage) {
-    for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{"no-such"}}) {
-        const CliRun run = RunCliWith(args);
-        EXPECT_EQ(run.status, kExitUsage);
-        EXPECT_EQ(run.out, "");
-        EXPECT_THAT(run.err, testing::HasSubstr("usage:"));
-    }
 }
 
 TEST(Cli, TakesTextFromTheOptionOrElseFromStandardInput) {
@@ -103,41 +103,109 @@ TEST(Cli, ReportsATransformErrorWithItsExactMessageAndNoOutput) {
               "marvessa-cli: Error decoding URL style (%XX) encoded string at position 4\n");
 }
 
-TEST(Cli, RejectsOptionsTheCommandDoesNotTake) {
-    const std::vector<std::string> bad[] = {
-        {"reverse", "--key", "k"},
-        {"des-encrypt", "--key-size", "192"},
-        {"aes-encrypt", "--key-size", "100"},
-        {"md5", "--text"},
-        {"sha1", "--16"},
-        {"upper", "--bogus"},
-        {"upper", "-n=1"},  // only long options take "=value"
+// Every usage error: its message word for word, then a blank line and the
+// usage on standard error, nothing on standard output, exit status 2.
+TEST(Cli, ReportsEveryUsageErrorWordForWord) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
     };
-    for (const auto& args : bad) {
-        const CliRun run = RunCliWith(args, "x");
-        EXPECT_EQ(run.status, kExitUsage) << args[1];
+    const Case cases[] = {
+        {{"no-such"}, "unknown command 'no-such'"},
+        {{"reverse", "--key", "k"}, "option --key does not apply to reverse"},
+        {{"des-encrypt", "--key-size", "192"}, "option --key-size does not apply to des-encrypt"},
+        {{"aes-encrypt", "--key-size", "100"}, "--key-size must be 128, 192 or 256"},
+        {{"md5", "--text"}, "option --text needs a value"},
+        {{"sha1", "--16"}, "option --16 does not apply to sha1"},
+        {{"upper", "--bogus"}, "unknown option '--bogus'"},
+        {{"upper", "stray"}, "unknown option 'stray'"},
+        {{"upper", "-n=1"}, "unknown option '-n=1'"},  // only long options take "=value"
+        {{"md5", "--text=abc", "--lower=1"}, "option --lower takes no value"},
+        {{"md4", "--16=yes"}, "option --16 takes no value"},
+        {{"des-encrypt", "--key", "\xFF"}, "--key is not well-formed UTF-8"},
+        {{"upper", "--text", "\xC0\x80"}, "--text is not well-formed UTF-8"},
+        {{"upper", "--lower", "--text", "a"}, "option --lower does not apply to upper"},
+        {{"md5", "--lines"}, "option --lines does not apply to md5"},
+        {{"fix-mojibake", "--key", "k"}, "option --key does not apply to fix-mojibake"},
+        {{"fix-mojibake", "--list=1"}, "option --list takes no value"},
+        {{"fix-mojibake", "--chain"}, "option --chain needs a value"},
+        {{"fix-mojibake", "--chain", "utf8-as-utf8"},
+         "unknown chain 'utf8-as-utf8': a chain is WRITTEN-as-READ, such as utf8-as-gbk, or "
+         "two joined by '+', over utf8, gbk, gb18030, big5, cp1252, latin1, sjis, utf16le and "
+         "utf16be"},
+        {{"fix-mojibake", "--chain", "utf8-as-klingon"},
+         "unknown chain 'utf8-as-klingon': a chain is WRITTEN-as-READ, such as utf8-as-gbk, or "
+         "two joined by '+', over utf8, gbk, gb18030, big5, cp1252, latin1, sjis, utf16le and "
+         "utf16be"},
+        {{"fix-mojibake", "--list", "--lines"}, "--chain, --list and --lines do not go together"},
+        {{"fix-mojibake", "--chain", "utf8-as-gbk", "--list"},
+         "--chain, --list and --lines do not go together"},
+        {{"fix-mojibake", "--lines", "--chain", "utf8-as-gbk"},
+         "--chain, --list and --lines do not go together"},
+        {{"zh-convert", "--config", "s2x"},
+         "unknown configuration 's2x': one of s2t, t2s, s2tw, tw2s, s2twp, tw2sp, s2hk, hk2s, "
+         "t2tw, tw2t, t2hk, hk2t, t2jp, jp2t"},
+        {{"zh-convert", "--dict"}, "option --dict needs a value"},
+        {{"jian2fan", "--config", "s2t"}, "option --config does not apply to jian2fan"},
+        {{"to-fullwidth", "--all-punctuation"},
+         "option --all-punctuation does not apply to to-fullwidth"},
+        {{"to-halfwidth", "--all-punctuation=1"}, "option --all-punctuation takes no value"},
+    };
+    const CliRun help = RunCliWith({"--help"});
+    for (const Case& c : cases) {
+        const CliRun run = RunCliWith(c.args, "x");
+        EXPECT_EQ(run.status, kExitUsage) << c.message;
         EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "marvessa-cli: " + c.message + "\n\n" + help.out);
     }
+    // Without a command there is only the usage.
+    const CliRun none = RunCliWith({});
+    EXPECT_EQ(none.status, kExitUsage);
+    EXPECT_EQ(none.err, help.out);
+}
+
+// The usage lists every flag with its value and what it does.
+TEST(Cli, DescribesEveryFlagInTheUsage) {
+    const CliRun help = RunCliWith({"--help"});
+    EXPECT_EQ(help.status, kExitOk);
+    EXPECT_THAT(help.out, testing::HasSubstr(
+                              "  --text TEXT      the input text (default: standard input)\n"
+                              "  --key TEXT       the key of a cipher command\n"
+                              "  --key-size BITS  AES key size: 128 (default), 192 or 256\n"
+                              "  --lower          digests: print the lower-case form\n"
+                              "  --16             md5, md4: print characters 9 to 24 of the digest\n"
+                              "  --chain CHAIN    fix-mojibake: undo this chain, such as utf8-as-gbk (UTF-8\n"
+                              "                   read as GBK), instead of finding the best one\n"
+                              "  --list           fix-mojibake: print every candidate as SCORE TAB CHAIN TAB\n"
+                              "                   TEXT, one a line\n"
+                              "  --lines          fix-mojibake: repair each line on its own\n"));
+    EXPECT_THAT(help.out, testing::HasSubstr(
+                              "  --passphrase P   the OpenSSL \"Salted__\" form with EVP_BytesToKey/MD5, as\n"
+                              "                   CryptoJS.AES.encrypt(text, passphrase) and openssl enc -md md5\n"
+                              "  --pbkdf2         with --passphrase: PBKDF2-SHA256, 10000 iterations, as\n"
+                              "                   openssl enc -pbkdf2\n"));
+    EXPECT_THAT(help.out,
+                testing::HasSubstr(
+                    "  --config NAME    zh-convert: the OpenCC configuration, as opencc -c NAME.json\n"
+                    "                   takes it: s2t (default), t2s, s2tw, tw2s, s2twp, tw2sp, s2hk,\n"
+                    "                   hk2s, t2tw, tw2t, t2hk, hk2t, t2jp, jp2t\n"
+                    "  --dict FILE      zh-convert: a user dictionary, TERM TAB REPLACEMENT a line;\n"
+                    "                   its terms win over OpenCC's\n"
+                    "  --all-punctuation  to-halfwidth: Chinese punctuation to ASCII too\n"
+                    "                   (，。、；：？！“”‘’（）【】《》 stay by default)\n"));
+    EXPECT_THAT(help.out, testing::HasSubstr("  -n               no newline after the result\n"));
 }
 
 // "--option=value" gives a value option its value, everything after the first
-// "=" included, and is refused for an option that takes none.
-TEST(Cli, TakesInlineValuesOnlyForOptionsWithAValue) {
+// "=" included.
+TEST(Cli, TakesInlineValuesForOptionsWithAValue) {
     const CliRun text = RunCliWith({"reverse", "--text=a=b", "-n"});
     EXPECT_EQ(text.status, 0);
     EXPECT_EQ(text.out, "b=a");
     EXPECT_EQ(RunCliWith({"upper", "--text=", "-n"}).out, "");
     EXPECT_EQ(RunCliWith({"md5", "--text=abc", "--lower"}).out,
               "900150983cd24fb0d6963f7d28e17f72\n");
-
-    const CliRun lower = RunCliWith({"md5", "--text=abc", "--lower=1"});
-    EXPECT_EQ(lower.status, 2);
-    EXPECT_EQ(lower.out, "");
-    EXPECT_THAT(lower.err, testing::StartsWith("marvessa-cli: option --lower takes no value\n"
-                                               "\nusage: marvessa-cli COMMAND"));
-    const CliRun middle = RunCliWith({"md4", "--16=yes"}, "abc");
-    EXPECT_EQ(middle.status, 2);
-    EXPECT_THAT(middle.err, testing::StartsWith("marvessa-cli: option --16 takes no value\n"));
+    EXPECT_EQ(RunCliWith({"aes-encrypt", "--key-size=256", "--key", "k", "--text=a"}).status, 0);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The incremental codecs of the text layer: pieces cut anywhere give what the
 // whole text gives, and code page 936 agrees with ICU converting whole texts.
-#include "common/Ansi.h"
+#include "common/Gbk.h"
 #include "common/Errors.h"
 #include "common/Utf8.h"
 #include "tests/encodings/RandomText.h"
@@ -145,17 +145,17 @@ std::string IcuCodePage936(std::u16string_view text) {
     return out;
 }
 
-TEST(CodecPieces, AnsiEncoderAgreesWithIcuOnWholeTextsWhateverThePieces) {
+TEST(CodecPieces, GbkEncoderAgreesWithIcuOnWholeTextsWhateverThePieces) {
     testing_support::RandomText texts(5);
     std::mt19937 random(6);
     for (int i = 0; i < 300; ++i) {
         const std::u16string text = texts.Next(40, true);
-        AnsiEncoder encoder;
+        GbkEncoder encoder;
         std::string out;
         InPieces(
             text, random, [&](std::u16string_view piece) { encoder.encode(piece, out); },
             [&] { encoder.finish(out); });
-        ASSERT_EQ(out, ToAnsiText(text));
+        ASSERT_EQ(out, ToGbkText(text));
         ASSERT_EQ(out, IcuCodePage936(text));
     }
 }
@@ -172,7 +172,7 @@ std::u16string IcuFromCodePage936(std::string_view bytes) {
     return out;
 }
 
-TEST(CodecPieces, AnsiDecoderCompletesDoubleByteCharactersCutByAPiece) {
+TEST(CodecPieces, GbkDecoderCompletesDoubleByteCharactersCutByAPiece) {
     std::mt19937 random(7);
     std::uniform_int_distribution<int> byte(0, 255);
     for (int i = 0; i < 300; ++i) {
@@ -182,12 +182,12 @@ TEST(CodecPieces, AnsiDecoderCompletesDoubleByteCharactersCutByAPiece) {
             bytes += static_cast<char>(b % 3 == 0 ? b % 128
                                                   : b);  // plenty of ASCII, lead and trail bytes
         }
-        AnsiDecoder decoder;
+        GbkDecoder decoder;
         std::u16string out;
         InPieces(
             bytes, random, [&](std::string_view piece) { decoder.decode(piece, out); },
             [&] { decoder.finish(out); });
-        ASSERT_EQ(out, FromAnsiText(bytes));
+        ASSERT_EQ(out, FromGbkText(bytes));
         ASSERT_EQ(out, IcuFromCodePage936(bytes));
     }
 }

@@ -39,15 +39,5 @@ TEST(DigestCli, DigestsStandardInputAsItStands) {
     EXPECT_EQ(RunCliWith({"sha1"}, "abc\n").out, "03CFD743661F07975FA2F1220C5194CBAFF48451\n");
 }
 
-TEST(DigestCli, RejectsOptionsACommandDoesNotTake) {
-    for (const auto& args : {std::vector<std::string>{"sha1", "--16", "--text", "a"},
-                             std::vector<std::string>{"upper", "--lower", "--text", "a"}}) {
-        const CliRun run = RunCliWith(args);
-        EXPECT_EQ(run.status, kExitUsage);
-        EXPECT_EQ(run.out, "");
-        EXPECT_THAT(run.err, testing::HasSubstr("does not apply to"));
-    }
-}
-
 }  // namespace
 }  // namespace marvessa::cli

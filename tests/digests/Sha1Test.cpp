@@ -1,4 +1,4 @@
-#include "common/Ansi.h"
+#include "common/Gbk.h"
 #include "common/Hex.h"
 #include "digests/DigestText.h"
 #include "digests/Sha1.h"
@@ -113,7 +113,7 @@ TEST(Sha1, FindsTheShaExtensionsWhereTheKernelDoes) {
     EXPECT_TRUE(Sha1ImplementationAvailable(Sha1Implementation::Portable));
 }
 
-TEST(Sha1Text, ShowsTheTabsTwoFormsOfTheAnsiBytes) {
+TEST(Sha1Text, ShowsTheTabsTwoFormsOfTheGbkBytes) {
     struct Row {
         const char* name;
         std::u16string_view text;
@@ -136,11 +136,11 @@ TEST(Sha1Text, CountsEachChineseCharacterAsTwoBytes) {
     const std::u16string fiftyFiveBytes = std::u16string(27, u'\u4e2d') + u"a";
     const std::u16string fiftySixBytes(28, u'\u4e2d');
     for (const std::u16string& text : {fiftyFiveBytes, fiftySixBytes}) {
-        const std::string ansi = ToAnsiText(text);
+        const std::string ansi = ToGbkText(text);
         SCOPED_TRACE(ansi.size());
         EXPECT_EQ(Sha1OfText(text), BytesToHexText(OpenSslDigest("SHA1", ansi)));
     }
-    EXPECT_EQ(ToAnsiText(fiftySixBytes).size(), 56u);
+    EXPECT_EQ(ToGbkText(fiftySixBytes).size(), 56u);
 }
 
 TEST(Sha1Text, CountsCharactersCutByTheEndOfAPiece) {
@@ -153,7 +153,7 @@ TEST(Sha1Text, CountsCharactersCutByTheEndOfAPiece) {
         for (const std::u16string& other : others) {
             const std::u16string text = std::u16string(run, u'x') + other + u"yz" + other;
             SCOPED_TRACE(run);
-            EXPECT_EQ(Sha1OfText(text), BytesToHexText(OpenSslDigest("SHA1", ToAnsiText(text))));
+            EXPECT_EQ(Sha1OfText(text), BytesToHexText(OpenSslDigest("SHA1", ToGbkText(text))));
         }
 }
 

@@ -1,6 +1,6 @@
 #include "encodings/ToUtf8Converter.h"
 
-#include "common/Ansi.h"
+#include "common/Gbk.h"
 #include "common/Utf8.h"
 #include "encodings/TextEncoding.h"
 
@@ -104,17 +104,17 @@ TEST(ToUtf8ConverterTest, NamesTheFirstOffendingByte) {
 }
 
 // The table of every GBK code against ICU's code page 936 through UTF-16
-// (common/Ansi), over text of every GBK character in random pieces.
+// (common/Gbk), over text of every GBK character in random pieces.
 TEST(ToUtf8ConverterTest, GbkTableAgreesWithCodePage936) {
     std::u16string text;
     for (char16_t c = 0x20; c < 0xFFFE; ++c) {
         // Single bytes ICU reads as C1 codes or private use are no text.
         if ((c >= 0x80 && c <= 0x9F) || (c >= 0xD800 && c <= 0xDFFF) || c == 0xF8F5) continue;
-        const std::string_view bytes = AnsiBytesOfUnit(c);
+        const std::string_view bytes = GbkBytesOfUnit(c);
         if (bytes != "?" || c == '?') text += c;
     }
-    const std::string gbk = ToAnsiText(text);
-    const std::string expected = EncodeUtf8(FromAnsiText(gbk));
+    const std::string gbk = ToGbkText(text);
+    const std::string expected = EncodeUtf8(FromGbkText(gbk));
     std::mt19937 random(18);
     ToUtf8Converter converter(TextEncoding::Gbk);
     std::string out;

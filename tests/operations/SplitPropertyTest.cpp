@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -93,7 +94,7 @@ Outcome SplitOutcome(const Operation& operation, const OperationOptions& options
         CheckText(operation, text.empty());
         const auto transform = MakeTransform(operation, options);
         std::u16string out;
-        if (transform->input() == TextInput::Utf8Bytes) {
+        if (transform->input() != TextInput::Utf16Units) {
             const std::string bytes = EncodeUtf8(text);
             size_t start = 0;
             for (size_t cut : CutPoints(random, bytes.size())) {
@@ -115,6 +116,27 @@ Outcome SplitOutcome(const Operation& operation, const OperationOptions& options
     } catch (const OperationError& error) {
         return {true, error.message()};
     }
+}
+
+// The standard ciphers under a Java-style AES-CBC key and IV, under GCM and
+// under SM4-CTR with GBK text.
+std::vector<OperationOptions> StandardCipherOptions() {
+    std::vector<OperationOptions> all(3);
+    all[0].cipher = FindCipher("aes-128-cbc");
+    all[0].key = u"1234567890123456";
+    all[0].iv = u"abcdefghijklmnop";
+    all[1].cipher = FindCipher("aes-256-gcm");
+    all[1].key = u"000102030405060708090a0b0c0d0e0f000102030405060708090a0b0c0d0e0f";
+    all[1].keyFormat = KeyFormat::Hex;
+    all[1].iv = u"0123456789ab";
+    all[1].aad = "header";
+    all[2].cipher = FindCipher("sm4-ctr");
+    all[2].key = u"密钥密钥密钥密钥";
+    all[2].keyFormat = KeyFormat::GbkText;
+    all[2].iv = u"MDEyMzQ1Njc4OWFiY2RlZg==";
+    all[2].ivFormat = KeyFormat::Base64;
+    all[2].charset = TextCharset::Gbk;
+    return all;
 }
 
 // Inputs for an operation: random texts, and for a decoder the output of its
@@ -141,6 +163,18 @@ std::vector<std::u16string> InputsFor(const Operation& operation, std::mt19937& 
             inputs.push_back(encoded);
         }
     }
+    if (&operation == &kStandardDecrypt) {
+        // Ciphertexts under each set of options, so that every set decrypts some.
+        for (const OperationOptions& options : StandardCipherOptions()) {
+            for (int i = 0; i < 8; ++i) {
+                try {
+                    inputs.push_back(RunOperation(kStandardEncrypt, RandomText(random, 40), options));
+                } catch (const OperationError&) {
+                    // A character GBK has no code for: that text has no ciphertext.
+                }
+            }
+        }
+    }
     if (&operation == &kAreaPositionCharacter)
         inputs.insert(inputs.end(), {u"1601", u"  $B0A1", u"-63", u"99999"});
     if (&operation == &kFixMojibake) {
@@ -148,21 +182,49 @@ std::vector<std::u16string> InputsFor(const Operation& operation, std::mt19937& 
         inputs.insert(inputs.end(), {u"璁㈤槄", u"¶©ÔÄÊý¾Ý\r\n璁㈤槄\r璹綷计沮\n",
                                      u"鐠併垽妲勯弫鐗堝祦", u"璁㈤槄鏁"});
     }
+    if (&operation == &kPhraseConversion)
+        inputs.insert(inputs.end(), {u"头发发展干净树干\r\n软件鼠标内存", u"頭髮發展乾淨樹幹軟體"});
+    if (&operation == &kAmountInWords)
+        inputs.insert(inputs.end(), {u"1,409.50\n325.04", u"0\r\n9999999999999.99\n", u"1.234"});
+    if (&operation == &kAmountInFigures)
+        inputs.insert(inputs.end(), {u"壹仟肆佰零玖元伍角\n叁佰贰拾伍元零肆分", u"零元整\r\n"});
     return inputs;
 }
 
 std::vector<OperationOptions> OptionsFor(const Operation& operation) {
     std::vector<OperationOptions> all(1);
-    if (operation.options & kKeyOption) all.emplace_back().key = u"k\u4E2D\r\ney";
-    if (operation.options & kKeySizeOption) all.emplace_back().aesKeyBits = 256;
-    if (operation.options & kLowerOption) all.emplace_back().lowerCase = true;
-    if (operation.options & kMiddle16Option) all.emplace_back().middle16 = true;
-    if (operation.options & kChainOption) {
-        all.emplace_back().chain = "utf8-as-gbk";
-        all.emplace_back().chain = "gbk-as-latin1+utf8-as-utf16le";
+    const auto accepts = [&](OptionKind kind) { return operation.accepts.contains(kind); };
+    if (accepts(OptionKind::Key)) all.emplace_back().key = u"k\u4E2D\r\ney";
+    if (accepts(OptionKind::AesKeySize)) all.emplace_back().aesKeyBits = 256;
+    if (accepts(OptionKind::LowerCase)) all.emplace_back().lowerCase = true;
+    if (accepts(OptionKind::Middle16)) all.emplace_back().middle16 = true;
+    if (accepts(OptionKind::RepairChain)) {
+        for (const char* chain : {"utf8-as-gbk", "gbk-as-latin1+utf8-as-utf16le"})
+            all.emplace_back().repair = {RepairMode::UndoChain, *ParseRepairChain(chain)};
     }
-    if (operation.options & kListOption) all.emplace_back().listCandidates = true;
-    if (operation.options & kLinesOption) all.emplace_back().eachLine = true;
+    if (accepts(OptionKind::RepairList)) all.emplace_back().repair.mode = RepairMode::ListCandidates;
+    if (accepts(OptionKind::RepairLines)) all.emplace_back().repair.mode = RepairMode::EachLine;
+    if (accepts(OptionKind::CipherChoice))
+        for (const OperationOptions& options : StandardCipherOptions()) all.push_back(options);
+    if (accepts(OptionKind::DigestChoice)) {
+        for (const char* name : {"sha256", "sm3", "crc32"}) {
+            OperationOptions& options = all.emplace_back();
+            options.digest = FindDigest(name);
+            options.key = u"key";
+        }
+        all.back().charset = TextCharset::Gbk;
+        all.back().binaryOutput = BinaryTextFormat::Base64;
+    }
+    if (accepts(OptionKind::PhraseConfiguration)) {
+        for (const char* name : {"s2twp", "t2s", "jp2t"})
+            all.emplace_back().phraseConfiguration = name;
+    }
+    if (accepts(OptionKind::UserDictionary)) {
+        const std::string path = ::testing::TempDir() + "/split_user_dictionary.txt";
+        std::ofstream(path) << "中\t[中]\na\tA\n發\t发\n";
+        all.emplace_back().userDictionary = path;
+    }
+    if (accepts(OptionKind::AllPunctuation)) all.emplace_back().allPunctuation = true;
     return all;
 }
 

@@ -1,6 +1,6 @@
 #include "repair/FileConversion.h"
 
-#include "common/Ansi.h"
+#include "common/Gbk.h"
 #include "common/Utf8.h"
 
 #include <gtest/gtest.h>

@@ -23,9 +23,7 @@ std::u16string Repair(const MojibakeRepairMode& mode, std::u16string_view text) 
 }
 
 MojibakeRepairMode Chain(std::string_view id) {
-    MojibakeRepairMode mode;
-    mode.chain = ParseRepairChain(id);
-    return mode;
+    return {.mode = RepairMode::UndoChain, .chain = *ParseRepairChain(id)};
 }
 
 // "今天天气很好，我们去公园散步吧。" and a line break in UTF-8 read as Latin-1
@@ -94,8 +92,7 @@ TEST(MojibakeRepairTransform, UndoesAFixedChainOrSaysTheTextIsNotFromIt) {
 }
 
 TEST(MojibakeRepairTransform, RepairsEachLineOnItsOwn) {
-    MojibakeRepairMode lines;
-    lines.eachLine = true;
+    const MojibakeRepairMode lines{.mode = RepairMode::EachLine};
     EXPECT_EQ(Repair(lines, u"璁㈤槄\r\n¶©ÔÄÊý¾Ý\rclean 文本\n\n璹綷计沮"),
               u"订阅\r\n订阅数据\rclean 文本\n\n訂閱數據");
     // CR LF is one break, a lone CR another.
@@ -112,8 +109,7 @@ TEST(MojibakeRepairTransform, FailsOnAnUnrecoverableText) {
 
 // Lines of the list without their scores.
 std::vector<std::string> ListedWithoutScores(std::u16string_view text) {
-    MojibakeRepairMode list;
-    list.listCandidates = true;
+    const MojibakeRepairMode list{.mode = RepairMode::ListCandidates};
     std::vector<std::string> lines;
     std::istringstream listed(EncodeUtf8(Repair(list, text)));
     for (std::string line; std::getline(listed, line);) {
@@ -133,10 +129,26 @@ TEST(MojibakeRepairTransform, ListsEveryCandidateOneALine) {
 }
 
 TEST(MojibakeRepairTransform, ListsTheCandidatesOfAtMost64KiB) {
-    MojibakeRepairMode list;
-    list.listCandidates = true;
+    const MojibakeRepairMode list{.mode = RepairMode::ListCandidates};
     EXPECT_NO_THROW(Repair(list, std::u16string(kInferenceBytes, u'a')));
     EXPECT_THAT([&] { Repair(list, std::u16string(kInferenceBytes + 1, u'a')); },
+                ThrowsMessage<OperationError>(StrEq("文本超过 64 KiB，无法列出候选.")));
+}
+
+// The window lists the candidates of the part of a long text that decides its
+// repair; that part ends wherever 64 KiB do, here inside a garbled character.
+TEST(MojibakeRepairTransform, ListsTheCandidatesOfThePartThatDecides) {
+    const std::u16string garbled = Repeated(kGarbledLine, 4000);
+    const DecidingPart part = PartThatDecides(garbled);
+    ASSERT_EQ(part.extent, TextExtent::Beginning);
+    const std::vector<std::string> lines = ListedWithoutScores(part.text);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines[0].starts_with("\tutf8-as-latin1\t" +
+                                     EncodeUtf8(u"今天天气很好，我们去公园散步吧。\\n")))
+        << lines[0].substr(0, 80);
+
+    const MojibakeRepairMode list{.mode = RepairMode::ListCandidates};
+    EXPECT_THAT([&] { Repair(list, garbled.substr(0, part.text.size() + 1)); },
                 ThrowsMessage<OperationError>(StrEq("文本超过 64 KiB，无法列出候选.")));
 }
 

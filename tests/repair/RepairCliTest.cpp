@@ -55,34 +55,5 @@ TEST(RepairCli, ReportsALossyTextAsUnrecoverable) {
     EXPECT_EQ(run.err, "marvessa-cli: 文本中有替换字符 U+FFFD：原来的字节已经丢失，无法恢复.\n");
 }
 
-TEST(RepairCli, RejectsBadChainsAndOptionsThatDoNotGoTogether) {
-    struct Row {
-        std::vector<std::string> args;
-        std::string message;
-    };
-    const Row rows[] = {
-        {{"fix-mojibake", "--chain", "utf8-as-utf8"},
-         "marvessa-cli: unknown chain 'utf8-as-utf8': a chain is WRITTEN-as-READ, such as "
-         "utf8-as-gbk, or two joined by '+', over utf8, gbk, gb18030, big5, cp1252, latin1, "
-         "sjis, utf16le and utf16be\n"},
-        {{"fix-mojibake", "--chain"}, "marvessa-cli: option --chain needs a value\n"},
-        {{"fix-mojibake", "--list", "--lines"},
-         "marvessa-cli: --chain, --list and --lines do not go together\n"},
-        {{"fix-mojibake", "--chain", "utf8-as-gbk", "--list"},
-         "marvessa-cli: --chain, --list and --lines do not go together\n"},
-        {{"fix-mojibake", "--list=1"}, "marvessa-cli: option --list takes no value\n"},
-        {{"md5", "--lines"}, "marvessa-cli: option --lines does not apply to md5\n"},
-        {{"fix-mojibake", "--key", "k"},
-         "marvessa-cli: option --key does not apply to fix-mojibake\n"},
-    };
-    for (const auto& [args, message] : rows) {
-        SCOPED_TRACE(args.back());
-        const CliRun run = RunCliWith(args, "x");
-        EXPECT_EQ(run.status, kExitUsage);
-        EXPECT_EQ(run.out, "");
-        EXPECT_THAT(run.err, ::testing::StartsWith(message + "\nusage: marvessa-cli"));
-    }
-}
-
 }  // namespace
 }  // namespace marvessa::cli

@@ -14,7 +14,7 @@ namespace marvessa {
 // Text to code page 936, a piece at a time. A character the code page cannot
 // hold becomes "?" (0x3F), one per character: a surrogate pair is one such
 // character even when the pieces split it, and a lone surrogate is another.
-class AnsiEncoder {
+class GbkEncoder {
   public:
     void encode(std::u16string_view units, std::string& out);
     // The end of the text: a high surrogate left waiting is a lone one.
@@ -28,12 +28,12 @@ class AnsiEncoder {
 // cut by the end of a piece is completed by the next. A zero byte becomes
 // U+0000; bytes that do not form a character become substitute characters;
 // this never fails.
-class AnsiDecoder {
+class GbkDecoder {
   public:
-    AnsiDecoder();
-    ~AnsiDecoder();
-    AnsiDecoder(const AnsiDecoder&) = delete;
-    AnsiDecoder& operator=(const AnsiDecoder&) = delete;
+    GbkDecoder();
+    ~GbkDecoder();
+    GbkDecoder(const GbkDecoder&) = delete;
+    GbkDecoder& operator=(const GbkDecoder&) = delete;
 
     void decode(std::string_view bytes, std::u16string& out);
     void finish(std::u16string& out);
@@ -48,12 +48,12 @@ class AnsiDecoder {
 };
 
 // The whole-text forms.
-std::string ToAnsiText(std::u16string_view text);
-std::u16string FromAnsiText(std::string_view bytes);
+std::string ToGbkText(std::u16string_view text);
+std::u16string FromGbkText(std::string_view bytes);
 
 // The code page 936 bytes of one UTF-16 code unit taken by itself: one byte,
 // two bytes, or "?" when the unit has no code (each surrogate half included).
 // Answered from a table built on first use, so it is cheap per unit.
-std::string_view AnsiBytesOfUnit(char16_t unit);
+std::string_view GbkBytesOfUnit(char16_t unit);
 
 }  // namespace marvessa

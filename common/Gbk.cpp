@@ -1,4 +1,4 @@
-#include "common/Ansi.h"
+#include "common/Gbk.h"
 
 #include "common/Surrogates.h"
 
@@ -70,7 +70,7 @@ const std::array<UnitBytes, 0x10000>& UnitTable() {
 
 }  // namespace
 
-void AnsiEncoder::encode(std::u16string_view units, std::string& out) {
+void GbkEncoder::encode(std::u16string_view units, std::string& out) {
     const auto& table = UnitTable();
     const size_t start = out.size();
     out.resize(start + 2 * units.size() + 1);
@@ -105,19 +105,19 @@ void AnsiEncoder::encode(std::u16string_view units, std::string& out) {
     out.resize(start + static_cast<size_t>(p - begin));
 }
 
-void AnsiEncoder::finish(std::string& out) {
+void GbkEncoder::finish(std::string& out) {
     if (pendingHigh_ != 0) out += '?';
     pendingHigh_ = 0;
 }
 
-void AnsiDecoder::ConverterCloser::operator()(UConverter* converter) const {
+void GbkDecoder::ConverterCloser::operator()(UConverter* converter) const {
     ucnv_close(converter);
 }
 
-AnsiDecoder::AnsiDecoder() : converter_(OpenCodePage936()) {}
-AnsiDecoder::~AnsiDecoder() = default;
+GbkDecoder::GbkDecoder() : converter_(OpenCodePage936()) {}
+GbkDecoder::~GbkDecoder() = default;
 
-void AnsiDecoder::convert(std::string_view bytes, bool flush, std::u16string& out) {
+void GbkDecoder::convert(std::string_view bytes, bool flush, std::u16string& out) {
     // Every character of the code page takes at least one byte, and a byte
     // left over from the last piece adds at most one unit.
     const size_t start = out.size();
@@ -131,7 +131,7 @@ void AnsiDecoder::convert(std::string_view bytes, bool flush, std::u16string& ou
     out.resize(static_cast<size_t>(target - out.data()));
 }
 
-void AnsiDecoder::decode(std::string_view bytes, std::u16string& out) {
+void GbkDecoder::decode(std::string_view bytes, std::u16string& out) {
     // ASCII bytes are their own units whenever ICU holds no lead byte, and
     // they are most of what passes through here; ICU takes the rest, up to
     // two ASCII bytes in a row (the first may still be a trail byte, the
@@ -157,27 +157,27 @@ void AnsiDecoder::decode(std::string_view bytes, std::u16string& out) {
     }
 }
 
-void AnsiDecoder::finish(std::u16string& out) {
+void GbkDecoder::finish(std::u16string& out) {
     convert({}, true, out);
 }
 
-std::string ToAnsiText(std::u16string_view text) {
+std::string ToGbkText(std::u16string_view text) {
     std::string out;
-    AnsiEncoder encoder;
+    GbkEncoder encoder;
     encoder.encode(text, out);
     encoder.finish(out);
     return out;
 }
 
-std::u16string FromAnsiText(std::string_view bytes) {
+std::u16string FromGbkText(std::string_view bytes) {
     std::u16string out;
-    AnsiDecoder decoder;
+    GbkDecoder decoder;
     decoder.decode(bytes, out);
     decoder.finish(out);
     return out;
 }
 
-std::string_view AnsiBytesOfUnit(char16_t unit) {
+std::string_view GbkBytesOfUnit(char16_t unit) {
     const UnitBytes& entry = UnitTable()[unit];
     return std::string_view(entry.bytes, entry.length);
 }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+#include "operations/Operation.h"
+
+namespace Ui {
+class StandardDigestTab;
+}
+
+namespace marvessa {
+
+// The tab "哈希/HMAC": every digest of the text live as it is typed, with
+// HMAC beside each when there is a key; a file (chosen or dropped) is
+// digested a block at a time with a progress bar and a cancel button.
+class StandardDigestTab : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit StandardDigestTab(QWidget* parent = nullptr);
+    ~StandardDigestTab() override;
+
+    // Digests a file of any size into the list; answers false when it could
+    // not be read or was cancelled (the error line says which).
+    bool digestFile(const QString& path);
+
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    void updateDigests();
+    void chooseFile();
+    OperationOptions readOptions() const;
+
+    std::unique_ptr<Ui::StandardDigestTab> m_ui;
+    bool m_cancelled = false;
+};
+
+}  // namespace marvessa

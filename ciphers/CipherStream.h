@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ciphers/BlockPadding.h"
+#include "ciphers/PassphraseKey.h"
+#include "ciphers/StandardCipher.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace marvessa {
+
+// Everything a standard encryption or decryption needs besides the data.
+struct CipherParameters {
+    const CipherAlgorithm* cipher = nullptr;
+    Padding padding = Padding::None;
+    std::string key;  // raw bytes; with a passphrase, derived instead
+    std::string iv;
+    std::string aad;  // gcm only
+    std::optional<std::string> passphrase;  // the "Salted__" format
+    KeyDerivation derivation = KeyDerivation::Md5BytesToKey;
+    std::string salt;  // encryption with a passphrase: empty for a random one
+};
+
+// Encryption a piece at a time: the "Salted__" header when there is a
+// passphrase, the ciphertext, then padding or gcm's tag at the end.
+// Parameters that do not fit the cipher throw from the constructor.
+class EncryptStream {
+  public:
+    explicit EncryptStream(CipherParameters parameters);
+
+    void feed(std::string_view plaintext, std::string& out);
+    void finish(std::string& out);
+
+  private:
+    std::string header_;  // written before the first output; set up with parameters_
+    CipherParameters parameters_;
+    StandardCipher cipher_;
+    uint64_t length_ = 0;
+};
+
+// Decryption a piece at a time. It holds back what it cannot judge yet (the
+// salt header, the last block for its padding, gcm's tag) and throws from
+// finish when the padding or tag is wrong: its output so far is void then,
+// so callers hold it until finish returns.
+class DecryptStream {
+  public:
+    explicit DecryptStream(CipherParameters parameters);
+
+    void feed(std::string_view ciphertext, std::string& out);
+    void finish(std::string& out);
+
+    // After finish with padding none: the paddings the last block satisfies.
+    const std::string& lastBlock() const { return held_; }
+
+  private:
+    void decrypt(std::string_view ciphertext, std::string& out);
+
+    CipherParameters parameters_;
+    std::optional<StandardCipher> cipher_;
+    std::string header_;  // the "Salted__" header as it comes in
+    std::string tail_;    // gcm: the last bytes, the tag
+    std::string held_;    // ecb, cbc: the last plaintext block
+    uint64_t length_ = 0;  // of the ciphertext after the header
+};
+
+// The whole-message forms.
+std::string EncryptBytes(const CipherParameters& parameters, std::string_view plaintext);
+std::string DecryptBytes(const CipherParameters& parameters, std::string_view ciphertext);
+
+}  // namespace marvessa

@@ -1,0 +1,171 @@
+#include "ciphers/StandardCipher.h"
+
+#include "ciphers/KeyMaterial.h"
+#include "common/Errors.h"
+
+#include <openssl/core_names.h>
+#include <openssl/err.h>
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <string>
+
+namespace marvessa {
+namespace {
+
+using libcrypto::Bytes;
+using libcrypto::Check;
+using libcrypto::IntLength;
+
+constexpr size_t kMaxGcmIvBytes = 64;
+// The library counts in int: larger pieces go through a gigabyte at a time.
+constexpr size_t kMaxPiece = size_t{1} << 30;
+
+constexpr std::array kCiphers = {
+    CipherAlgorithm{"aes-128-ecb", "aes-128", "AES-128-ECB", CipherMode::Ecb, 16, 16},
+    CipherAlgorithm{"aes-128-cbc", "aes-128", "AES-128-CBC", CipherMode::Cbc, 16, 16},
+    CipherAlgorithm{"aes-128-ctr", "aes-128", "AES-128-CTR", CipherMode::Ctr, 16, 16},
+    CipherAlgorithm{"aes-128-cfb", "aes-128", "AES-128-CFB", CipherMode::Cfb, 16, 16},
+    CipherAlgorithm{"aes-128-cfb8", "aes-128", "AES-128-CFB8", CipherMode::Cfb8, 16, 16},
+    CipherAlgorithm{"aes-128-ofb", "aes-128", "AES-128-OFB", CipherMode::Ofb, 16, 16},
+    CipherAlgorithm{"aes-128-gcm", "aes-128", "AES-128-GCM", CipherMode::Gcm, 16, 16},
+    CipherAlgorithm{"aes-192-ecb", "aes-192", "AES-192-ECB", CipherMode::Ecb, 24, 16},
+    CipherAlgorithm{"aes-192-cbc", "aes-192", "AES-192-CBC", CipherMode::Cbc, 24, 16},
+    CipherAlgorithm{"aes-192-ctr", "aes-192", "AES-192-CTR", CipherMode::Ctr, 24, 16},
+    CipherAlgorithm{"aes-192-cfb", "aes-192", "AES-192-CFB", CipherMode::Cfb, 24, 16},
+    CipherAlgorithm{"aes-192-cfb8", "aes-192", "AES-192-CFB8", CipherMode::Cfb8, 24, 16},
+    CipherAlgorithm{"aes-192-ofb", "aes-192", "AES-192-OFB", CipherMode::Ofb, 24, 16},
+    CipherAlgorithm{"aes-192-gcm", "aes-192", "AES-192-GCM", CipherMode::Gcm, 24, 16},
+    CipherAlgorithm{"aes-256-ecb", "aes-256", "AES-256-ECB", CipherMode::Ecb, 32, 16},
+    CipherAlgorithm{"aes-256-cbc", "aes-256", "AES-256-CBC", CipherMode::Cbc, 32, 16},
+    CipherAlgorithm{"aes-256-ctr", "aes-256", "AES-256-CTR", CipherMode::Ctr, 32, 16},
+    CipherAlgorithm{"aes-256-cfb", "aes-256", "AES-256-CFB", CipherMode::Cfb, 32, 16},
+    CipherAlgorithm{"aes-256-cfb8", "aes-256", "AES-256-CFB8", CipherMode::Cfb8, 32, 16},
+    CipherAlgorithm{"aes-256-ofb", "aes-256", "AES-256-OFB", CipherMode::Ofb, 32, 16},
+    CipherAlgorithm{"aes-256-gcm", "aes-256", "AES-256-GCM", CipherMode::Gcm, 32, 16},
+    // OpenSSL 3.0 has no SM4-GCM; SM4 comes in the modes it has.
+    CipherAlgorithm{"sm4-ecb", "sm4", "SM4-ECB", CipherMode::Ecb, 16, 16},
+    CipherAlgorithm{"sm4-cbc", "sm4", "SM4-CBC", CipherMode::Cbc, 16, 16},
+    CipherAlgorithm{"sm4-ctr", "sm4", "SM4-CTR", CipherMode::Ctr, 16, 16},
+    CipherAlgorithm{"sm4-cfb", "sm4", "SM4-CFB", CipherMode::Cfb, 16, 16},
+    CipherAlgorithm{"sm4-ofb", "sm4", "SM4-OFB", CipherMode::Ofb, 16, 16},
+    CipherAlgorithm{"des-ede3-ecb", "des-ede3", "DES-EDE3-ECB", CipherMode::Ecb, 24, 8},
+    CipherAlgorithm{"des-ede3-cbc", "des-ede3", "DES-EDE3-CBC", CipherMode::Cbc, 24, 8},
+    CipherAlgorithm{"des-ede-ecb", "des-ede", "DES-EDE-ECB", CipherMode::Ecb, 16, 8},
+    CipherAlgorithm{"des-ede-cbc", "des-ede", "DES-EDE-CBC", CipherMode::Cbc, 16, 8},
+    CipherAlgorithm{"des-ecb", "des", "DES-ECB", CipherMode::Ecb, 8, 8, true},
+    CipherAlgorithm{"des-cbc", "des", "DES-CBC", CipherMode::Cbc, 8, 8, true},
+};
+
+}  // namespace
+
+size_t CipherAlgorithm::ivBytes() const {
+    switch (mode) {
+        case CipherMode::Ecb:
+            return 0;
+        case CipherMode::Gcm:
+            return 12;
+        default:
+            return blockBytes;
+    }
+}
+
+std::span<const CipherAlgorithm> AllCiphers() { return kCiphers; }
+
+const CipherAlgorithm* FindCipher(std::string_view name) {
+    const auto found = std::find_if(kCiphers.begin(), kCiphers.end(),
+                                    [&](const CipherAlgorithm& algorithm) { return algorithm.name == name; });
+    return found == kCiphers.end() ? nullptr : &*found;
+}
+
+StandardCipher::StandardCipher(const CipherAlgorithm& algorithm, CipherDirection direction,
+                               std::string_view key, std::string_view iv, std::string_view aad)
+    : algorithm_(algorithm), direction_(direction) {
+    CheckMaterialLength("key", key.size(), algorithm.keyBytes, algorithm.algorithm);
+    if (algorithm.mode == CipherMode::Gcm) {
+        if (iv.empty() || iv.size() > kMaxGcmIvBytes)
+            ThrowError("iv is " + std::to_string(iv.size()) + " bytes; " + std::string(algorithm.name) +
+                       " needs 1 to 64 (12 is usual)");
+    } else if (algorithm.mode == CipherMode::Ecb) {
+        if (!iv.empty())
+            ThrowError(std::string(algorithm.name) + " takes no iv");
+    } else {
+        CheckMaterialLength("iv", iv.size(), algorithm.ivBytes(), algorithm.name);
+    }
+    if (!aad.empty() && algorithm.mode != CipherMode::Gcm)
+        ThrowError("additional data is for gcm only, not " + std::string(algorithm.name));
+
+    cipher_ = libcrypto::FetchCipher(algorithm.libraryName, algorithm.legacy);
+    context_.reset(EVP_CIPHER_CTX_new());
+    if (!context_) libcrypto::ThrowLibraryError("cipher context");
+    const int encrypt = direction == CipherDirection::Encrypt ? 1 : 0;
+    Check(EVP_CipherInit_ex2(context_.get(), cipher_.get(), nullptr, nullptr, encrypt, nullptr),
+          algorithm.libraryName);
+    if (algorithm.mode == CipherMode::Gcm) {
+        size_t ivLength = iv.size();
+        const OSSL_PARAM params[] = {
+            OSSL_PARAM_construct_size_t(OSSL_CIPHER_PARAM_AEAD_IVLEN, &ivLength),
+            OSSL_PARAM_construct_end()};
+        Check(EVP_CIPHER_CTX_set_params(context_.get(), params), "gcm iv length");
+    }
+    Check(EVP_CipherInit_ex2(context_.get(), nullptr, Bytes(key), iv.empty() ? nullptr : Bytes(iv),
+                             encrypt, nullptr),
+          algorithm.libraryName);
+    // Padding is ours (BlockPadding), in both directions.
+    EVP_CIPHER_CTX_set_padding(context_.get(), 0);
+    for (size_t done = 0; done < aad.size(); done += kMaxPiece) {
+        const std::string_view piece = aad.substr(done, kMaxPiece);
+        int ignored = 0;
+        Check(EVP_CipherUpdate(context_.get(), nullptr, &ignored, Bytes(piece),
+                               IntLength(piece.size())),
+              "additional data");
+    }
+}
+
+void StandardCipher::update(std::string_view in, std::string& out) {
+    for (size_t done = 0; done < in.size(); done += kMaxPiece) {
+        const std::string_view piece = in.substr(done, kMaxPiece);
+        const size_t start = out.size();
+        out.resize(start + piece.size() + algorithm_.blockBytes);
+        int written = 0;
+        Check(EVP_CipherUpdate(context_.get(), Bytes(out.data() + start), &written, Bytes(piece),
+                               IntLength(piece.size())),
+              algorithm_.libraryName);
+        out.resize(start + static_cast<size_t>(written));
+    }
+}
+
+void StandardCipher::finish(std::string& out, std::string_view tag) {
+    const bool gcm = algorithm_.mode == CipherMode::Gcm;
+    if (gcm && direction_ == CipherDirection::Decrypt) {
+        if (tag.size() != kGcmTagBytes) throw std::logic_error("gcm tag of the wrong length");
+        std::string copy(tag);
+        Check(EVP_CIPHER_CTX_ctrl(context_.get(), EVP_CTRL_AEAD_SET_TAG, IntLength(copy.size()),
+                                  copy.data()),
+              "gcm tag");
+    }
+    const size_t start = out.size();
+    out.resize(start + algorithm_.blockBytes);
+    int written = 0;
+    if (EVP_CipherFinal_ex(context_.get(), Bytes(out.data() + start), &written) != 1) {
+        out.resize(start);
+        if (gcm) {
+            ERR_clear_error();
+            ThrowError(
+                "the authentication tag does not match: wrong key, iv or additional data, or "
+                "the ciphertext was changed");
+        }
+        libcrypto::ThrowLibraryError(algorithm_.libraryName);
+    }
+    out.resize(start + static_cast<size_t>(written));
+    if (gcm && direction_ == CipherDirection::Encrypt) {
+        const size_t at = out.size();
+        out.resize(at + kGcmTagBytes);
+        Check(EVP_CIPHER_CTX_ctrl(context_.get(), EVP_CTRL_AEAD_GET_TAG, kGcmTagBytes,
+                                  out.data() + at),
+              "gcm tag");
+    }
+}
+
+}  // namespace marvessa

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "ciphers/CipherStream.h"
+#include "common/Gbk.h"
+#include "common/TextTransform.h"
+#include "common/Utf8.h"
+#include "encodings/BinaryText.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace marvessa {
+
+// The standard ciphers on text, as the 标准加密 tab and the encrypt and
+// decrypt commands run them: the plaintext as the text's UTF-8 or GBK bytes,
+// the ciphertext written as hex or Base64.
+
+enum class TextCharset { Utf8, Gbk };
+std::optional<TextCharset> TextCharsetByName(std::string_view name);  // "utf-8", "gbk"
+
+// The text's bytes in a charset, a piece at a time. GBK refuses a character
+// it has no code for (OperationError naming it) rather than writing "?".
+class CharsetEncoder {
+  public:
+    explicit CharsetEncoder(TextCharset charset) : charset_(charset) {}
+    TextCharset charset() const { return charset_; }
+    // `utf8` must be well-formed; answers the bytes, `utf8` itself for UTF-8.
+    std::string_view encode(std::string_view utf8, std::string& scratch);
+    void finish();
+
+  private:
+    TextCharset charset_;
+    Utf8Decoder decoder_{Utf8Policy::Strict};
+    std::u16string units_;
+};
+
+// Text in (UTF-8 bytes), ciphertext text out.
+class StandardEncryptTransform final : public TextTransform {
+  public:
+    StandardEncryptTransform(CipherParameters parameters, TextCharset charset, BinaryTextFormat output);
+
+    // UTF-8 plaintext goes in as the bytes it is (a file in any encoding is
+    // encrypted as it stands); GBK needs the characters.
+    TextInput input() const override {
+        return charset_.charset() == TextCharset::Gbk ? TextInput::Utf8Bytes : TextInput::Bytes;
+    }
+    void feedUtf8(std::string_view bytes, std::u16string& out) override;
+    void finish(std::u16string& out) override;
+
+  private:
+    CharsetEncoder charset_;
+    EncryptStream stream_;
+    BinaryTextEncoder encoder_;
+    std::string scratch_, ciphertext_;
+};
+
+// Ciphertext text in (hex or Base64, as UTF-8 bytes), the plaintext out:
+// decoded from its charset, or written as hex or Base64 when `plaintextAs`
+// is given (binary plaintext). Plaintext bytes that are not text in the
+// charset are an error, so a wrong key does not print garbage.
+class StandardDecryptTransform final : public TextTransform {
+  public:
+    StandardDecryptTransform(CipherParameters parameters, BinaryTextInput input, TextCharset charset,
+                             std::optional<BinaryTextFormat> plaintextAs = std::nullopt);
+
+    // Hex or Base64, which the decoder checks character by character.
+    TextInput input() const override { return TextInput::Bytes; }
+    void feedUtf8(std::string_view bytes, std::u16string& out) override;
+    void finish(std::u16string& out) override;
+
+  private:
+    void writePlaintext(std::u16string& out);
+
+    BinaryTextDecoder decoder_;
+    DecryptStream stream_;
+    TextCharset charset_;
+    std::optional<BinaryTextEncoder> plaintextAs_;
+    Utf8Decoder utf8_{Utf8Policy::Strict};
+    GbkDecoder gbk_;
+    std::string ciphertext_, plaintext_;
+};
+
+// The whole-text forms.
+std::u16string EncryptText(const CipherParameters& parameters, std::u16string_view text, TextCharset charset,
+                           BinaryTextFormat output);
+std::u16string DecryptText(const CipherParameters& parameters, std::u16string_view text, BinaryTextInput input,
+                           TextCharset charset);
+
+}  // namespace marvessa

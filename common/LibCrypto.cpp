@@ -1,0 +1,80 @@
+#include "common/LibCrypto.h"
+
+#include "common/Errors.h"
+
+#include <openssl/err.h>
+#include <openssl/provider.h>
+
+#include <climits>
+#include <stdexcept>
+#include <string>
+
+namespace marvessa::libcrypto {
+namespace {
+
+// The legacy provider with the default one beside it (it hides the default
+// one otherwise), in a context of its own, unloaded at exit.
+class LegacyContext {
+  public:
+    LegacyContext()
+        : context_(OSSL_LIB_CTX_new()),
+          legacy_(context_ ? OSSL_PROVIDER_load(context_, "legacy") : nullptr),
+          standard_(context_ ? OSSL_PROVIDER_load(context_, "default") : nullptr) {}
+    ~LegacyContext() {
+        if (standard_) OSSL_PROVIDER_unload(standard_);
+        if (legacy_) OSSL_PROVIDER_unload(legacy_);
+        if (context_) OSSL_LIB_CTX_free(context_);
+    }
+    LegacyContext(const LegacyContext&) = delete;
+    LegacyContext& operator=(const LegacyContext&) = delete;
+
+    OSSL_LIB_CTX* get() const { return legacy_ && standard_ ? context_ : nullptr; }
+
+  private:
+    OSSL_LIB_CTX* context_;
+    OSSL_PROVIDER* legacy_;
+    OSSL_PROVIDER* standard_;
+};
+
+OSSL_LIB_CTX* Legacy() {
+    static const LegacyContext context;
+    return context.get();
+}
+
+}  // namespace
+
+void ThrowLibraryError(std::string_view what) {
+    std::string message(what);
+    if (const unsigned long code = ERR_get_error(); code != 0) {
+        if (const char* reason = ERR_reason_error_string(code)) {
+            message += ": ";
+            message += reason;
+        }
+    }
+    ERR_clear_error();
+    ThrowError(message);
+}
+
+CipherHandle FetchCipher(const char* name, bool legacy) {
+    OSSL_LIB_CTX* context = nullptr;
+    if (legacy) {
+        context = Legacy();
+        if (!context) ThrowLibraryError(std::string(name) + " needs OpenSSL's legacy provider, which did not load");
+    }
+    CipherHandle cipher(EVP_CIPHER_fetch(context, name, nullptr));
+    if (!cipher) ThrowLibraryError(std::string("OpenSSL has no cipher ") + name);
+    return cipher;
+}
+
+DigestHandle FetchDigest(const char* name) {
+    DigestHandle digest(EVP_MD_fetch(nullptr, name, nullptr));
+    if (!digest) ThrowLibraryError(std::string("OpenSSL has no digest ") + name);
+    return digest;
+}
+
+int IntLength(size_t size) {
+    if (size > static_cast<size_t>(INT_MAX)) throw std::length_error("piece too large for libcrypto");
+    return static_cast<int>(size);
+}
+
+}  // namespace marvessa::libcrypto

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "digests/StandardDigest.h"
+#include "encodings/BinaryText.h"
+
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace marvessa {
+
+// Digests of files as sha256sum writes and checks them.
+struct DigestFileOptions {
+    const DigestAlgorithm* digest = nullptr;
+    std::optional<std::string> hmacKey;  // raw bytes
+    BinaryTextFormat output = BinaryTextFormat::LowerHex;
+};
+
+// One "DIGEST  FILE" line per file ("-": `in`); a file that cannot be read is
+// named on `err` and the others go on. Answers the exit status: 0, or 1 when
+// a file could not be read.
+int DigestFiles(std::span<const std::string> paths, const DigestFileOptions& options, std::istream& in,
+                std::ostream& out, std::ostream& err);
+
+// Verifies lists of "DIGEST  FILE" lines (" *FILE" for binary mode taken as
+// well), printing "FILE: OK" or "FILE: FAILED" (or "FAILED open or read")
+// like `sha256sum -c`, and a summary of failures on `err`. Answers 1 when any
+// file is missing or does not match or no line was read, else 0.
+int CheckDigestLists(std::span<const std::string> lists, const DigestFileOptions& options, std::istream& in,
+                     std::ostream& out, std::ostream& err);
+
+}  // namespace marvessa

@@ -1,0 +1,221 @@
+#include "encodings/BinaryText.h"
+
+#include "common/Errors.h"
+#include "common/Hex.h"
+
+#include <array>
+#include <cstdint>
+
+namespace marvessa {
+namespace {
+
+constexpr char kLowerHex[] = "0123456789abcdef";
+constexpr char kUpperHex[] = "0123456789ABCDEF";
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kBase64Url[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+constexpr size_t kRecogniseWindow = 4096;
+
+constexpr std::array<int8_t, 256> MakeBase64Values() {
+    std::array<int8_t, 256> table{};
+    for (auto& value : table) value = -1;
+    for (int i = 0; i < 64; ++i) {
+        table[static_cast<unsigned char>(kBase64[i])] = static_cast<int8_t>(i);
+        table[static_cast<unsigned char>(kBase64Url[i])] = static_cast<int8_t>(i);
+    }
+    return table;
+}
+constexpr std::array<int8_t, 256> kBase64Values = MakeBase64Values();
+
+std::string ByteText(unsigned char byte) {
+    return std::string("0x") + kUpperHex[byte >> 4] + kUpperHex[byte & 15];
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Appends units for ASCII characters, growing the text once per call.
+char16_t* Grow(std::u16string& out, size_t units) {
+    const size_t start = out.size();
+    out.resize(start + units);
+    return out.data() + start;
+}
+
+}  // namespace
+
+void BinaryTextEncoder::encode(std::string_view bytes, std::u16string& out) {
+    if (format_ == BinaryTextFormat::LowerHex || format_ == BinaryTextFormat::UpperHex) {
+        const char* digits = format_ == BinaryTextFormat::LowerHex ? kLowerHex : kUpperHex;
+        char16_t* at = Grow(out, 2 * bytes.size());
+        for (const char c : bytes) {
+            const auto byte = static_cast<unsigned char>(c);
+            *at++ = static_cast<char16_t>(digits[byte >> 4]);
+            *at++ = static_cast<char16_t>(digits[byte & 15]);
+        }
+        return;
+    }
+    const char* alphabet = format_ == BinaryTextFormat::Base64 ? kBase64 : kBase64Url;
+    const auto group = [&](char16_t* at, unsigned char a, unsigned char b, unsigned char c) {
+        const uint32_t bits = uint32_t{a} << 16 | uint32_t{b} << 8 | c;
+        at[0] = static_cast<char16_t>(alphabet[bits >> 18]);
+        at[1] = static_cast<char16_t>(alphabet[bits >> 12 & 63]);
+        at[2] = static_cast<char16_t>(alphabet[bits >> 6 & 63]);
+        at[3] = static_cast<char16_t>(alphabet[bits & 63]);
+    };
+    // First complete the group the previous piece cut.
+    while (heldSize_ > 0 && !bytes.empty()) {
+        held_[heldSize_++] = static_cast<unsigned char>(bytes.front());
+        bytes.remove_prefix(1);
+        if (heldSize_ == 3) {
+            group(Grow(out, 4), held_[0], held_[1], held_[2]);
+            heldSize_ = 0;
+        }
+    }
+    const size_t whole = bytes.size() / 3 * 3;
+    char16_t* at = Grow(out, whole / 3 * 4);
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (size_t i = 0; i < whole; i += 3, at += 4) group(at, in[i], in[i + 1], in[i + 2]);
+    for (size_t i = whole; i < bytes.size(); ++i) held_[heldSize_++] = in[i];
+}
+
+void BinaryTextEncoder::finish(std::u16string& out) {
+    if (heldSize_ == 0) return;
+    const char* alphabet = format_ == BinaryTextFormat::Base64 ? kBase64 : kBase64Url;
+    const uint32_t group = static_cast<uint32_t>(held_[0]) << 16 | (heldSize_ > 1 ? held_[1] << 8 : 0);
+    out += static_cast<char16_t>(alphabet[group >> 18]);
+    out += static_cast<char16_t>(alphabet[group >> 12 & 63]);
+    if (heldSize_ > 1) out += static_cast<char16_t>(alphabet[group >> 6 & 63]);
+    if (format_ == BinaryTextFormat::Base64) out.append(3 - heldSize_, u'=');
+    heldSize_ = 0;
+}
+
+std::u16string EncodeBinaryText(std::string_view bytes, BinaryTextFormat format) {
+    BinaryTextEncoder encoder(format);
+    std::u16string out;
+    encoder.encode(bytes, out);
+    encoder.finish(out);
+    return out;
+}
+
+BinaryTextDecoder::BinaryTextDecoder(BinaryTextInput input, std::string what)
+    : input_(input), what_(std::move(what)) {}
+
+void BinaryTextDecoder::fail(std::string_view problem) const {
+    ThrowError(what_ + " is not " + (input_ == BinaryTextInput::Hex ? "hex" : "Base64") + ": " +
+               std::string(problem));
+}
+
+void BinaryTextDecoder::decode(std::string_view text, std::string& bytes) {
+    if (input_ != BinaryTextInput::Recognise) {
+        decodeKnown(text, bytes);
+        return;
+    }
+    // Put the text aside until it shows which it is.
+    undecided_.append(text);
+    for (const char c : text) {
+        if (IsSpace(c)) continue;
+        if (HexDigitValueOrNone(static_cast<unsigned char>(c)) < 0) {
+            input_ = BinaryTextInput::Base64;
+            break;
+        }
+        if (++undecidedDigits_ == kRecogniseWindow) {
+            input_ = BinaryTextInput::Hex;
+            break;
+        }
+    }
+    if (input_ == BinaryTextInput::Recognise) return;
+    const std::string aside = std::move(undecided_);
+    undecided_.clear();
+    decodeKnown(aside, bytes);
+}
+
+void BinaryTextDecoder::decodeKnown(std::string_view text, std::string& bytes) {
+    const size_t start = bytes.size();
+    // At most a byte a character, and up to three more for values a previous
+    // piece left waiting.
+    bytes.resize(start + text.size() + 3);
+    char* out = bytes.data() + start;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    for (size_t i = 0; i < size;) {
+        // Whole groups with nothing waiting go four (or two) characters at a
+        // time; anything else (whitespace, '=', a group cut by the piece, a
+        // bad character) one character at a time below.
+        if (values_ == 0 && padding_ == 0) {
+            if (input_ == BinaryTextInput::Base64) {
+                while (i + 4 <= size) {
+                    const int a = kBase64Values[p[i]], b = kBase64Values[p[i + 1]];
+                    const int c = kBase64Values[p[i + 2]], d = kBase64Values[p[i + 3]];
+                    if ((a | b | c | d) < 0) break;
+                    const unsigned group = unsigned(a) << 18 | unsigned(b) << 12 | unsigned(c) << 6 | unsigned(d);
+                    out[0] = static_cast<char>(group >> 16);
+                    out[1] = static_cast<char>(group >> 8);
+                    out[2] = static_cast<char>(group);
+                    out += 3;
+                    i += 4;
+                }
+            } else {
+                while (i + 2 <= size) {
+                    const int high = HexDigitValueOrNone(p[i]), low = HexDigitValueOrNone(p[i + 1]);
+                    if ((high | low) < 0) break;
+                    *out++ = static_cast<char>(high << 4 | low);
+                    i += 2;
+                }
+            }
+        }
+        if (i == size) break;
+        const char c = static_cast<char>(p[i++]);
+        if (IsSpace(c)) continue;
+        const auto byte = static_cast<unsigned char>(c);
+        const int value = input_ == BinaryTextInput::Hex ? HexDigitValueOrNone(byte) : kBase64Values[byte];
+        if (input_ == BinaryTextInput::Base64 && c == '=') {
+            ++padding_;
+            continue;
+        }
+        if (value < 0) {
+            fail((byte >= 0x21 && byte < 0x7f ? "'" + std::string(1, c) + "'" : "byte " + ByteText(byte)) +
+                 " at character " + std::to_string(seen_ + i));
+        }
+        if (input_ == BinaryTextInput::Hex) {
+            bits_ = bits_ << 4 | static_cast<unsigned>(value);
+            if (++values_ == 2) {
+                *out++ = static_cast<char>(bits_);
+                bits_ = 0;
+                values_ = 0;
+            }
+            continue;
+        }
+        if (padding_ > 0) fail("'" + std::string(1, c) + "' after '=' at character " + std::to_string(seen_ + i));
+        bits_ = bits_ << 6 | static_cast<unsigned>(value);
+        if (++values_ == 4) {
+            *out++ = static_cast<char>(bits_ >> 16);
+            *out++ = static_cast<char>(bits_ >> 8);
+            *out++ = static_cast<char>(bits_);
+            bits_ = 0;
+            values_ = 0;
+        }
+    }
+    seen_ += size;
+    bytes.resize(static_cast<size_t>(out - bytes.data()));
+}
+
+void BinaryTextDecoder::finish(std::string& bytes) {
+    if (input_ == BinaryTextInput::Recognise) {
+        input_ = undecidedDigits_ % 2 == 0 ? BinaryTextInput::Hex : BinaryTextInput::Base64;
+        const std::string aside = std::move(undecided_);
+        undecided_.clear();
+        decodeKnown(aside, bytes);
+    }
+    if (input_ == BinaryTextInput::Hex) {
+        if (values_ != 0) fail("it has an odd number of digits");
+        return;
+    }
+    if (values_ == 1 || padding_ > 2 || (padding_ > 0 && (values_ + padding_) % 4 != 0))
+        fail("its length does not make whole bytes");
+    if (values_ == 2) bytes += static_cast<char>(bits_ >> 4);
+    if (values_ == 3) {
+        bytes += static_cast<char>(bits_ >> 10);
+        bytes += static_cast<char>(bits_ >> 2);
+    }
+    values_ = 0;
+}
+
+}  // namespace marvessa

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace marvessa {
+
+// Bytes written as text and read back, as ciphertexts and digests travel:
+// hex in either case, Base64 on one line with "=" padding, and Base64URL
+// (RFC 4648 section 5, without padding, as JWTs and URLs carry it).
+enum class BinaryTextFormat { LowerHex, UpperHex, Base64, Base64Url };
+
+// What a reader takes: hex, Base64 (either alphabet, "=" optional), or
+// whichever the text is.
+enum class BinaryTextInput { Hex, Base64, Recognise };
+
+// A piece at a time; a group of three bytes cut by the end of a piece waits
+// for the next.
+class BinaryTextEncoder {
+  public:
+    explicit BinaryTextEncoder(BinaryTextFormat format) : format_(format) {}
+
+    void encode(std::string_view bytes, std::u16string& out);
+    void finish(std::u16string& out);
+
+  private:
+    BinaryTextFormat format_;
+    unsigned char held_[3] = {};
+    size_t heldSize_ = 0;
+};
+
+std::u16string EncodeBinaryText(std::string_view bytes, BinaryTextFormat format);
+
+// Reads hex or Base64 text (as UTF-8 bytes) a piece at a time, skipping
+// ASCII whitespace. Recognise reads hex when the first 4096 characters that
+// are not whitespace (or all of a shorter text, then even in number) are hex
+// digits, Base64 otherwise; a text that needs the other reading has to say
+// so. A character that does not belong is OperationError
+// "<what> is not hex: 'x' at character N" (characters counted from 1).
+class BinaryTextDecoder {
+  public:
+    BinaryTextDecoder(BinaryTextInput input, std::string what);
+
+    void decode(std::string_view text, std::string& bytes);
+    void finish(std::string& bytes);
+
+    // After finish: how the text was read.
+    BinaryTextInput readAs() const { return input_; }
+
+  private:
+    void decodeKnown(std::string_view text, std::string& bytes);
+    [[noreturn]] void fail(std::string_view problem) const;
+
+    BinaryTextInput input_;
+    std::string what_;
+    std::string undecided_;  // Recognise: the text until it is decided
+    size_t undecidedDigits_ = 0;
+    size_t seen_ = 0;  // characters read, for messages
+    unsigned bits_ = 0;
+    int values_ = 0;
+    int padding_ = 0;
+};
+
+}  // namespace marvessa

@@ -1,0 +1,73 @@
+// Standard decryption with every parameter fuzzed. Input: a byte choosing the
+// cipher, one choosing padding, passphrase and key derivation, one giving the
+// length of the key and one that of the IV (so wrong lengths are tried too),
+// the key, the IV, then the ciphertext, fed in pieces whose sizes the
+// ciphertext's own bytes choose. Decryption must either throw
+// OperationError or give a plaintext that encrypts back to the ciphertext.
+#include "ciphers/CipherStream.h"
+#include "common/Errors.h"
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace marvessa;
+
+void Require(bool condition) {
+    if (!condition) std::abort();
+}
+
+// Takes up to `count` bytes off the front of the input.
+std::string Take(std::string_view& input, size_t count) {
+    const std::string_view taken = input.substr(0, count);
+    input.remove_prefix(taken.size());
+    return std::string(taken);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 4) return 0;
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    const auto ciphers = AllCiphers();
+    const CipherAlgorithm& algorithm = ciphers[static_cast<unsigned char>(input[0]) % ciphers.size()];
+    const unsigned choice = static_cast<unsigned char>(input[1]);
+    const size_t keyLength = static_cast<unsigned char>(input[2]) % 40;
+    const size_t ivLength = static_cast<unsigned char>(input[3]) % 40;
+    input.remove_prefix(4);
+
+    CipherParameters parameters;
+    parameters.cipher = &algorithm;
+    parameters.padding = kAllPaddings[choice % std::size(kAllPaddings)];
+    parameters.key = Take(input, keyLength);
+    parameters.iv = Take(input, ivLength);
+    if (choice & 0x10) {
+        parameters.passphrase = parameters.key;
+        parameters.derivation = choice & 0x20 ? KeyDerivation::Pbkdf2Sha256 : KeyDerivation::Md5BytesToKey;
+    }
+    const std::string ciphertext(input);
+
+    std::string plaintext;
+    std::string lastBlock;
+    try {
+        DecryptStream stream(parameters);
+        for (size_t at = 0; at < ciphertext.size();) {
+            const size_t piece = 1 + static_cast<unsigned char>(ciphertext[at]) % 37;
+            stream.feed(std::string_view(ciphertext).substr(at, piece), plaintext);
+            at += piece;
+        }
+        stream.finish(plaintext);
+    } catch (const OperationError&) {
+        return 0;
+    }
+    // Round trip where the ciphertext is a function of the plaintext alone:
+    // no passphrase (random salt), no random or ambiguous padding.
+    const bool deterministic = !parameters.passphrase && (parameters.padding == Padding::Pkcs7 ||
+                                                           parameters.padding == Padding::X923 ||
+                                                           parameters.padding == Padding::Iso7816 ||
+                                                           parameters.padding == Padding::None);
+    if (deterministic) Require(EncryptBytes(parameters, plaintext) == ciphertext);
+    return 0;
+}

@@ -1,0 +1,134 @@
+#include "ciphers/StandardCipherText.h"
+#include "common/Utf8.h"
+#include "digests/DigestFiles.h"
+#include "digests/StandardDigestText.h"
+#include "operations/Operations.h"
+
+namespace marvessa::operations {
+namespace {
+
+std::string Utf8(std::u16string_view text) { return EncodeUtf8(text); }
+
+std::string NamesOf(std::span<const CipherAlgorithm> ciphers) {
+    std::string names;
+    for (const CipherAlgorithm& algorithm : ciphers) names += (names.empty() ? "" : ", ") + std::string(algorithm.name);
+    return names;
+}
+
+// The key, IV and the rest of a standard cipher from the options; a missing
+// or ill-fitting one is an OperationError that says which and what fits.
+CipherParameters ParametersOf(const OperationOptions& options) {
+    if (!options.cipher) ThrowError("choose a cipher: " + NamesOf(AllCiphers()));
+    const CipherAlgorithm& algorithm = *options.cipher;
+    CipherParameters parameters;
+    parameters.cipher = &algorithm;
+    parameters.padding = options.padding.value_or(algorithm.takesPadding() ? Padding::Pkcs7 : Padding::None);
+    parameters.aad = options.aad;
+    const bool hasKey = options.key && !options.key->empty();
+    if (options.passphrase) {
+        if (hasKey || options.iv) ThrowError("a passphrase gives the key and iv: give no key or iv with it");
+        parameters.passphrase = Utf8(*options.passphrase);
+        parameters.derivation = options.pbkdf2 ? KeyDerivation::Pbkdf2Sha256 : KeyDerivation::Md5BytesToKey;
+        return parameters;
+    }
+    if (options.pbkdf2) ThrowError("pbkdf2 derives the key from a passphrase: give the passphrase");
+    if (!hasKey)
+        ThrowError("give the key (" + std::to_string(algorithm.keyBytes) + " bytes for " + std::string(algorithm.algorithm) +
+                   ") or a passphrase");
+    parameters.key = DecodeKeyMaterial(*options.key, options.keyFormat, "key");
+    if (options.zeroFillKey) parameters.key = ZeroFilledKey(parameters.key, algorithm.keyBytes, algorithm.algorithm);
+    if (options.iv) {
+        parameters.iv = DecodeKeyMaterial(*options.iv, options.ivFormat, "iv");
+    } else if (algorithm.ivBytes() > 0) {
+        ThrowError("give the iv (" + std::to_string(algorithm.ivBytes()) + " bytes for " + std::string(algorithm.name) + ")");
+    }
+    return parameters;
+}
+
+const DigestAlgorithm& DigestOf(const OperationOptions& options) {
+    if (options.digest) return *options.digest;
+    std::string names;
+    for (const DigestAlgorithm& algorithm : AllDigests()) names += (names.empty() ? "" : " ") + std::string(algorithm.name);
+    ThrowError("choose an algorithm: " + names);
+}
+
+std::optional<std::string> HmacKeyOf(const OperationOptions& options) {
+    if (!options.key || options.key->empty()) ThrowError("hmac needs a key");
+    return DecodeKeyMaterial(*options.key, options.keyFormat, "key");
+}
+
+DigestTextOptions DigestTextOptionsOf(const OperationOptions& options, bool hmac) {
+    DigestTextOptions text;
+    text.digest = &DigestOf(options);
+    if (hmac) text.hmacKey = HmacKeyOf(options);
+    text.charset = options.charset;
+    text.binaryInput = options.binaryInput;
+    text.output = options.binaryOutput.value_or(BinaryTextFormat::LowerHex);
+    return text;
+}
+
+std::optional<int> RunOnFiles(std::span<const std::string> paths, const OperationOptions& options,
+                              CommandStreams streams, bool hmac) {
+    if (paths.empty()) {
+        if (options.checkDigests) ThrowError("--check needs the list of digests to verify (a FILE, or - for standard input)");
+        return std::nullopt;
+    }
+    DigestFileOptions files;
+    files.digest = &DigestOf(options);
+    if (hmac) files.hmacKey = HmacKeyOf(options);
+    files.output = options.binaryOutput.value_or(BinaryTextFormat::LowerHex);
+    if (options.checkDigests) return CheckDigestLists(paths, files, streams.in, streams.out, streams.err);
+    return DigestFiles(paths, files, streams.in, streams.out, streams.err);
+}
+
+}  // namespace
+
+// Encryption can fail part-way (a character GBK lacks, a plaintext that is not
+// whole blocks without padding), so its output is held like decryption's.
+const Operation kStandardEncrypt{
+    .name = "encrypt",
+    .summary = "AES, SM4, 3DES or DES in a standard mode and padding, as hex or Base64",
+    .accepts = {OptionKind::Key, OptionKind::KeyEncoding, OptionKind::CipherChoice, OptionKind::Charset,
+                OptionKind::BinaryOutput},
+    .output = OutputTiming::HeldUntilSuccess,
+    .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
+        return std::make_unique<StandardEncryptTransform>(
+            ParametersOf(options), options.charset, options.binaryOutput.value_or(BinaryTextFormat::Base64));
+    }};
+
+const Operation kStandardDecrypt{
+    .name = "decrypt",
+    .summary = "hex or Base64 back to text with a standard cipher (padding or tag checked)",
+    .accepts = {OptionKind::Key, OptionKind::KeyEncoding, OptionKind::CipherChoice, OptionKind::Charset,
+                OptionKind::BinaryInput},
+    .output = OutputTiming::HeldUntilSuccess,
+    .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
+        return std::make_unique<StandardDecryptTransform>(
+            ParametersOf(options), options.binaryInput.value_or(BinaryTextInput::Recognise), options.charset);
+    }};
+
+const Operation kStandardHash{
+    .name = "hash",
+    .summary = "SHA-2, SHA-3, SM3, BLAKE2, MD5, SHA-1 or CRC-32 of the text or of files",
+    .accepts = {OptionKind::DigestChoice, OptionKind::Charset, OptionKind::BinaryOutput, OptionKind::BinaryInput,
+                OptionKind::DigestCheck},
+    .output = OutputTiming::HeldUntilSuccess,
+    .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
+        return std::make_unique<StandardDigestTransform>(DigestTextOptionsOf(options, false));
+    },
+    .runOnFiles = [](std::span<const std::string> paths, const OperationOptions& options,
+                     CommandStreams streams) { return RunOnFiles(paths, options, streams, false); }};
+
+const Operation kStandardHmac{
+    .name = "hmac",
+    .summary = "HMAC of the text or of files over any hash of the hash command",
+    .accepts = {OptionKind::Key, OptionKind::KeyEncoding, OptionKind::DigestChoice, OptionKind::Charset,
+                OptionKind::BinaryOutput, OptionKind::BinaryInput},
+    .output = OutputTiming::HeldUntilSuccess,
+    .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
+        return std::make_unique<StandardDigestTransform>(DigestTextOptionsOf(options, true));
+    },
+    .runOnFiles = [](std::span<const std::string> paths, const OperationOptions& options,
+                     CommandStreams streams) { return RunOnFiles(paths, options, streams, true); }};
+
+}  // namespace marvessa::operations

@@ -1,0 +1,61 @@
+// The tab 哈希/HMAC through the real window: every digest live as the text is
+// typed, HMAC with a key, and a file a block at a time.
+#include <QProgressBar>
+#include <QTemporaryFile>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "app/tabs/StandardDigestTab.h"
+
+#include "tests/app/WindowHarness.h"
+
+using marvessa::testing::WindowHarness;
+
+class StandardDigestTabTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void digestsFollowTheTextAsItIsTyped();
+    void digestsAFile();
+};
+
+namespace {
+
+QString DigestOf(WindowHarness& window, const char* algorithm, int column = 1) {
+    const auto items = window.control<QTreeWidget>("Tree_Digests")
+                           ->findItems(QString::fromLatin1(algorithm), Qt::MatchExactly);
+    return items.isEmpty() ? QString() : items.first()->text(column);
+}
+
+}  // namespace
+
+void StandardDigestTabTest::digestsFollowTheTextAsItIsTyped() {
+    WindowHarness window;
+    QPlainTextEdit* input = window.control<QPlainTextEdit>("Memo_Input");
+    input->setFocus();
+    QTest::keyClicks(input, QStringLiteral("abc"));
+    QCOMPARE(DigestOf(window, "sm3"), QStringLiteral("66c7f0f462eeedd9d1f2d46bdc10e4e24167c4875cf2f7a2297da02b8f4ba8e0"));
+    QCOMPARE(DigestOf(window, "crc32"), QStringLiteral("352441c2"));
+    QCOMPARE(DigestOf(window, "sha256", 2), QString());
+    window.setText("Edit_HmacKey", u"Jefe");
+    QCOMPARE(DigestOf(window, "sha256", 2),
+             QStringLiteral("7cf4ec4f741f51cb0d887013c46251d6f4175643c4f422906a1aaec688cc13e8"));
+}
+
+void StandardDigestTabTest::digestsAFile() {
+    WindowHarness window;
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write(QByteArray(3 << 20, 'a'));  // three blocks
+    file.close();
+    auto* tab = window.form.findChild<marvessa::StandardDigestTab*>();
+    QVERIFY(tab != nullptr);
+    QVERIFY(tab->digestFile(file.fileName()));
+    // sha256 of 3 MiB of 'a', by sha256sum.
+    QCOMPARE(DigestOf(window, "sha256"), QStringLiteral("6f850bc94ae6f7de14297c01616c36d712d22864497b28a63b81d776b035e656"));
+    QCOMPARE(window.control<QProgressBar>("Progress_File")->value(), 100);
+    QVERIFY(!tab->digestFile(QStringLiteral("/nonexistent/file")));
+}
+
+QTEST_MAIN(StandardDigestTabTest)
+#include "StandardDigestTabTest.moc"

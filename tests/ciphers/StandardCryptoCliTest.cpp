@@ -1,0 +1,142 @@
+// The encrypt, decrypt, hash and hmac commands: their spellings, what they
+// print, and that a failure leaves standard output empty. The expected
+// ciphertexts are PyCryptodome's (Java's AES/CBC/PKCS5Padding gives the same)
+// and `openssl enc`'s.
+#include "tests/cli/CliRun.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace marvessa::cli {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+const std::vector<std::string> kJavaCbc = {"--cipher", "aes-128-cbc", "--key", "1234567890123456",
+                                           "--iv", "abcdefghijklmnop", "--padding", "pkcs7"};
+
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+TEST(StandardCryptoCli, PrintsEachCommandsResult) {
+    struct Row {
+        std::vector<std::string> args;
+        std::string input;
+        std::string out;
+    };
+    const Row rows[] = {
+        {With({"encrypt"}, With(kJavaCbc, {"--text", "你好，世界"})), "", "0f+KkdmjDjwmYpoDvA5prA==\n"},
+        {With({"encrypt", "-n"}, With(kJavaCbc, {"--output", "HEX", "--charset", "gbk", "--text", "你好，世界"})), "",
+         "47622AB2AD00894E1344022CB57F540F"},
+        {With({"decrypt"}, With(kJavaCbc, {"--text", "0f+KkdmjDjwmYpoDvA5prA=="})), "", "你好，世界\n"},
+        {With({"decrypt"}, With(kJavaCbc, {"--input", "hex", "--charset", "gbk"})), "47622ab2ad00894e1344022cb57f540f\n",
+         "你好，世界\n"},
+        {{"decrypt", "--cipher", "aes-256-cbc", "--passphrase", "password", "--text",
+          "U2FsdGVkX18BAgMEBQYHCPZOQ0/LpJz1tJq6cTQz97k="},
+         "", "你好, world\n"},
+        {{"encrypt", "--cipher", "sm4-ecb", "--key-hex", "0123456789abcdeffedcba9876543210", "--padding", "none",
+          "--input", "hex", "--output", "hex", "--text", "x"},
+         "", ""},  // --input is decrypt's: a usage error, checked below
+        {{"encrypt", "--cipher", "aes-128-gcm", "--key-hex", "00000000000000000000000000000000", "--iv-hex",
+          "000000000000000000000000", "--output", "hex", "-n", "--text", ""},
+         "", "58e2fccefa7e3061367f1d57a4e7455a"},
+        {{"hash", "--algorithm", "sm3", "--text", "abc"}, "",
+         "66c7f0f462eeedd9d1f2d46bdc10e4e24167c4875cf2f7a2297da02b8f4ba8e0\n"},
+        {{"hash", "--algorithm", "crc32", "-n"}, "123456789", "cbf43926"},
+        {{"hash", "--algorithm", "sha256", "--output", "base64", "--input", "hex", "--text", "d6d0cec4"}, "",
+         "lIVwLIXSPXSA5bfSFeddOkywGWJlpZWccYKIJVVT6yM=\n"},
+        {{"hmac", "--algorithm", "sha256", "--key", "Jefe", "--text", "what do ya want for nothing?"}, "",
+         "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(row.args));
+        const CliRun run = RunCliWith(row.args, row.input);
+        if (row.out.empty()) {
+            EXPECT_EQ(run.status, 2);
+            continue;
+        }
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, row.out);
+    }
+}
+
+TEST(StandardCryptoCli, FailuresLeaveStandardOutputEmpty) {
+    struct Row {
+        std::vector<std::string> args;
+        std::string input;
+        std::string message;
+    };
+    const Row rows[] = {
+        {{"encrypt", "--cipher", "aes-128-cbc", "--key", "12345", "--iv", "abcdefghijklmnop", "--text", "x"}, "",
+         "marvessa-cli: key is 5 bytes; aes-128 needs 16\n"},
+        {{"encrypt", "--cipher", "aes-128-cbc", "--key", "1234567890123456", "--text", "x"}, "",
+         "marvessa-cli: give the iv (16 bytes for aes-128-cbc)\n"},
+        {{"encrypt", "--cipher", "aes-128-ctr", "--key", "1234567890123456", "--iv", "abcdefghijklmnop",
+          "--padding", "pkcs7", "--text", "x"},
+         "", "marvessa-cli: aes-128-ctr is a stream mode and takes padding none, not pkcs7\n"},
+        {With({"decrypt"}, With(kJavaCbc, {"--text", "1f+KkdmjDjwmYpoDvA5prA=="})), "",
+         "marvessa-cli: pkcs7 padding: "},
+        {With({"decrypt"}, kJavaCbc), std::string(40000, 'Q') + "!",
+         "marvessa-cli: the ciphertext is not Base64: '!' at character 40001\n"},
+        {{"decrypt", "--cipher", "aes-128-gcm", "--key-hex", "00000000000000000000000000000000", "--iv-hex",
+          "000000000000000000000000", "--text", "0388dace60b6a392f328c2b971b2fe78ab6e47d42cec13bdf53a67b21257bdd0"},
+         "", "marvessa-cli: the authentication tag does not match"},
+        {{"encrypt", "--cipher", "aes-128-ecb", "--key", "1234567890123456", "--padding", "none"}, "abc",
+         "marvessa-cli: the plaintext is 3 bytes; padding none needs a multiple of 16\n"},
+        {{"hmac", "--algorithm", "crc32", "--key", "k", "--text", "x"}, "",
+         "marvessa-cli: hmac needs a hash; crc32 is a checksum\n"},
+        {{"hash", "--text", "x"}, "", "marvessa-cli: choose an algorithm: md5 sha1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(row.args));
+        const CliRun run = RunCliWith(row.args, row.input);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_THAT(run.err, StartsWith(row.message));
+    }
+    const CliRun unknown = RunCliWith({"encrypt", "--cipher", "aes-512-cbc"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_THAT(unknown.err, StartsWith("marvessa-cli: unknown cipher 'aes-512-cbc': aes-128-ecb aes-128-cbc"));
+    EXPECT_EQ(RunCliWith({"md5", "--cipher", "aes-128-cbc"}).status, 2);  // not md5's option
+}
+
+TEST(StandardCryptoCli, DigestsFilesAndChecksListsLikeSha256sum) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "hash-files";
+    std::filesystem::create_directories(dir);
+    const std::string a = (dir / "a.txt").string(), b = (dir / "b.txt").string();
+    std::ofstream(a) << "abc";
+    std::ofstream(b) << "";
+    const std::string abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+    const std::string empty = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+
+    const CliRun run = RunCliWith({"hash", "--algorithm", "sha256", a, b, "-"}, "abc");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, abc + "  " + a + "\n" + empty + "  " + b + "\n" + abc + "  -\n");
+
+    const std::string list = (dir / "SHA256SUMS").string();
+    std::ofstream(list) << abc << "  " << a << "\n" << abc << " *" << b << "\n";
+    const CliRun check = RunCliWith({"hash", "--algorithm", "sha256", "--check", list});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.out, a + ": OK\n" + b + ": FAILED\n");
+    EXPECT_THAT(check.err, HasSubstr("1 computed checksum did NOT match"));
+
+    std::ofstream(list) << abc << "  " << a << "\n" << abc << "  " << (dir / "missing").string() << "\n";
+    const CliRun missing = RunCliWith({"hash", "--algorithm", "sha256", "--check", list});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_THAT(missing.out, HasSubstr("missing: FAILED open or read\n"));
+
+    std::ofstream(list) << abc << "  " << a << "\n";
+    EXPECT_EQ(RunCliWith({"hash", "--algorithm", "sha256", "--check", list}).status, 0);
+
+    const CliRun hmac = RunCliWith({"hmac", "--algorithm", "sha256", "--key", "Jefe", a});
+    EXPECT_EQ(hmac.out, "7cf4ec4f741f51cb0d887013c46251d6f4175643c4f422906a1aaec688cc13e8  " + a + "\n");
+}
+
+}  // namespace
+}  // namespace marvessa::cli
