@@ -5,6 +5,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <algorithm>
+
 namespace marvessa {
 namespace {
 
@@ -35,17 +37,30 @@ int ButtonRowsTabBar::layoutWidth() const {
 QList<QRect> ButtonRowsTabBar::buttonRects(int width) const {
     QList<QRect> rects;
     rects.reserve(count());
-    const int height = fontMetrics().height() + 2 * kTextPadding;
+    // Rows first, then their height: the pages are laid out for a bar of two
+    // rows, so more rows share the height of two rather than take room from
+    // every page.
+    QList<int> rowOf;
+    rowOf.reserve(count());
     int x = 0;
-    int y = 0;
+    int rows = count() > 0 ? 1 : 0;
     for (int i = 0; i < count(); ++i) {
         const int buttonWidth = fontMetrics().horizontalAdvance(tabText(i)) + 2 * kTextMargin;
         if (x > 0 && x + buttonWidth > width) {
             x = 0;
-            y += height + kGap;
+            ++rows;
         }
-        rects.append(QRect(x, y, buttonWidth, height));
+        rects.append(QRect(x, 0, buttonWidth, 0));
+        rowOf.append(rows - 1);
         x += buttonWidth + kGap;
+    }
+    const int paddedHeight = fontMetrics().height() + 2 * kTextPadding;
+    const int height = rows <= 2 ? paddedHeight
+                                 : std::max(fontMetrics().height(),
+                                            (2 * paddedHeight + kGap - (rows - 1) * kGap) / rows);
+    for (int i = 0; i < rects.size(); ++i) {
+        rects[i].moveTop(rowOf[i] * (height + kGap));
+        rects[i].setHeight(height);
     }
     return rects;
 }

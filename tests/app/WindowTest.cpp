@@ -151,7 +151,7 @@ void WindowTest::centredOnTheScreen() {
              qPrintable(QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
 }
 
-// Fifteen captions do not fit in one row: the buttons wrap, stay inside the
+// Eighteen captions do not fit in one row: the buttons wrap, stay inside the
 // bar, leave each page room for its two boxes, and a click on a button
 // selects its tab.
 void WindowTest::tabButtonsWrapAndSelectByMouse() {
