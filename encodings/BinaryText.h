@@ -23,7 +23,19 @@ class BinaryTextEncoder {
     void encode(std::string_view bytes, std::u16string& out);
     void finish(std::u16string& out);
 
+    // The same characters as bytes, written through `out`, which has room
+    // for mostCharsFor(bytes.size()) of them; answers where they end.
+    // mostCharsFor(0) is room enough for finish.
+    size_t mostCharsFor(size_t bytes) const;
+    char* encode(std::string_view bytes, char* out);
+    char* finish(char* out);
+
   private:
+    template <class Char>
+    Char* write(std::string_view bytes, Char* out);
+    template <class Char>
+    Char* writeEnd(Char* out);
+
     BinaryTextFormat format_;
     unsigned char held_[3] = {};
     size_t heldSize_ = 0;
@@ -43,6 +55,10 @@ class BinaryTextDecoder {
 
     void decode(std::string_view text, std::string& bytes);
     void finish(std::string& bytes);
+
+    // The most bytes the next decode of `textSize` characters appends
+    // (finish: of none).
+    size_t mostBytesFor(size_t textSize) const { return textSize + undecided_.size() + 3; }
 
     // After finish: how the text was read.
     BinaryTextInput readAs() const { return input_; }
