@@ -256,8 +256,9 @@ void WriteUsage(std::ostream& out) {
     out << "\n"
            "Standard input streams through in blocks, so memory stays small (reverse\n"
            "alone holds the whole text). Commands that can fail on bad input (the\n"
-           "decoders, encrypt, decrypt, des-decrypt, aes-decrypt, quwei-char,\n"
-           "fix-mojibake) write nothing until the whole input has gone through.\n"
+           "decoders, decrypt, des-decrypt, aes-decrypt, quwei-char, fix-mojibake,\n"
+           "and encrypt with --charset gbk or --padding none or iso10126) write\n"
+           "nothing until the whole input has gone through.\n"
            "Exit status: 0 done, 1 the transform's error or a write error, 2 a usage\n"
            "error or input that is not UTF-8, 3 an internal error.\n"
            "\n"
@@ -452,10 +453,10 @@ std::string ReadAll(std::istream& in) {
     return all;
 }
 
-void RunOnStandardInput(const Operation& operation, const OperationOptions& options,
+void RunOnStandardInput(const Operation& operation, const OperationOptions& options, OutputTiming timing,
                         std::istream& in, Output& output, bool newline) {
     std::string block;
-    if (operation.output == OutputTiming::WholeText) {
+    if (timing == OutputTiming::WholeText) {
         const std::string all = ReadAll(in);
         CheckUtf8(all);
         CheckText(operation, all.empty());
@@ -469,7 +470,7 @@ void RunOnStandardInput(const Operation& operation, const OperationOptions& opti
     // A file checked ahead need not be checked again on the way through; bytes
     // taken raw are not checked at all.
     const bool checked = input == TextInput::Bytes ||
-                         (operation.output == OutputTiming::Streamed && CheckUtf8Ahead(in, block));
+                         (timing == OutputTiming::Streamed && CheckUtf8Ahead(in, block));
 
     Pipeline pipeline(*transform, output);
     // The check of bytes taken as they are; the decoder of units.
@@ -547,11 +548,12 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     }
     const Parsed parsed = Parse(args);
     const Operation& operation = *parsed.operation;
+    const OutputTiming timing = OutputTimingOf(operation, parsed.options);
     StreamOutput direct(out);
     HeldOutput held(direct, kHeldInMemory);
     // Everything held back until success when the text is an argument: it is
     // small, and then no operation writes half a result.
-    Output& output = parsed.text || operation.output == OutputTiming::HeldUntilSuccess
+    Output& output = parsed.text || timing == OutputTiming::HeldUntilSuccess
                          ? static_cast<Output&>(held)
                          : static_cast<Output&>(direct);
     if (operation.runOnFiles && !parsed.text) {
@@ -563,7 +565,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
         RunOnArgument(operation, parsed.options, DecodeArgument(*parsed.text, "--text"), output,
                       !parsed.noNewline);
     else
-        RunOnStandardInput(operation, parsed.options, in, output, !parsed.noNewline);
+        RunOnStandardInput(operation, parsed.options, timing, in, output, !parsed.noNewline);
     return kExitOk;
 }
 

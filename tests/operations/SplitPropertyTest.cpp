@@ -158,6 +158,18 @@ Outcome SplitOutcome(const Operation& operation, const OperationOptions& options
     }
 }
 
+// Whether the operation takes these options at all (a refusal comes before
+// any output).
+bool TakesOptions(const Operation& operation, const OperationOptions& options) {
+    if (!operation.make) return true;
+    try {
+        MakeTransform(operation, options);
+        return true;
+    } catch (const OperationError&) {
+        return false;
+    }
+}
+
 bool WritesUtf8Bytes(const Operation& operation, const OperationOptions& options) {
     if (!operation.make) return false;
     try {
@@ -269,6 +281,12 @@ TEST_P(SplitProperty, AnySplitGivesTheWholeTextResult) {
     for (const OperationOptions& options : OptionsFor(operation)) {
         for (const std::u16string& text : InputsFor(operation, random)) {
             const Outcome whole = WholeOutcome(operation, options, text);
+            // What streams its output must not fail once it has started.
+            if (OutputTimingOf(operation, options) == OutputTiming::Streamed && !text.empty() &&
+                TakesOptions(operation, options)) {
+                ASSERT_FALSE(whole.failed) << "a streamed operation failed: " << EncodeUtf8(whole.value)
+                                           << "\ntext: " << EncodeUtf8(text);
+            }
             const bool writesBytes = WritesUtf8Bytes(operation, options);
             for (int split = 0; split < 6; ++split) {
                 const Outcome pieces = SplitOutcome(operation, options, text, random, writesBytes && split % 2 == 1);
