@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/Hex.h"
+#include "encodings/Base64Avx2.h"
 
 #include <array>
 #include <cstdint>
@@ -38,6 +39,17 @@ char16_t* Grow(std::u16string& out, size_t units) {
     out.resize(start + units);
     return out.data() + start;
 }
+
+#if MARVESSA_HAS_AVX2_PATH
+// Blocks of 24 bytes into 32 characters while 28 bytes remain (each step
+// reads four bytes past its block); answers how many bytes it took.
+MARVESSA_AVX2_TARGET size_t EncodeBlocksAvx2(const unsigned char* in, size_t size, bool url, char*& out) {
+    size_t done = 0;
+    for (; done + 28 <= size; done += 24, out += 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), EncodeEightGroups(in + done, url));
+    return done;
+}
+#endif
 
 }  // namespace
 
@@ -76,10 +88,17 @@ Char* BinaryTextEncoder::write(std::string_view bytes, Char* at) {
             heldSize_ = 0;
         }
     }
-    const size_t whole = bytes.size() / 3 * 3;
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (size_t i = 0; i < whole; i += 3) at = group(at, in[i], in[i + 1], in[i + 2]);
-    for (size_t i = whole; i < bytes.size(); ++i) held_[heldSize_++] = in[i];
+    size_t i = 0;
+#if MARVESSA_HAS_AVX2_PATH
+    if constexpr (sizeof(Char) == 1) {
+        if (engine_ == VectorEngine::Avx2)
+            i = EncodeBlocksAvx2(in, bytes.size(), format_ == BinaryTextFormat::Base64Url, at);
+    }
+#endif
+    const size_t whole = i + (bytes.size() - i) / 3 * 3;
+    for (; i < whole; i += 3) at = group(at, in[i], in[i + 1], in[i + 2]);
+    for (; i < bytes.size(); ++i) held_[heldSize_++] = in[i];
     return at;
 }
 

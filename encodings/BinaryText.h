@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/VectorEngine.h"
+
 #include <string>
 #include <string_view>
 
@@ -18,7 +20,8 @@ enum class BinaryTextInput { Hex, Base64, Recognise };
 // for the next.
 class BinaryTextEncoder {
   public:
-    explicit BinaryTextEncoder(BinaryTextFormat format) : format_(format) {}
+    explicit BinaryTextEncoder(BinaryTextFormat format, VectorEngine engine = PreferredVectorEngine())
+        : format_(format), engine_(UsableVectorEngine(engine)) {}
 
     void encode(std::string_view bytes, std::u16string& out);
     void finish(std::u16string& out);
@@ -37,6 +40,7 @@ class BinaryTextEncoder {
     Char* writeEnd(Char* out);
 
     BinaryTextFormat format_;
+    VectorEngine engine_;  // Base64 as bytes: eight groups a step with AVX2
     unsigned char held_[3] = {};
     size_t heldSize_ = 0;
 };
