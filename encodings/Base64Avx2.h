@@ -1,6 +1,6 @@
 #pragma once
 
-// The AVX2 kernel the Base64 encoders share.
+// The AVX2 kernels the Base64 encoders and decoders share.
 #include "common/VectorEngine.h"
 
 #if MARVESSA_HAS_AVX2_PATH
@@ -9,7 +9,7 @@
 namespace marvessa {
 
 // Base64 with AVX2 after Muła and Lemire, "Faster Base64 Encoding and
-// Decoding Using AVX2 Instructions" (2018): 24 bytes to 32 characters.
+// Decoding Using AVX2 Instructions" (2018): 24 bytes to 32 characters and back.
 
 // The characters of eight groups: the 24 bytes from `in`, read as 16 bytes
 // from `in` and 16 from `in + 12`.
@@ -41,6 +41,52 @@ MARVESSA_AVX2_TARGET inline __m256i EncodeEightGroups(const unsigned char* in, b
         '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, plus62, slash63,
         'A', 0, 0);
     return _mm256_add_epi8(_mm256_shuffle_epi8(offsets, range), values);
+}
+
+// Decodes blocks of 32 alphabet characters while they last, storing 32 bytes
+// (24 of them decoded) a block; answers where the first block with another
+// character, or less than a block, starts.
+MARVESSA_AVX2_TARGET inline const unsigned char* DecodeBlocksAvx2(const unsigned char* in,
+                                                                  const unsigned char* end,
+                                                                  unsigned char*& out) {
+    // A character's high and low nibble give bits that have one in common
+    // only outside the alphabet.
+    const __m256i lowBits = _mm256_setr_epi8(
+        0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B,
+        0x1A, 0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B,
+        0x1B, 0x1A);
+    const __m256i highBits = _mm256_setr_epi8(
+        0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10,
+        0x10, 0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10,
+        0x10, 0x10);
+    // What each range adds to make the value, by high nibble ("/" apart).
+    const __m256i shifts = _mm256_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0,
+                                            0, 0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0,
+                                            0, 0);
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i slash = _mm256_set1_epi8('/');
+    const __m256i packBytes = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1,
+                                               -1, 2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1,
+                                               -1, -1);
+    const __m256i packLanes = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, -1, -1);
+    for (; end - in >= 32; in += 32, out += 24) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+        const __m256i high = _mm256_and_si256(_mm256_srli_epi32(v, 4), nibble);
+        const __m256i low = _mm256_and_si256(v, nibble);
+        if (!_mm256_testz_si256(_mm256_shuffle_epi8(lowBits, low),
+                                _mm256_shuffle_epi8(highBits, high)))
+            break;
+        const __m256i shift =
+            _mm256_shuffle_epi8(shifts, _mm256_add_epi8(_mm256_cmpeq_epi8(v, slash), high));
+        const __m256i values = _mm256_add_epi8(v, shift);
+        // Four 6-bit values into three bytes: pairs into 12 bits, then into 24.
+        const __m256i pairs = _mm256_maddubs_epi16(values, _mm256_set1_epi32(0x01400140));
+        const __m256i words = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00011000));
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(words, packBytes),
+                                                          packLanes);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
+    }
+    return in;
 }
 
 }  // namespace marvessa

@@ -138,8 +138,8 @@ std::u16string EncodeBinaryText(std::string_view bytes, BinaryTextFormat format)
     return out;
 }
 
-BinaryTextDecoder::BinaryTextDecoder(BinaryTextInput input, std::string what)
-    : input_(input), what_(std::move(what)) {}
+BinaryTextDecoder::BinaryTextDecoder(BinaryTextInput input, std::string what, VectorEngine engine)
+    : input_(input), what_(std::move(what)), engine_(UsableVectorEngine(engine)) {}
 
 void BinaryTextDecoder::fail(std::string_view problem) const {
     ThrowError(what_ + " is not " + (input_ == BinaryTextInput::Hex ? "hex" : "Base64") + ": " +
@@ -184,6 +184,15 @@ void BinaryTextDecoder::decodeKnown(std::string_view text, std::string& bytes) {
         // bad character) one character at a time below.
         if (values_ == 0 && padding_ == 0) {
             if (input_ == BinaryTextInput::Base64) {
+#if MARVESSA_HAS_AVX2_PATH
+                // Stores 32 bytes a block of 32 characters: within the room
+                // of a byte a character.
+                if (engine_ == VectorEngine::Avx2) {
+                    auto* written = reinterpret_cast<unsigned char*>(out);
+                    i = static_cast<size_t>(DecodeBlocksAvx2(p + i, p + size, written) - p);
+                    out = reinterpret_cast<char*>(written);
+                }
+#endif
                 while (i + 4 <= size) {
                     const int a = kBase64Values[p[i]], b = kBase64Values[p[i + 1]];
                     const int c = kBase64Values[p[i + 2]], d = kBase64Values[p[i + 3]];

@@ -55,7 +55,8 @@ std::u16string EncodeBinaryText(std::string_view bytes, BinaryTextFormat format)
 // "<what> is not hex: 'x' at character N" (characters counted from 1).
 class BinaryTextDecoder {
   public:
-    BinaryTextDecoder(BinaryTextInput input, std::string what);
+    // AVX2 reads runs of the standard alphabet 32 characters a step.
+    BinaryTextDecoder(BinaryTextInput input, std::string what, VectorEngine engine = PreferredVectorEngine());
 
     void decode(std::string_view text, std::string& bytes);
     void finish(std::string& bytes);
@@ -73,6 +74,7 @@ class BinaryTextDecoder {
 
     BinaryTextInput input_;
     std::string what_;
+    VectorEngine engine_;
     std::string undecided_;  // Recognise: the text until it is decided
     size_t undecidedDigits_ = 0;
     size_t seen_ = 0;  // characters read, for messages

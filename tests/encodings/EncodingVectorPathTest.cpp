@@ -201,6 +201,49 @@ TEST_P(Base64Paths, WritesOneLineBase64AsOpenSslDoesInPiecesOfAnySize) {
     }
 }
 
+// The bytes back from OpenSSL's Base64 (one line, in lines of 64 as
+// `openssl enc -a` writes, and in the URL alphabet), read in pieces; a
+// stray character gives the portable path's message, position included.
+TEST_P(Base64Paths, ReadsOpenSslsBase64BackAsBytesInPiecesOfAnySize) {
+    std::mt19937 random(4650);
+    const auto decode = [&](VectorEngine engine, std::string_view text, const std::vector<size_t>& cuts) {
+        BinaryTextDecoder decoder(BinaryTextInput::Base64, "the text", engine);
+        std::string bytes;
+        try {
+            size_t start = 0;
+            for (const size_t cut : cuts) {
+                decoder.decode(text.substr(start, cut - start), bytes);
+                start = cut;
+            }
+            decoder.decode(text.substr(start), bytes);
+            decoder.finish(bytes);
+        } catch (const OperationError& error) {
+            return "error " + EncodeUtf8(error.message());
+        }
+        return bytes;
+    };
+    for (const size_t length : Lengths()) {
+        const std::string bytes = testing::RandomBytes(random, length);
+        std::string line(4 * ((length + 2) / 3) + 1, '\0');
+        line.resize(static_cast<size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(line.data()),
+                                                        reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                        static_cast<int>(length))));
+        std::string lines;
+        for (size_t at = 0; at < line.size(); at += 64) lines += line.substr(at, 64) + "\n";
+        std::string url = line;
+        std::replace(url.begin(), url.end(), '+', '-');
+        std::replace(url.begin(), url.end(), '/', '_');
+        for (const std::string& text : {line, lines, url}) {
+            ASSERT_EQ(decode(GetParam(), text, RandomCuts(random, text.size())), bytes) << text;
+            std::string stray = text;
+            stray.insert(random() % (stray.size() + 1), 1, '*');
+            ASSERT_EQ(decode(GetParam(), stray, RandomCuts(random, stray.size())),
+                      decode(VectorEngine::Portable, stray, {}))
+                << stray;
+        }
+    }
+}
+
 class Utf8EscapePaths : public testing::VectorEngines {};
 MARVESSA_INSTANTIATE_FOR_VECTOR_ENGINES(Utf8EscapePaths);
 
