@@ -12,6 +12,9 @@
 #include "app/PublisherAddress.h"
 #include "app/tabs/StandardCipherTab.h"
 #include "app/tabs/StandardDigestTab.h"
+#include "app/tabs/AmountWidthTab.h"
+#include "app/tabs/PhraseConversionTab.h"
+#include "app/tabs/PinyinTab.h"
 #include "ciphers/AesText.h"
 #include "ciphers/DesText.h"
 #include "common/Errors.h"
@@ -45,9 +48,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
       m_dialogs(dialogs) {
     setFont(WindowFont());
     m_ui->setupUi(this);
-    // Tabs beyond the twelve, after 乱码恢复: each is its own widget, one line each.
-    m_ui->PageControl1->addTab(new StandardCipherTab, QStringLiteral("标准加密"));
-    m_ui->PageControl1->addTab(new StandardDigestTab, QStringLiteral("哈希/HMAC"));
+    addExtraTabs();
     // uic creates the pages without a parent; under a style sheet they and
     // their controls keep the application font when they join the page
     // control, so every control gets the window's font itself.
@@ -72,6 +73,19 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
 }
 
 MainWindow::~MainWindow() = default;
+
+// The tabs beyond the original window's, after "乱码恢复", one a line.
+void MainWindow::addExtraTabs() {
+    const HandlerRunner run = [this](const std::function<void()>& handler) { runHandler(handler); };
+    const std::pair<QWidget*, const char*> tabs[] = {
+        {new StandardCipherTab, "标准加密"},
+        {new StandardDigestTab, "哈希/HMAC"},
+        {new PhraseConversionTab(run), "简繁转换(词汇)"},
+        {new AmountWidthTab(run), "金额大写/全半角"},
+        {new PinyinTab(m_dialogs), "拼音注音"},
+    };
+    for (const auto& [tab, title] : tabs) m_ui->PageControl1->addTab(tab, QString::fromUtf8(title));
+}
 
 void MainWindow::connectHandlers() {
     const auto onClick = [this](QAbstractButton* button, void (MainWindow::*handler)()) {

@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 
+#include "chinese/PhraseConfiguration.h"
 #include "cli/Output.h"
 #include "common/Errors.h"
 #include "common/Utf8.h"
@@ -222,8 +223,75 @@ constexpr Flag kFlags[] = {
      [](Parsed& parsed, const std::string&) { parsed.options.checkDigests = true; },
      "hash: verify the DIGEST  FILE lines of the FILEs given,\n"
      "as sha256sum -c does"},
+    {"--config", "NAME", OptionKind::PhraseConfiguration,
+     [](Parsed& parsed, const std::string& value) {
+         if (!IsPhraseConfiguration(value)) {
+             std::string names;
+             for (const std::string_view name : PhraseConfigurationNames())
+                 names.append(names.empty() ? "" : ", ").append(name);
+             throw UsageError{"unknown configuration '" + value + "': one of " + names};
+         }
+         parsed.options.phraseConfiguration = value;
+     },
+     "zh-convert: the OpenCC configuration, as opencc -c NAME.json\n"
+     "takes it: s2t (default), t2s, s2tw, tw2s, s2twp, tw2sp, s2hk,\n"
+     "hk2s, t2tw, tw2t, t2hk, hk2t, t2jp, jp2t"},
+    {"--dict", "FILE", OptionKind::UserDictionary,
+     [](Parsed& parsed, const std::string& value) { parsed.options.userDictionary = value; },
+     "zh-convert: a user dictionary, TERM TAB REPLACEMENT a line;\n"
+     "its terms win over OpenCC's. pinyin: WORD READING... lines"},
+    {"--all-punctuation", "", OptionKind::AllPunctuation,
+     [](Parsed& parsed, const std::string&) { parsed.options.allPunctuation = true; },
+     "to-halfwidth: Chinese punctuation to ASCII too\n"
+     "(，。、；：？！“”‘’（）【】《》 stay by default)"},
     {"-n", "", std::nullopt, [](Parsed& parsed, const std::string&) { parsed.noNewline = true; },
      "no newline after the result"},
+    {"--tone", "STYLE", OptionKind::Pinyin,
+     [](Parsed& parsed, const std::string& value) {
+         auto& tone = parsed.options.pinyin.style.tone;
+         if (value == "marks") tone = ToneStyle::Marks;
+         else if (value == "numbers") tone = ToneStyle::Numbers;
+         else if (value == "none") tone = ToneStyle::None;
+         else throw UsageError{"--tone must be marks, numbers or none"};
+     },
+     "pinyin: tone marks (default), numbers or none"},
+    {"--style", "STYLE", OptionKind::Pinyin,
+     [](Parsed& parsed, const std::string& value) {
+         auto& part = parsed.options.pinyin.style.part;
+         if (value == "full") part = SyllablePart::Full;
+         else if (value == "initials") part = SyllablePart::Initials;
+         else if (value == "finals") part = SyllablePart::Finals;
+         else if (value == "zhuyin") part = SyllablePart::Zhuyin;
+         else throw UsageError{"--style must be full, initials, finals or zhuyin"};
+     },
+     "pinyin: full (default), initials, finals or zhuyin"},
+    {"--umlaut", "FORM", OptionKind::Pinyin,
+     [](Parsed& parsed, const std::string& value) {
+         auto& umlaut = parsed.options.pinyin.style.umlaut;
+         if (value == "ü") umlaut = UmlautStyle::Umlaut;
+         else if (value == "v") umlaut = UmlautStyle::V;
+         else if (value == "u:") umlaut = UmlautStyle::UColon;
+         else throw UsageError{"--umlaut must be ü, v or u:"};
+     },
+     "pinyin: write ü as ü (default), v or u: (tone marks\n"
+     "always write ü)"},
+    {"--separator", "S", OptionKind::Pinyin,
+     [](Parsed& parsed, const std::string& value) {
+         parsed.options.pinyin.separator = DecodeArgument(value, "--separator");
+     },
+     "pinyin: between readings (default: a space)"},
+    {"--annotate", "", OptionKind::Pinyin,
+     [](Parsed& parsed, const std::string&) { parsed.options.pinyin.annotate = true; },
+     "pinyin: each character followed by its reading, 中(zhōng)"},
+    {"--heteronyms", "", OptionKind::Pinyin,
+     [](Parsed& parsed, const std::string&) { parsed.options.pinyin.heteronyms = true; },
+     "pinyin: every reading, the chosen one first, joined by ','"},
+    {"--tone-change", "", OptionKind::Pinyin,
+     [](Parsed& parsed, const std::string&) { parsed.options.pinyin.toneChange = true; },
+     "pinyin: the tone change of 一 and 不 (一定 yídìng)"},
+    {"--surname", "", OptionKind::Pinyin,
+     [](Parsed& parsed, const std::string&) { parsed.options.pinyin.surname = true; },
+     "pinyin: each run of characters is a name, surname first"},
 };
 
 // The flags' lines of the usage: "  --key-size BITS  AES key size: ...".
@@ -257,10 +325,10 @@ void WriteUsage(std::ostream& out) {
            "Standard input streams through in blocks, so memory stays small (reverse\n"
            "alone holds the whole text). Commands that can fail on bad input (the\n"
            "decoders, decrypt, des-decrypt, aes-decrypt, quwei-char, fix-mojibake,\n"
-           "and encrypt with --charset gbk or --padding none or iso10126) write\n"
-           "nothing until the whole input has gone through.\n"
-           "Exit status: 0 done, 1 the transform's error or a write error, 2 a usage\n"
-           "error or input that is not UTF-8, 3 an internal error.\n"
+           "cny-words, cny-number, and encrypt with --charset gbk or --padding none\n"
+           "or iso10126) write nothing until the whole input has gone through. Exit\n"
+           "status: 0 done, 1 the transform's error or a write error, 2 a usage error\n"
+           "or input that is not UTF-8, 3 an internal error.\n"
            "\n"
            "Run 'marvessa-cli list' for the commands.\n";
 }

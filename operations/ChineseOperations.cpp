@@ -1,7 +1,10 @@
 #include "chinese/AreaPositionCode.h"
 #include "chinese/FullPinyin.h"
+#include "chinese/PinyinConverter.h"
 #include "chinese/PinyinInitials.h"
 #include "chinese/SimplifiedTraditional.h"
+#include "chinese/UserDictionary.h"
+#include "common/Utf8.h"
 #include "operations/Operations.h"
 
 namespace marvessa::operations {
@@ -14,6 +17,25 @@ std::unique_ptr<TextTransform> MakeScriptConversion(const OperationOptions&) {
 
 std::unique_ptr<TextTransform> MakeFullPinyin(const OperationOptions&) {
     return std::make_unique<FullPinyinTransform>(BuiltInFullPinyinIndex());
+}
+
+// A malformed user dictionary fails here, before any output.
+std::unique_ptr<TextTransform> MakePinyin(const OperationOptions& options) {
+    PinyinOptions pinyin = options.pinyin;
+    const ReadingDictionary& dictionary = BuiltInReadingDictionary();
+    if (options.userDictionary) {
+        const std::string bytes = ReadUserDictionaryFile(*options.userDictionary);
+        std::u16string text;
+        try {
+            text = DecodeUtf8(bytes, Utf8Policy::Strict);
+        } catch (const EncodingError&) {
+            throw OperationError(u"user dictionary " +
+                                 DecodeUtf8(*options.userDictionary, Utf8Policy::Lenient) +
+                                 u" is not UTF-8");
+        }
+        pinyin.user = PinyinUserDictionary::Parse(text, dictionary);
+    }
+    return std::make_unique<PinyinTransform>(dictionary, std::move(pinyin));
 }
 
 }  // namespace
@@ -57,6 +79,13 @@ const Operation kAreaPositionCharacter{
     .rejectsEmptyText = true,
     .output = OutputTiming::HeldUntilSuccess,
     .make = MakeWholeTextTransform<AreaPositionCharacterOfText>,
+};
+
+const Operation kPinyin{
+    .name = "pinyin",
+    .summary = "pinyin in context: tones, zhuyin, annotations (拼音注音)",
+    .accepts = {OptionKind::Pinyin, OptionKind::UserDictionary},
+    .make = MakePinyin,
 };
 
 }  // namespace marvessa::operations

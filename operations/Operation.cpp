@@ -65,11 +65,17 @@ std::span<const Operation* const> AllOperations() {
         &kFullPinyin,
         &kAreaPositionCodes,
         &kAreaPositionCharacter,
+        &kPhraseConversion,
+        &kToHalfwidth,
+        &kToFullwidth,
+        &kAmountInWords,
+        &kAmountInFigures,
         &kFixMojibake,
         &kStandardEncrypt,
         &kStandardDecrypt,
         &kStandardHash,
         &kStandardHmac,
+        &kPinyin,
     };
     return kAll;
 }

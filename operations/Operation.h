@@ -4,6 +4,7 @@
 #include "ciphers/KeyMaterial.h"
 #include "ciphers/StandardCipher.h"
 #include "ciphers/StandardCipherText.h"
+#include "chinese/PinyinConverter.h"
 #include "common/Errors.h"
 #include "common/TextTransform.h"
 #include "digests/StandardDigest.h"
@@ -46,6 +47,11 @@ struct OperationOptions {
     std::optional<BinaryTextInput> binaryInput;    // decrypt: recognised; digests: the text itself
     const DigestAlgorithm* digest = nullptr;
     bool checkDigests = false;  // hash: FILE arguments are lists to verify
+    std::string phraseConfiguration = "s2t";      // an OpenCC configuration name
+    std::optional<std::string> userDictionary;  // zh-convert, pinyin: the user dictionary's file
+    bool allPunctuation = false;                 // to-halfwidth: Chinese punctuation too
+    // pinyin: the style and options (its user dictionary is userDictionary).
+    PinyinOptions pinyin;
 };
 
 // The kinds of option an operation takes; the command line offers a flag to
@@ -65,6 +71,10 @@ enum class OptionKind : unsigned {
     BinaryInput,    // binaryInput
     DigestChoice,   // digest
     DigestCheck,    // checkDigests
+    PhraseConfiguration,  // phraseConfiguration
+    UserDictionary,       // userDictionary
+    AllPunctuation,       // allPunctuation
+    Pinyin,         // pinyin
 };
 
 // A set of option kinds, written as a list: {OptionKind::Key, OptionKind::AesKeySize}.

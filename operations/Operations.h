@@ -38,6 +38,12 @@ extern const Operation kPinyinInitialsLower;
 extern const Operation kFullPinyin;
 extern const Operation kAreaPositionCodes;
 extern const Operation kAreaPositionCharacter;
+extern const Operation kPhraseConversion;
+extern const Operation kToHalfwidth;
+extern const Operation kToFullwidth;
+extern const Operation kAmountInWords;
+extern const Operation kAmountInFigures;
+extern const Operation kPinyin;
 // Repair
 extern const Operation kFixMojibake;
 // Standard cryptography

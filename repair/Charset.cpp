@@ -13,7 +13,8 @@ constexpr Names kNames[] = {
     {"gb18030", u"GB18030"},     {"big5", u"Big5"},
     {"cp1252", u"Windows-1252"}, {"latin1", u"Latin-1"},
     {"sjis", u"Shift_JIS"},      {"utf16le", u"UTF-16LE"},
-    {"utf16be", u"UTF-16BE"},
+    {"utf16be", u"UTF-16BE"},    {"big5eten", u"Big5 (ETEN)"},
+    {"big5hkscs", u"Big5-HKSCS"},
 };
 static_assert(std::size(kNames) == kAllCharsets.size());
 

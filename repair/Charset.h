@@ -18,12 +18,22 @@ enum class Charset : unsigned char {
     ShiftJis,  // Windows code page 932
     Utf16Le,
     Utf16Be,
+    // Big5 as others read it: with the ETEN extension (Python, many
+    // editors), and with the Hong Kong supplement (web browsers).
+    Big5Eten,
+    Big5Hkscs,
 };
 
 inline constexpr std::array kAllCharsets = {
     Charset::Utf8,   Charset::Gbk,      Charset::Gb18030, Charset::Big5,    Charset::Windows1252,
-    Charset::Latin1, Charset::ShiftJis, Charset::Utf16Le, Charset::Utf16Be,
+    Charset::Latin1, Charset::ShiftJis, Charset::Utf16Le, Charset::Utf16Be, Charset::Big5Eten,
+    Charset::Big5Hkscs,
 };
+
+// One of the other readings of Big5 (not Windows' own).
+constexpr bool IsBig5Variant(Charset charset) {
+    return charset == Charset::Big5Eten || charset == Charset::Big5Hkscs;
+}
 
 // The name on the command line ("gbk") and the name in words ("GBK").
 std::string_view CharsetId(Charset charset);

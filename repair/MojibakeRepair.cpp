@@ -17,12 +17,18 @@ namespace {
 // this much, so a text is only changed when the change reads far better.
 // Garblings through UTF-16 or Shift_JIS are rarer still for Chinese text, and
 // UTF-16 reads nearly any even number of bytes, so they cost more.
+constexpr unsigned kHkscsExtraSteps = 12;  // a bit and a half
+
+// The kana of ETEN's and HKSCS's readings of Big5 sit at different codes, so
+// GBK text read through either gives kana that both can undo: ETEN's reading,
+// that of the file tools, is the likelier and costs a little less.
 uint64_t GarblingCharge(Garbling garbling) {
     const auto common = [](Charset charset) {
         return charset != Charset::Utf16Le && charset != Charset::Utf16Be &&
                charset != Charset::ShiftJis;
     };
-    return (common(garbling.written) && common(garbling.readAs) ? 12 : 20) * kStepsPerBit;
+    const unsigned bits = common(garbling.written) && common(garbling.readAs) ? 12 : 20;
+    return bits * kStepsPerBit + (garbling.readAs == Charset::Big5Hkscs ? kHkscsExtraSteps : 0);
 }
 
 // Units at the end of a text's beginning that may belong to a character cut

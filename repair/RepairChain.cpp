@@ -13,11 +13,18 @@ constexpr bool AlmostAlike(Charset a, Charset b) {
            pair(Charset::Windows1252, Charset::Latin1);
 }
 
+// The other readings of Big5 differ from Windows' in a few rows only: they
+// are tried for what Chinese text meets most, UTF-8 and GBK read as Big5.
+constexpr bool Tried(Charset written, Charset readAs) {
+    if (AlmostAlike(written, readAs) || IsBig5Variant(written)) return false;
+    return !IsBig5Variant(readAs) || written == Charset::Utf8 || written == Charset::Gbk;
+}
+
 constexpr size_t kSingleCount = [] {
     size_t count = 0;
     for (Charset written : kAllCharsets)
         for (Charset readAs : kAllCharsets)
-            if (!AlmostAlike(written, readAs)) ++count;
+            if (Tried(written, readAs)) ++count;
     return count;
 }();
 
@@ -76,7 +83,7 @@ std::span<const Garbling> SingleGarblings() {
         size_t i = 0;
         for (Charset written : kAllCharsets)
             for (Charset readAs : kAllCharsets)
-                if (!AlmostAlike(written, readAs)) singles[i++] = {written, readAs};
+                if (Tried(written, readAs)) singles[i++] = {written, readAs};
         return singles;
     }();
     return kSingles;

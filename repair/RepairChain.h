@@ -38,7 +38,8 @@ std::optional<RepairChain> ParseRepairChain(std::string_view id);
 
 // The single garblings a repair tries: every pair of charsets but those that
 // change nothing worth undoing (GBK and GB18030 read GBK's bytes alike,
-// Windows-1252 and Latin-1 differ only on 0x80..0x9F).
+// Windows-1252 and Latin-1 differ only on 0x80..0x9F), and the other readings
+// of Big5 only for UTF-8 and GBK read through them.
 std::span<const Garbling> SingleGarblings();
 
 }  // namespace marvessa

@@ -5,8 +5,10 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace marvessa {
@@ -34,6 +36,10 @@ const char* IcuName(Charset charset) {
             return "UTF-16LE";
         case Charset::Utf16Be:
             return "UTF-16BE";
+        case Charset::Big5Eten:  // code page 950 with the ETEN rows mapped on top
+            return "windows-950-2000";
+        case Charset::Big5Hkscs:
+            return "ibm-1375_P100-2008";
     }
     throw std::logic_error("unknown charset");
 }
@@ -115,6 +121,53 @@ bool HasRotatedControl(std::u16string_view units) {
     return units.find_first_of(u"\x1A\x1C\x7F") != std::u16string_view::npos;
 }
 
+struct SwappedCode {
+    unsigned short code;
+    char16_t character;
+};
+#include "repair/data/Big5Readings.inc"
+
+// ICU reads some codes of Big5 as private-use code points where other
+// programs read characters (ETEN's kana in code page 950's user-defined rows,
+// Unicode 4.1's strokes in HKSCS): those readings are ICU's converter with
+// the code points swapped for the characters, both ways.
+struct PrivateUseSwap {
+    std::unordered_map<char16_t, char16_t> fromPrivateUse;
+    std::unordered_map<char16_t, char16_t> toPrivateUse;
+};
+
+PrivateUseSwap BuildSwap(Charset charset, std::span<const SwappedCode> codes) {
+    PrivateUseSwap swap;
+    UErrorCode error = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open(IcuName(charset), &error);
+    if (U_FAILURE(error)) throw std::runtime_error(std::string("ICU cannot open ") + IcuName(charset));
+    for (const SwappedCode& entry : codes) {
+        const char bytes[2] = {static_cast<char>(entry.code >> 8), static_cast<char>(entry.code)};
+        UChar unit = 0;
+        error = U_ZERO_ERROR;
+        if (ucnv_toUChars(converter, &unit, 1, bytes, 2, &error) == 1 && unit >= 0xE000 &&
+            unit <= 0xF8FF) {
+            swap.fromPrivateUse.emplace(unit, entry.character);
+            swap.toPrivateUse.emplace(entry.character, unit);
+        }
+    }
+    ucnv_close(converter);
+    return swap;
+}
+
+// The swap of a charset, or none.
+const PrivateUseSwap* SwapOf(Charset charset) {
+    if (charset == Charset::Big5Eten) {
+        static const PrivateUseSwap eten = BuildSwap(charset, kEtenCodes);
+        return &eten;
+    }
+    if (charset == Charset::Big5Hkscs) {
+        static const PrivateUseSwap hkscs = BuildSwap(charset, kHkscsCodes);
+        return &hkscs;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool IsSingleByteLatin(Charset charset) {
@@ -158,6 +211,19 @@ bool StrictEncoder::encode(std::u16string_view units, std::string& out, bool las
     if (charset_ == Charset::ShiftJis && HasRotatedControl(units)) {
         mapped_.assign(units);
         for (char16_t& unit : mapped_) unit = ToIbm943(unit);
+        units = mapped_;
+    }
+    if (const PrivateUseSwap* swap = SwapOf(charset_)) {
+        mapped_.assign(units);
+        for (char16_t& unit : mapped_) {
+            // The swapped private-use code points have no code of their own.
+            if (swap->fromPrivateUse.contains(unit)) {
+                failed_ = true;
+                return false;
+            }
+            const auto swapped = swap->toPrivateUse.find(unit);
+            if (swapped != swap->toPrivateUse.end()) unit = swapped->second;
+        }
         units = mapped_;
     }
     const UChar* source = reinterpret_cast<const UChar*>(units.data());
@@ -209,6 +275,12 @@ bool StrictDecoder::decode(std::string_view bytes, std::u16string& out, bool las
     }
     if (charset_ == Charset::ShiftJis)
         for (size_t i = begin; i < out.size(); ++i) out[i] = FromIbm943(out[i]);
+    if (const PrivateUseSwap* swap = SwapOf(charset_)) {
+        for (size_t i = begin; i < out.size(); ++i) {
+            const auto swapped = swap->fromPrivateUse.find(out[i]);
+            if (swapped != swap->fromPrivateUse.end()) out[i] = swapped->second;
+        }
+    }
     return true;
 }
 

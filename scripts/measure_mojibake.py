@@ -20,6 +20,9 @@ Corpora (pinned versions are checked; --any-version only warns):
   zh_CN translations         the .mo files of TRANSLATION_PACKAGES in chinese_corpora.py
   zh_TW translations         the same packages' zh_TW .mo files (traditional, for Big5)
 
+The other readings of Big5 are Python's: cp950 (Windows' table with the ETEN rows
+at C6A1..C7FC, as Python's big5 also reads them) and big5hkscs.
+
 Python's codecs are taken as ICU's converters read: GBK with 0x80 as the euro sign
 and its user-defined areas as private use (as GB18030 reads them), Windows-1252
 with its five unassigned bytes as C1 control codes, Big5 as Windows' cp950 (0x80
@@ -143,10 +146,16 @@ CHARSETS = {
     "sjis": (lambda t: t.encode("cp932"), decode_cp932),
     "utf16le": (lambda t: t.encode("utf-16-le"), lambda b: b.decode("utf-16-le")),
     "utf16be": (lambda t: t.encode("utf-16-be"), lambda b: b.decode("utf-16-be")),
+    # The other readings of Big5: Python's own (code page 950 with the ETEN
+    # rows) and the Hong Kong supplement's.
+    "big5eten": (lambda t: t.encode("cp950"), lambda b: b.decode("cp950")),
+    "big5hkscs": (lambda t: t.encode("big5hkscs"), lambda b: b.decode("big5hkscs")),
 }
 ALIKE = [{"gbk", "gb18030"}, {"cp1252", "latin1"}]
+BIG5_VARIANTS = {"big5eten", "big5hkscs"}
 SINGLE_CHAINS = [f"{w}-as-{r}" for w in CHARSETS for r in CHARSETS
-                 if w != r and {w, r} not in ALIKE]
+                 if w != r and {w, r} not in ALIKE and w not in BIG5_VARIANTS
+                 and (r not in BIG5_VARIANTS or w in ("utf8", "gbk"))]
 DOUBLE_CHAINS = ["utf8-as-cp1252+utf8-as-cp1252", "utf8-as-gbk+utf8-as-gbk",
                  "gbk-as-latin1+utf8-as-gbk", "utf8-as-latin1+utf8-as-gbk",
                  "big5-as-gbk+utf8-as-gbk", "gbk-as-cp1252+utf8-as-cp1252"]
@@ -221,10 +230,12 @@ def percent(part, whole):
     return f"{100.0 * part / whole:6.2f} %" if whole else "      -"
 
 
-def measure(cli, samples, lines):
+def measure(cli, samples, lines, only=None):
     print(f"{'chain':<32} {'garbled':>8} {'exact':>8} {'recovered':>10}  {'lost bytes':>10}")
     total = exact_total = 0
     for chain in SINGLE_CHAINS + DOUBLE_CHAINS:
+        if only and not re.search(only, chain):
+            continue
         pairs = []
         lost = 0
         for sentence in samples:
@@ -244,6 +255,8 @@ def measure(cli, samples, lines):
         print(f"{chain:<32} {len(pairs):>8} {exact:>8} {percent(exact, len(pairs)):>10}  {lost:>10}")
     print(f"{'all lossless chains':<32} {total:>8} {exact_total:>8} "
           f"{percent(exact_total, total):>10}")
+    if only:
+        return exact_total >= GOAL * total
 
     print()
     clean = clean_same = 0
@@ -279,6 +292,8 @@ def main():
     parser.add_argument("--seed", type=int, default=12, help="seed of the sampling")
     parser.add_argument("--any-version", action="store_true",
                         help="warn instead of stopping when a package is not at its pinned version")
+    parser.add_argument("--chains", metavar="REGEX",
+                        help="measure only the chains this matches, and no clean or lossy texts")
     args = parser.parse_args()
     try:
         require(os.access(args.cli, os.X_OK),
@@ -296,7 +311,7 @@ def main():
             lines += random_.sample(all_lines, min(args.sample, len(all_lines)))
         print(f"{len(samples)} sentences of {MIN_CHINESE}+ Chinese characters, "
               f"{len(lines)} lines of any length\n")
-        return 0 if measure(Cli(args.cli), samples, lines) else 1
+        return 0 if measure(Cli(args.cli), samples, lines, args.chains) else 1
     except DataError as error:
         print(f"measure_mojibake: {error}", file=sys.stderr)
         return 1

@@ -101,6 +101,9 @@ void WindowTest::tabsInOrder() {
         {"RepairPage", QStringLiteral("乱码恢复")},
         {"StandardCipherTab", QStringLiteral("标准加密")},
         {"StandardDigestTab", QStringLiteral("哈希/HMAC")},
+        {"PhraseConversionTab", QStringLiteral("简繁转换(词汇)")},
+        {"AmountWidthTab", QStringLiteral("金额大写/全半角")},
+        {"PinyinTab", QStringLiteral("拼音注音")},
     };
     WindowHarness window;
     QTabWidget* pages = window.pageControl();

@@ -45,5 +45,36 @@ TEST(ChineseCli, AreaPositionCommandsReportFailures) {
     }
 }
 
+TEST(ChineseCli, PinyinTakesItsFlags) {
+    const Invocation runs[] = {
+        {{"pinyin", "--text", "银行行长"}, "yín háng háng zhǎng\n"},
+        {{"pinyin", "--tone", "numbers", "--separator", "", "--text", "中文"}, "zhong1wen2\n"},
+        {{"pinyin", "--tone=none", "--style=initials", "--text", "中文"}, "zh w\n"},
+        {{"pinyin", "--style", "finals", "--text", "有"}, "iǒu\n"},
+        {{"pinyin", "--style", "zhuyin", "--text", "绿"}, "ㄌㄩˋ\n"},
+        {{"pinyin", "--tone", "numbers", "--umlaut", "u:", "--text", "绿"}, "lu:4\n"},
+        {{"pinyin", "--annotate", "--text", "中文 ok"}, "中(zhōng)文(wén) ok\n"},
+        {{"pinyin", "--heteronyms", "--text", "朝"}, "cháo,zhāo\n"},
+        {{"pinyin", "--tone-change", "--text", "一定不要"}, "yí dìng bú yào\n"},
+        {{"pinyin", "--surname", "--text", "单田芳"}, "shàn tián fāng\n"},
+    };
+    for (const auto& [args, out] : runs) {
+        SCOPED_TRACE(args[1]);
+        const CliRun run = RunCliWith(args);
+        EXPECT_EQ(run.status, kExitOk);
+        EXPECT_EQ(run.out, out);
+        EXPECT_EQ(run.err, "");
+    }
+    EXPECT_EQ(RunCliWith({"pinyin", "-n"}, "他在银行。\n行长来了").out,
+              "tā zài yín háng。\nháng zhǎng lái le");
+    const CliRun bad = RunCliWith({"pinyin", "--style", "bopomofo", "--text", "中"});
+    EXPECT_EQ(bad.status, kExitUsage);
+    const CliRun missing = RunCliWith({"pinyin", "--dict", "/nonexistent/words.txt", "--text", "中"});
+    EXPECT_EQ(missing.status, kExitTransformError);
+    EXPECT_EQ(missing.err,
+              "marvessa-cli: user dictionary /nonexistent/words.txt cannot be read: No such file or "
+              "directory\n");
+}
+
 }  // namespace
 }  // namespace marvessa::cli

@@ -50,11 +50,17 @@ pinyin-initials-lower   lower-case pinyin initials of U+4E00..U+9FA5
 pinyin-full             each character with all its pinyin readings (批量转全拼)
 quwei                   each unit followed by its GB2312 area-position code (汉字→位码)
 quwei-char              the character of one area-position code (汉字←位码)
+zh-convert              convert by phrase and region with OpenCC (--config s2twp, --dict FILE)
+to-halfwidth            full-width letters, digits, signs and spaces to ASCII (全角转半角)
+to-fullwidth            ASCII letters, digits, signs and spaces to full-width (半角转全角)
+cny-words               amounts in figures to capital numerals (人民币大写金额), one a line
+cny-number              amounts in capital numerals to figures, one a line
 fix-mojibake            repair garbled Chinese text (乱码恢复)
 encrypt                 AES, SM4, 3DES or DES in a standard mode and padding, as hex or Base64
 decrypt                 hex or Base64 back to text with a standard cipher (padding or tag checked)
 hash                    SHA-2, SHA-3, SM3, BLAKE2, MD5, SHA-1 or CRC-32 of the text or of files
 hmac                    HMAC of the text or of files over any hash of the hash command
+pinyin                  pinyin in context: tones, zhuyin, annotations (拼音注音)
 )");
 }
 
@@ -137,6 +143,14 @@ TEST(Cli, ReportsEveryUsageErrorWordForWord) {
          "--chain, --list and --lines do not go together"},
         {{"fix-mojibake", "--lines", "--chain", "utf8-as-gbk"},
          "--chain, --list and --lines do not go together"},
+        {{"zh-convert", "--config", "s2x"},
+         "unknown configuration 's2x': one of s2t, t2s, s2tw, tw2s, s2twp, tw2sp, s2hk, hk2s, "
+         "t2tw, tw2t, t2hk, hk2t, t2jp, jp2t"},
+        {{"zh-convert", "--dict"}, "option --dict needs a value"},
+        {{"jian2fan", "--config", "s2t"}, "option --config does not apply to jian2fan"},
+        {{"to-fullwidth", "--all-punctuation"},
+         "option --all-punctuation does not apply to to-fullwidth"},
+        {{"to-halfwidth", "--all-punctuation=1"}, "option --all-punctuation takes no value"},
     };
     const CliRun help = RunCliWith({"--help"});
     for (const Case& c : cases) {
@@ -171,7 +185,18 @@ TEST(Cli, DescribesEveryFlagInTheUsage) {
                               "                   CryptoJS.AES.encrypt(text, passphrase) and openssl enc -md md5\n"
                               "  --pbkdf2         with --passphrase: PBKDF2-SHA256, 10000 iterations, as\n"
                               "                   openssl enc -pbkdf2\n"));
+    EXPECT_THAT(help.out,
+                testing::HasSubstr(
+                    "  --config NAME    zh-convert: the OpenCC configuration, as opencc -c NAME.json\n"
+                    "                   takes it: s2t (default), t2s, s2tw, tw2s, s2twp, tw2sp, s2hk,\n"
+                    "                   hk2s, t2tw, tw2t, t2hk, hk2t, t2jp, jp2t\n"
+                    "  --dict FILE      zh-convert: a user dictionary, TERM TAB REPLACEMENT a line;\n"
+                    "                   its terms win over OpenCC's. pinyin: WORD READING... lines\n"
+                    "  --all-punctuation  to-halfwidth: Chinese punctuation to ASCII too\n"
+                    "                   (，。、；：？！“”‘’（）【】《》 stay by default)\n"));
     EXPECT_THAT(help.out, testing::HasSubstr("  -n               no newline after the result\n"));
+    EXPECT_THAT(help.out, testing::HasSubstr(
+                              "  --tone STYLE     pinyin: tone marks (default), numbers or none\n"));
 }
 
 // "--option=value" gives a value option its value, everything after the first

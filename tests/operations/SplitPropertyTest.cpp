@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -243,6 +244,12 @@ std::vector<std::u16string> InputsFor(const Operation& operation, std::mt19937& 
         inputs.insert(inputs.end(), {u"璁㈤槄", u"¶©ÔÄÊý¾Ý\r\n璁㈤槄\r璹綷计沮\n",
                                      u"鐠併垽妲勯弫鐗堝祦", u"璁㈤槄鏁"});
     }
+    if (&operation == &kPhraseConversion)
+        inputs.insert(inputs.end(), {u"头发发展干净树干\r\n软件鼠标内存", u"頭髮發展乾淨樹幹軟體"});
+    if (&operation == &kAmountInWords)
+        inputs.insert(inputs.end(), {u"1,409.50\n325.04", u"0\r\n9999999999999.99\n", u"1.234"});
+    if (&operation == &kAmountInFigures)
+        inputs.insert(inputs.end(), {u"壹仟肆佰零玖元伍角\n叁佰贰拾伍元零肆分", u"零元整\r\n"});
     return inputs;
 }
 
@@ -269,6 +276,22 @@ std::vector<OperationOptions> OptionsFor(const Operation& operation) {
         }
         all.back().charset = TextCharset::Gbk;
         all.back().binaryOutput = BinaryTextFormat::Base64;
+    }
+    if (accepts(OptionKind::PhraseConfiguration)) {
+        for (const char* name : {"s2twp", "t2s", "jp2t"})
+            all.emplace_back().phraseConfiguration = name;
+    }
+    if (accepts(OptionKind::UserDictionary)) {
+        const std::string path = ::testing::TempDir() + "/split_user_dictionary.txt";
+        std::ofstream(path) << "中\t[中]\na\tA\n發\t发\n";
+        all.emplace_back().userDictionary = path;
+    }
+    if (accepts(OptionKind::AllPunctuation)) all.emplace_back().allPunctuation = true;
+    if (accepts(OptionKind::Pinyin)) {
+        PinyinOptions& pinyin = all.emplace_back().pinyin;
+        pinyin.annotate = pinyin.heteronyms = pinyin.toneChange = pinyin.surname = true;
+        all.emplace_back().pinyin.style = {ToneStyle::Numbers, SyllablePart::Zhuyin,
+                                           UmlautStyle::V};
     }
     return all;
 }

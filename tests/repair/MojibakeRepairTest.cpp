@@ -34,6 +34,13 @@ const Garbled kGarbled[] = {
     {u"訂閱數據", u"璹綷计沮", "big5-as-gbk"},
     {u"订阅数据", u"隆堐杅擂", "gbk-as-big5"},
     {u"乱码恢复", u"觴鎢閥葩", "gbk-as-big5"},
+    // GBK read as Big5 with the ETEN rows (Python's cp950) and with HKSCS
+    // (Python's big5hkscs, as web browsers read Big5): kana, numbers and
+    // radicals where Windows' Big5 has user-defined characters.
+    {u"签名请求失败，请稍后再试。", u"ワ靡③⑴囮啖ㄛ③尕綴婬彸﹝", "gbk-as-big5eten"},
+    {u"签名请求失败，请稍后再试。", u"キ靡ワА囮啖ㄛワ尕綴婬彸﹝", "gbk-as-big5hkscs"},
+    {u"如果没有指定输入文件，则读取标准输入。", u"⺼彆羶衄硌隅怀⻌恅璃ㄛ寀黍龰梓袧怀⻌﹝",
+     "gbk-as-big5hkscs"},
     // Latin-1 keeps the C1 control codes UTF-8's bytes become.
     {u"今天天气很好，我们去公园散步吧。",
      u"ä»\u008Aå¤©å¤©æ°\u0094å¾\u0088å¥½ï¼\u008Cæ\u0088\u0091ä»¬å\u008E»å\u0085¬å\u009B\u00ADæ"

@@ -50,8 +50,14 @@ TEST(RepairChain, TriesEveryPairOfCharsetsThatDiffer) {
         ids.insert(RepairChainId({{garbling}}));
     }
     EXPECT_EQ(ids.size(), SingleGarblings().size());
-    EXPECT_EQ(ids.size(), 9u * 8u - 4u);
+    // Every pair of the nine charsets, and UTF-8 and GBK read as the two
+    // other readings of Big5.
+    EXPECT_EQ(ids.size(), 9u * 8u - 4u + 4u);
     EXPECT_TRUE(ids.contains("utf8-as-gbk"));
+    EXPECT_TRUE(ids.contains("gbk-as-big5eten"));
+    EXPECT_TRUE(ids.contains("utf8-as-big5hkscs"));
+    EXPECT_FALSE(ids.contains("big5eten-as-gbk"));
+    EXPECT_FALSE(ids.contains("latin1-as-big5hkscs"));
     EXPECT_TRUE(ids.contains("utf16be-as-utf16le"));
     EXPECT_FALSE(ids.contains("gbk-as-gb18030"));
     EXPECT_FALSE(ids.contains("latin1-as-cp1252"));

@@ -1,0 +1,205 @@
+#include "chinese/PinyinConverter.h"
+
+#include "common/Surrogates.h"
+
+#include <algorithm>
+
+namespace marvessa {
+namespace {
+
+char32_t CodePointAt(std::u16string_view text, size_t pos, size_t& length) {
+    char16_t unit = text[pos];
+    if (IsHighSurrogate(unit) && pos + 1 < text.size() && IsLowSurrogate(text[pos + 1])) {
+        length = 2;
+        return CombineSurrogates(unit, text[pos + 1]);
+    }
+    length = 1;
+    return unit;
+}
+
+// Letters and digits take a separator next to a reading; punctuation and
+// spaces do not.
+bool IsWordCharacter(char32_t c) {
+    return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
+
+constexpr std::u32string_view kNumerals = U"〇零一二三四五六七八九十百千万亿两第";
+
+}  // namespace
+
+PinyinConverter::PinyinConverter(const ReadingDictionary& dictionary, PinyinOptions options)
+    : dictionary_(dictionary), options_(std::move(options)),
+      segmenter_(dictionary, options_.user.get()),
+      // Sized once: views of written readings stay valid while others are written.
+      written_(dictionary.syllableCount()), writtenReady_(dictionary.syllableCount()) {}
+
+std::u16string_view PinyinConverter::written(SyllableId id) {
+    if (!writtenReady_[id]) {
+        AppendSyllable(dictionary_.syllable(id), options_.style, written_[id]);
+        writtenReady_[id] = true;
+    }
+    return written_[id];
+}
+
+void PinyinConverter::readRun(std::u16string_view text, size_t begin, size_t end) {
+    run_.clear();
+    for (size_t pos = begin, length; pos < end; pos += length) run_ += CodePointAt(text, pos, length);
+    readings_.clear();
+    segmenter_.read(run_, options_.surname, readings_);
+    if (options_.toneChange) changeTones();
+}
+
+// 一 reads yí before a fourth tone and yì before the others; 不 reads bú
+// before a fourth tone. 一 as a number (第一, 一二三, at the end) keeps yī.
+void PinyinConverter::changeTones() {
+    for (size_t i = 0; i + 1 < run_.size(); ++i) {
+        const Syllable& here = dictionary_.syllable(readings_[i].reading);
+        const Syllable& next = dictionary_.syllable(readings_[i + 1].reading);
+        SyllableId changed;
+        if (run_[i] == U'一' && here.tone == 1 && next.tone != 5) {
+            bool number = (i > 0 && kNumerals.find(run_[i - 1]) != std::u32string_view::npos) ||
+                          (kNumerals.find(run_[i + 1]) != std::u32string_view::npos &&
+                           run_[i + 1] != U'千' && run_[i + 1] != U'万' && run_[i + 1] != U'百');
+            if (!number && dictionary_.find(u"yi", next.tone == 4 ? 2 : 4, changed))
+                readings_[i].reading = changed;
+        } else if (run_[i] == U'不' && here.tone == 4 && next.tone == 4) {
+            if (dictionary_.find(u"bu", 2, changed)) readings_[i].reading = changed;
+        }
+    }
+}
+
+void PinyinConverter::writeReadings(char32_t character, SyllableId chosen, std::u16string& out) {
+    std::u16string_view first = written(chosen);
+    out += first;
+    if (!options_.heteronyms) return;
+    auto readings = dictionary_.readingsOf(character);
+    if (readings.empty()) readings = dictionary_.readingsOf(dictionary_.foldOf(character));
+    std::vector<std::u16string_view> seen{first};
+    for (SyllableId id : readings) {
+        std::u16string_view other = written(id);
+        if (std::find(seen.begin(), seen.end(), other) != seen.end()) continue;
+        seen.push_back(other);
+        out += u',';
+        out += other;
+    }
+}
+
+void PinyinConverter::convert(std::u16string_view text, std::u16string& out) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t length;
+        char32_t c = CodePointAt(text, pos, length);
+        bool readable = !dictionary_.readingsOf(c).empty();
+        if (!readable) {
+            if (last_ == Last::Reading && IsWordCharacter(c) && !options_.annotate)
+                out += options_.separator;
+            out.append(text.substr(pos, length));
+            last_ = IsWordCharacter(c) ? Last::Word : Last::Other;
+            pos += length;
+            continue;
+        }
+        size_t end = pos;
+        while (end < text.size()) {
+            size_t l;
+            if (dictionary_.readingsOf(CodePointAt(text, end, l)).empty()) break;
+            end += l;
+        }
+        readRun(text, pos, end);
+        for (size_t i = 0; i < run_.size(); ++i) {
+            size_t units = run_[i] >= 0x10000 ? 2 : 1;
+            if (options_.annotate) {
+                out.append(text.substr(pos, units));
+                out += u'(';
+            } else if (last_ != Last::Other) {
+                out += options_.separator;
+            }
+            size_t begin = out.size();
+            writeReadings(run_[i], readings_[i].reading, out);
+            if (spans_)
+                spans_->push_back({begin, out.size(), pos, run_[i], readings_[i].reading,
+                                   readings_[i].closeCall});
+            if (options_.annotate) out += u')';
+            last_ = Last::Reading;
+            pos += units;
+        }
+    }
+}
+
+void PinyinConverter::convert(std::u16string_view text, std::u16string& out,
+                              std::vector<ReadingSpan>& spans) {
+    spans_ = &spans;
+    convert(text, out);
+    spans_ = nullptr;
+}
+
+std::vector<ReadCharacter> PinyinConverter::read(std::u16string_view text) {
+    std::vector<ReadCharacter> result;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t length;
+        if (dictionary_.readingsOf(CodePointAt(text, pos, length)).empty()) {
+            pos += length;
+            continue;
+        }
+        size_t end = pos;
+        while (end < text.size()) {
+            size_t l;
+            if (dictionary_.readingsOf(CodePointAt(text, end, l)).empty()) break;
+            end += l;
+        }
+        readRun(text, pos, end);
+        for (size_t i = 0; i < run_.size(); ++i) {
+            size_t units = run_[i] >= 0x10000 ? 2 : 1;
+            result.push_back({pos, units, readings_[i].reading, readings_[i].closeCall});
+            pos += units;
+        }
+    }
+    return result;
+}
+
+namespace {
+
+constexpr std::u16string_view kSentenceEnds = u"。！？；…\n!?;";
+constexpr std::u16string_view kSoftBreaks = u"，、：,: \t";
+
+}  // namespace
+
+void PinyinTransform::feed(std::u16string_view units, std::u16string& out) {
+    held_.append(units);
+    size_t done = 0;
+    for (;;) {
+        std::u16string_view rest = std::u16string_view(held_).substr(done);
+        size_t end = rest.find_first_of(kSentenceEnds);
+        if (end != std::u16string_view::npos && end < kMaxHeld) {
+            end += 1;
+        } else if (rest.size() >= kMaxHeld) {
+            // No sentence end near: cut after the last soft break, else at the
+            // limit (never inside a surrogate pair).
+            std::u16string_view window = rest.substr(0, kMaxHeld);
+            end = window.find_last_of(kSoftBreaks);
+            if (end == std::u16string_view::npos) {
+                end = kMaxHeld;
+                if (IsHighSurrogate(rest[end - 1])) --end;
+            } else {
+                end += 1;
+            }
+        } else {
+            break;
+        }
+        converter_.convert(rest.substr(0, end), out);
+        done += end;
+    }
+    held_.erase(0, done);
+}
+
+void PinyinTransform::finish(std::u16string& out) {
+    converter_.convert(held_, out);
+    held_.clear();
+}
+
+std::u16string PinyinOfText(std::u16string_view text, const PinyinOptions& options) {
+    PinyinTransform transform(BuiltInReadingDictionary(), options);
+    return TransformWhole(transform, text);
+}
+
+}  // namespace marvessa

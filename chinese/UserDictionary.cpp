@@ -1,0 +1,115 @@
+#include "chinese/UserDictionary.h"
+
+#include "common/Errors.h"
+#include "common/Utf8.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+namespace marvessa {
+namespace {
+
+std::u16string Utf16(std::string_view utf8) {
+    return DecodeUtf8(utf8, Utf8Policy::Lenient);
+}
+
+[[noreturn]] void LineError(std::string_view name, size_t line, std::u16string_view message) {
+    throw OperationError(Utf16(name) + u":" + Utf16(std::to_string(line)) + u": " +
+                         std::u16string(message));
+}
+
+void AddCodePoints(std::u16string_view units, std::vector<char32_t>& out) {
+    for (size_t i = 0; i < units.size(); ++i) {
+        char32_t c = units[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size())
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+        out.push_back(c);
+    }
+}
+
+}  // namespace
+
+std::string ReadUserDictionaryFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw OperationError(u"user dictionary " + Utf16(path) + u" cannot be read: " +
+                             Utf16(std::strerror(errno)));
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad()) throw OperationError(u"user dictionary " + Utf16(path) + u" cannot be read");
+    return std::move(text).str();
+}
+
+UserDictionary UserDictionary::Load(const std::string& path) {
+    return Parse(ReadUserDictionaryFile(path), path);
+}
+
+UserDictionary UserDictionary::Parse(std::string_view text, std::string_view name) {
+    UserDictionary dictionary;
+    std::unordered_map<std::string_view, size_t> seen;  // term -> line
+    size_t lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (line.empty() || line.front() == '#') continue;
+        std::u16string units;
+        try {
+            units = DecodeUtf8(line, Utf8Policy::Strict);
+        } catch (const EncodingError&) {
+            LineError(name, lineNumber, u"not well-formed UTF-8");
+        }
+        if (line.find('\0') != std::string_view::npos)
+            LineError(name, lineNumber, u"a NUL character");
+        const size_t tab = line.find('\t');
+        if (tab == std::string_view::npos)
+            LineError(name, lineNumber, u"no tab between the term and its replacement");
+        if (line.find('\t', tab + 1) != std::string_view::npos)
+            LineError(name, lineNumber, u"more than one tab (a line is term<TAB>replacement)");
+        const std::string_view term = line.substr(0, tab);
+        const std::string_view replacement = line.substr(tab + 1);
+        if (term.empty()) LineError(name, lineNumber, u"the term before the tab is empty");
+        if (replacement.empty())
+            LineError(name, lineNumber, u"the replacement after the tab is empty");
+        if (const auto [earlier, added] = seen.emplace(term, lineNumber); !added)
+            LineError(name, lineNumber,
+                      u"the term '" + Utf16(term) + u"' is already on line " +
+                          Utf16(std::to_string(earlier->second)));
+        AddCodePoints(units.substr(0, units.find(u'\t')), dictionary.characters_);
+        dictionary.byFirstByte_[static_cast<unsigned char>(term.front())].push_back(
+            {std::string(term), std::string(replacement)});
+        dictionary.longest_ = std::max(dictionary.longest_, term.size());
+    }
+    for (auto& entries : dictionary.byFirstByte_)
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            return a.term.size() > b.term.size();
+        });
+    auto& characters = dictionary.characters_;
+    std::sort(characters.begin(), characters.end());
+    characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
+    return dictionary;
+}
+
+size_t UserDictionary::match(std::string_view text, const std::string** replacement) const {
+    if (text.empty()) return 0;
+    for (const Entry& entry : byFirstByte_[static_cast<unsigned char>(text.front())]) {
+        if (text.starts_with(entry.term)) {
+            *replacement = &entry.replacement;
+            return entry.term.size();
+        }
+    }
+    *replacement = nullptr;
+    return 0;
+}
+
+bool UserDictionary::holds(char32_t character) const {
+    return std::binary_search(characters_.begin(), characters_.end(), character);
+}
+
+}  // namespace marvessa

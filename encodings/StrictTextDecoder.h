@@ -1,0 +1,61 @@
+#pragma once
+
+#include "encodings/TextEncoding.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct UConverter;
+
+namespace marvessa {
+
+// Bytes of an encoding to UTF-16, a piece at a time, exactly or not at all:
+// the first bytes that form no character, or one the encoding leaves
+// unassigned, end the conversion, and failureOffset() says where they start.
+// A sequence cut by the end of a piece is completed by the next. A leading
+// byte-order mark of an encoding that has one is dropped.
+class StrictTextDecoder {
+  public:
+    explicit StrictTextDecoder(TextEncoding encoding);
+    ~StrictTextDecoder();
+    StrictTextDecoder(const StrictTextDecoder&) = delete;
+    StrictTextDecoder& operator=(const StrictTextDecoder&) = delete;
+
+    // Appends the text of the bytes; false once they are not text in the
+    // encoding, and from then on. `last`: the bytes end the input; a sequence
+    // left unfinished then is not text.
+    bool decode(std::string_view bytes, std::u16string& out, bool last);
+
+    // The offset, from the start of everything decoded, of the first byte
+    // that is not text; meaningful once decode answered false.
+    uint64_t failureOffset() const { return failureOffset_; }
+    // Bytes taken so far.
+    uint64_t consumed() const { return consumed_; }
+
+  private:
+    struct ConverterCloser {
+        void operator()(UConverter* converter) const;
+    };
+    // Where the first bad byte of `bytes` is, read in one call by a fresh
+    // converter.
+    uint64_t FirstBadByte(std::string_view bytes, bool last) const;
+
+    // The most bytes a converter can hold back between pieces.
+    static constexpr size_t kTail = 8;
+
+    std::unique_ptr<UConverter, ConverterCloser> converter_;
+    const char* name_;
+    std::string_view bom_;
+    std::string tail_;  // the last bytes converted
+    bool utf16_;
+    size_t bomSeen_ = 0;  // bytes of the mark matched so far
+    size_t dropped_ = 0;  // the mark's length once it has all matched
+    bool inBom_ = true;
+    bool failed_ = false;
+    uint64_t consumed_ = 0;
+    uint64_t failureOffset_ = 0;
+};
+
+}  // namespace marvessa

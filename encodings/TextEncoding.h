@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace marvessa {
+
+// The encodings a text file reaches a Chinese user in.
+enum class TextEncoding : unsigned char {
+    Ascii,
+    Utf8,
+    Utf8Bom,  // UTF-8 starting with EF BB BF
+    Utf16Le,
+    Utf16Be,
+    Utf16LeBom,
+    Utf16BeBom,
+    Gb18030,
+    Gbk,   // Windows code page 936
+    Big5,  // Windows code page 950
+    ShiftJis,  // Windows code page 932
+    EucKr,
+    Windows1252,
+};
+
+inline constexpr std::array kAllTextEncodings = {
+    TextEncoding::Ascii,      TextEncoding::Utf8,       TextEncoding::Utf8Bom,
+    TextEncoding::Utf16Le,    TextEncoding::Utf16Be,    TextEncoding::Utf16LeBom,
+    TextEncoding::Utf16BeBom, TextEncoding::Gb18030,    TextEncoding::Gbk,
+    TextEncoding::Big5,       TextEncoding::ShiftJis,   TextEncoding::EucKr,
+    TextEncoding::Windows1252,
+};
+
+// The name detect prints and --from takes: "GBK", "UTF-8-BOM", "Shift_JIS".
+std::string_view TextEncodingName(TextEncoding encoding);
+// An encoding by its name or a common alias ("gbk", "cp936", "utf8", "big5",
+// "cp950", "sjis", "euc-kr", "cp1252", "latin1", "utf-16le"), in any case.
+std::optional<TextEncoding> TextEncodingFromName(std::string_view name);
+
+// The byte-order mark the encoding starts with; empty for those without.
+std::string_view ByteOrderMark(TextEncoding encoding);
+// Whether the encoding's text is already UTF-8 (ASCII included).
+bool IsUtf8Family(TextEncoding encoding);
+bool IsUtf16(TextEncoding encoding);
+
+// ICU's converter, by canonical name so that no alias table can swap it;
+// none for the UTF-8 family.
+const char* IcuConverterName(TextEncoding encoding);
+
+}  // namespace marvessa

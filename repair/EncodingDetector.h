@@ -1,0 +1,53 @@
+#pragma once
+
+#include "encodings/TextEncoding.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace marvessa {
+
+// What the first bytes of a file say it is.
+struct Detection {
+    TextEncoding encoding = TextEncoding::Ascii;
+    // How sure: the model's probability of this reading against every other
+    // reading of the same bytes, 0..1.
+    double confidence = 1;
+    // No encoding reads the bytes as text: control codes no text has, or
+    // bytes none of the encodings can read. `offset` is where the first such
+    // byte is.
+    bool binary = false;
+    uint64_t offset = 0;
+};
+
+// Names the encoding of a text from its first bytes (at most kMaxSample): of
+// the encodings that read them without error and without control codes, the
+// one whose text the repair engine's model of Chinese text (TextCost) finds
+// most likely, weighed by how often each encoding turns up. A byte-order mark
+// decides alone; ASCII is ASCII. Kana weigh less for Shift_JIS and Hangul for
+// EUC-KR, where they are the expected text.
+class EncodingDetector {
+  public:
+    static constexpr size_t kMaxSample = 4 << 20;
+    // Enough once this much of the sample is not ASCII: the model is long sure.
+    static constexpr size_t kEnoughNonAscii = 32 << 10;
+
+    // Takes the next bytes; false once it has seen enough.
+    bool feed(std::string_view bytes);
+    // `wholeInput`: everything fed is the whole input, so a character cut
+    // at the end is an error rather than the end of the sample.
+    Detection finish(bool wholeInput);
+
+  private:
+    bool wantsMore() const;
+
+    std::string sample_;
+    size_t nonAscii_ = 0;
+    bool truncated_ = false;
+};
+
+// The whole-input form.
+Detection DetectEncoding(std::string_view bytes);
+
+}  // namespace marvessa

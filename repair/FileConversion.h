@@ -1,0 +1,44 @@
+#pragma once
+
+#include "encodings/TextEncoding.h"
+#include "repair/EncodingDetector.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace marvessa {
+
+struct FileConversionOptions {
+    std::optional<TextEncoding> from;  // none: detect
+    std::string backupSuffix;          // empty: keep no backup
+    bool dryRun = false;
+};
+
+struct FileConversionResult {
+    enum class Outcome {
+        Converted,
+        WouldConvert,  // a dry run that would convert it
+        AlreadyUtf8,   // left as it is, modification time included
+        Refused,       // not lossless text in the encoding, or binary: left as it is
+        Failed,        // cannot be read or replaced: left as it is
+    };
+    Outcome outcome = Outcome::Failed;
+    TextEncoding encoding = TextEncoding::Ascii;
+    double confidence = 0;
+    std::optional<uint64_t> offset;  // Refused: the first offending byte
+    std::string message;             // Refused, Failed: why
+};
+
+// Converts a file to UTF-8 in place, losslessly or not at all: the whole file
+// is converted into a temporary file beside it (FileReplacement) that replaces
+// it only once every byte went through. A file already in UTF-8 is only
+// checked. Never throws for the file's own faults; they are in the result.
+FileConversionResult ConvertFileToUtf8(const std::string& path,
+                                       const FileConversionOptions& options = {});
+
+// The encoding of a file from its first bytes; Failed in `outcome` when it
+// cannot be read.
+FileConversionResult DetectFileEncoding(const std::string& path);
+
+}  // namespace marvessa

@@ -1,0 +1,171 @@
+// The tabs "简繁转换(词汇)" and "金额大写/全半角" through the real window: every
+// source and target choice reaches its OpenCC configuration, changed characters
+// are highlighted, the user dictionary and its errors, both directions of the
+// amounts and of the width forms, and the copy buttons.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QtTest>
+
+#include "app/tabs/ChangedText.h"
+#include "app/tabs/PhraseConversionTab.h"
+#include "tests/app/WindowHarness.h"
+
+using marvessa::testing::WindowHarness;
+
+class RegionalTabsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void tabsFollowTheRepairTab();
+    void everyChoiceReachesItsConfiguration();
+    void convertsByPhraseAndHighlightsChanges();
+    void userDictionaryWinsAndItsErrorsShow();
+    void changesAreFoundAroundPhrasesOfAnyLength();
+    void amountsGoBothWaysAndCopy();
+    void widthFormsGoBothWaysAndCopy();
+};
+
+namespace {
+
+void Choose(WindowHarness& window, const QString& source, const QString& target) {
+    auto* sources = window.control<QComboBox>("Combo_PhraseSource");
+    sources->setCurrentIndex(sources->findText(source));
+    auto* targets = window.control<QComboBox>("Combo_PhraseTarget");
+    targets->setCurrentIndex(targets->findText(target));
+    QCOMPARE(targets->currentText(), target);
+}
+
+// The highlighted stretches of the output box, as text.
+QStringList Highlighted(QTextEdit* box) {
+    QStringList parts;
+    for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().hasProperty(QTextFormat::BackgroundBrush))
+                parts.append(it.fragment().text());
+    return parts;
+}
+
+}  // namespace
+
+void RegionalTabsTest::tabsFollowTheRepairTab() {
+    WindowHarness window;
+    QTabWidget* pages = window.pageControl();
+    int repair = -1;
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->tabText(i) == QStringLiteral("乱码恢复")) repair = i;
+    QVERIFY(repair >= 0);
+    QCOMPARE(pages->tabText(repair + 1), QStringLiteral("简繁转换(词汇)"));
+    QCOMPARE(pages->tabText(repair + 2), QStringLiteral("金额大写/全半角"));
+}
+
+void RegionalTabsTest::everyChoiceReachesItsConfiguration() {
+    WindowHarness window;
+    auto* tab = window.form.findChild<marvessa::PhraseConversionTab*>();
+    QVERIFY(tab);
+    const struct {
+        const char* source;
+        const char* target;
+        const char* configuration;
+    } choices[] = {
+        {"大陆简体", "繁体(OpenCC 标准)", "s2t"},   {"大陆简体", "台湾正体", "s2tw"},
+        {"大陆简体", "台湾正体+台湾用词", "s2twp"}, {"大陆简体", "香港繁体", "s2hk"},
+        {"繁体(OpenCC 标准)", "大陆简体", "t2s"},   {"繁体(OpenCC 标准)", "台湾正体", "t2tw"},
+        {"繁体(OpenCC 标准)", "香港繁体", "t2hk"},  {"繁体(OpenCC 标准)", "日本新字体", "t2jp"},
+        {"台湾正体", "大陆简体", "tw2s"},           {"台湾正体", "繁体(OpenCC 标准)", "tw2t"},
+        {"台湾正体+台湾用词", "大陆简体", "tw2sp"}, {"香港繁体", "大陆简体", "hk2s"},
+        {"香港繁体", "繁体(OpenCC 标准)", "hk2t"},  {"日本新字体", "繁体(OpenCC 标准)", "jp2t"},
+    };
+    for (const auto& choice : choices) {
+        Choose(window, QString::fromUtf8(choice.source), QString::fromUtf8(choice.target));
+        QCOMPARE(QString::fromUtf8(tab->configuration().data(), tab->configuration().size()),
+                 QString::fromUtf8(choice.configuration));
+    }
+}
+
+void RegionalTabsTest::convertsByPhraseAndHighlightsChanges() {
+    WindowHarness window;
+    Choose(window, QStringLiteral("大陆简体"), QStringLiteral("台湾正体+台湾用词"));
+    window.setText("Memo_PhraseInput", u"我的软件和鼠标\r\n头发");
+    window.click("Button_PhraseConvert");
+    auto* output = window.control<QTextEdit>("Memo_PhraseOutput");
+    QCOMPARE(output->toPlainText(), QStringLiteral("我的軟體和滑鼠\n頭髮"));
+    QCOMPARE(Highlighted(output),
+             (QStringList{QStringLiteral("軟體"), QStringLiteral("滑鼠"), QStringLiteral("頭髮")}));
+    QCOMPARE(window.control<QLabel>("Label_PhraseChanges")->text(), QStringLiteral("改动 6 个字"));
+    QVERIFY(window.dialogs.errors.isEmpty());
+}
+
+void RegionalTabsTest::userDictionaryWinsAndItsErrorsShow() {
+    WindowHarness window;
+    Choose(window, QStringLiteral("大陆简体"), QStringLiteral("台湾正体+台湾用词"));
+    const QString path = QDir::temp().filePath(QStringLiteral("marvessa_team_terms.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("软件\t軟件\n");
+    file.close();
+    window.setText("Edit_PhraseDictionary", path);
+    window.setText("Memo_PhraseInput", u"软件和鼠标");
+    window.click("Button_PhraseConvert");
+    QCOMPARE(window.control<QTextEdit>("Memo_PhraseOutput")->toPlainText(),
+             QStringLiteral("軟件和滑鼠"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("软件\t軟件\n鼠标 滑鼠\n");
+    file.close();
+    window.click("Button_PhraseConvert");
+    QCOMPARE(
+        window.dialogs.errors,
+        QStringList{path + QStringLiteral(":2: no tab between the term and its replacement.")});
+    file.remove();
+}
+
+void RegionalTabsTest::changesAreFoundAroundPhrasesOfAnyLength() {
+    using marvessa::FindChanges;
+    using Ranges = std::vector<std::pair<size_t, size_t>>;
+    QCOMPARE(FindChanges(u"内存不足", u"記憶體不足").ranges, (Ranges{{0, 3}}));
+    QCOMPARE(FindChanges(u"发展中的软件", u"發展中的軟體").ranges, (Ranges{{0, 1}, {4, 6}}));
+    QCOMPARE(FindChanges(u"abc", u"abc").ranges, Ranges{});
+    QCOMPARE(FindChanges(u"ab", u"").ranges, Ranges{});
+    QCOMPARE(FindChanges(u"", u"xy").ranges, (Ranges{{0, 2}}));
+}
+
+void RegionalTabsTest::amountsGoBothWaysAndCopy() {
+    WindowHarness window;
+    window.setText("Edit_AmountFigures", u"¥107,000.53");
+    window.click("Button_AmountToWords");
+    QCOMPARE(window.text("Edit_AmountWords"), QStringLiteral("壹拾万柒仟元零伍角叁分"));
+    window.click("Button_AmountCopy");
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("壹拾万柒仟元零伍角叁分"));
+    window.setText("Edit_AmountWords", u"壹万陆仟肆佰零玖元零贰分");
+    window.click("Button_AmountToFigures");
+    QCOMPARE(window.text("Edit_AmountFigures"), QStringLiteral("16409.02"));
+    window.setText("Edit_AmountFigures", u"1.234");
+    window.click("Button_AmountToWords");
+    QCOMPARE(
+        window.dialogs.errors,
+        QStringList{QStringLiteral("'1.234' is not an amount: at most two decimals (角 and 分)")});
+    QCOMPARE(window.text("Edit_AmountWords"), QStringLiteral("壹万陆仟肆佰零玖元零贰分"));
+}
+
+void RegionalTabsTest::widthFormsGoBothWaysAndCopy() {
+    WindowHarness window;
+    window.setText("Memo_WidthInput", u"ＡＢＣ１２３，（注）。");
+    window.click("Button_ToHalfwidth");
+    QCOMPARE(window.text("Memo_WidthOutput"), QStringLiteral("ABC123，（注）。"));
+    window.control<QCheckBox>("Check_AllPunctuation")->setChecked(true);
+    window.click("Button_ToHalfwidth");
+    QCOMPARE(window.text("Memo_WidthOutput"), QStringLiteral("ABC123,(注)."));
+    window.setText("Memo_WidthInput", u"a1 b");
+    window.click("Button_ToFullwidth");
+    QCOMPARE(window.text("Memo_WidthOutput"), QStringLiteral("ａ１　ｂ"));
+    window.click("Button_WidthCopy");
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ａ１　ｂ"));
+    QVERIFY(window.dialogs.errors.isEmpty());
+}
+
+QTEST_MAIN(RegionalTabsTest)
+#include "RegionalTabsTest.moc"

@@ -1,0 +1,183 @@
+#include "repair/FileConversion.h"
+
+#include "common/Gbk.h"
+#include "common/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace marvessa {
+namespace {
+
+namespace fs = std::filesystem;
+using Outcome = FileConversionResult::Outcome;
+
+const std::string kGbk = "\xBD\xF1\xCC\xEC\xCC\xEC\xC6\xF8\xBA\xDC\xBA\xC3\xA3\xAC\xCE\xD2\xC3\xC7"
+                         "\xC8\xA5\xB9\xAB\xD4\xB0\xC9\xA2\xB2\xBD\xB0\xC9\xA1\xA3\n";
+const std::string kUtf8 = "今天天气很好，我们去公园散步吧。\n";
+
+class FileConversionTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/marvessa-files-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string write(const std::string& name, const std::string& bytes, mode_t mode = 0644) {
+        const std::string path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        ::chmod(path.c_str(), mode);
+        return path;
+    }
+    static std::string read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Every file in the directory, to find stray temporary files.
+    size_t fileCount() const {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(FileConversionTest, ConvertsKeepingPermissionsAndABackup) {
+    const std::string path = write("a.txt", kGbk, 0640);
+    const FileConversionResult result = ConvertFileToUtf8(path, {std::nullopt, ".orig", false});
+    EXPECT_EQ(result.outcome, Outcome::Converted);
+    EXPECT_EQ(result.encoding, TextEncoding::Gbk);
+    EXPECT_EQ(read(path), kUtf8);
+    EXPECT_EQ(read(path + ".orig"), kGbk);
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(fileCount(), 2u);
+}
+
+TEST_F(FileConversionTest, LeavesUtf8AsItIsModificationTimeIncluded) {
+    const std::string path = write("u.txt", kUtf8);
+    const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), past, 0), 0);
+    struct stat before {};
+    ::stat(path.c_str(), &before);
+    EXPECT_EQ(ConvertFileToUtf8(path).outcome, Outcome::AlreadyUtf8);
+    struct stat after {};
+    ::stat(path.c_str(), &after);
+    EXPECT_EQ(after.st_mtim.tv_sec, 1000000000);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(read(path), kUtf8);
+}
+
+TEST_F(FileConversionTest, RefusesLossyAndBinaryFilesLeavingThemAndNoTemporary) {
+    struct Case {
+        std::string bytes;
+        std::optional<TextEncoding> from;
+        uint64_t offset;
+    };
+    const Case cases[] = {
+        {kGbk + "\xD6", std::nullopt, kGbk.size()},       // a cut character at the end
+        {kGbk + "\xD6\x20", TextEncoding::Gbk, kGbk.size()},
+        {std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0", 20), std::nullopt, 6},
+        {kGbk + std::string(1, '\0') + kGbk, TextEncoding::Gbk, kGbk.size()},
+        {"caf\xE9\n", TextEncoding::Utf8, 3},
+    };
+    for (const Case& c : cases) {
+        const std::string path = write("bad.txt", c.bytes);
+        const FileConversionResult result = ConvertFileToUtf8(path, {c.from, ".orig", false});
+        EXPECT_EQ(result.outcome, Outcome::Refused) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(result.offset, c.offset) << testing::PrintToString(c.bytes);
+        EXPECT_NE(result.message.find(std::to_string(c.offset)), std::string::npos) << result.message;
+        EXPECT_EQ(read(path), c.bytes);
+        EXPECT_EQ(fileCount(), 1u);
+    }
+}
+
+TEST_F(FileConversionTest, DryRunAndMissingFilesChangeNothing) {
+    const std::string path = write("a.txt", kGbk);
+    EXPECT_EQ(ConvertFileToUtf8(path, {std::nullopt, "", true}).outcome, Outcome::WouldConvert);
+    EXPECT_EQ(read(path), kGbk);
+    const FileConversionResult missing = ConvertFileToUtf8((dir_ / "none.txt").string());
+    EXPECT_EQ(missing.outcome, Outcome::Failed);
+    EXPECT_NE(missing.message.find("none.txt"), std::string::npos);
+    EXPECT_EQ(ConvertFileToUtf8(dir_.string()).outcome, Outcome::Failed);
+    EXPECT_EQ(fileCount(), 1u);
+}
+
+TEST_F(FileConversionTest, ASymbolicLinkKeepsPointingAtTheConvertedFile) {
+    const std::string path = write("a.txt", kGbk);
+    const std::string link = (dir_ / "link.txt").string();
+    ASSERT_EQ(::symlink("a.txt", link.c_str()), 0);
+    EXPECT_EQ(ConvertFileToUtf8(link).outcome, Outcome::Converted);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(read(path), kUtf8);
+}
+
+// A disk that fills up half-way (a file size limit, which fails writes the
+// same way): the original stays and the temporary file goes.
+TEST_F(FileConversionTest, AFullDiskLeavesTheOriginal) {
+    std::string big;
+    while (big.size() < (4 << 20)) big += kGbk;
+    const std::string path = write("big.txt", big);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1 << 20, 1 << 20};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const FileConversionResult result = ConvertFileToUtf8(path);
+        ::_exit(result.outcome == Outcome::Failed ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read(path), big);
+    EXPECT_EQ(fileCount(), 1u);
+}
+
+// Killed at any moment of a large conversion, the file is the original or
+// the whole result, never a mix.
+TEST_F(FileConversionTest, AKillLeavesTheOriginalOrTheWholeResult) {
+    std::string original, converted;
+    while (original.size() < (24 << 20)) original += kGbk;
+    const size_t copies = original.size() / kGbk.size();
+    converted.reserve(copies * kUtf8.size());
+    for (size_t i = 0; i < copies; ++i) converted += kUtf8;
+    int originals = 0, results = 0;
+    for (int delayMs : {0, 20, 60, 120, 200, 400, 5000}) {
+        const std::string path = write("big.txt", original);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ConvertFileToUtf8(path);
+            ::_exit(0);
+        }
+        ::usleep(static_cast<useconds_t>(delayMs) * 1000);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const std::string now = read(path);
+        EXPECT_TRUE(now == original || now == converted) << "killed after " << delayMs << " ms";
+        originals += now == original;
+        results += now == converted;
+        // Only a kill may leave the temporary file behind.
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (entry.path().filename() != "big.txt") fs::remove(entry.path());
+    }
+    EXPECT_GT(originals, 0);
+    EXPECT_GT(results, 0);
+}
+
+}  // namespace
+}  // namespace marvessa
