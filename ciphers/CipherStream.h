@@ -32,6 +32,12 @@ class EncryptStream {
     void feed(std::string_view plaintext, std::string& out);
     void finish(std::string& out);
 
+    // The most bytes the next feed of `plaintextBytes` appends (finish: of
+    // none): the header, the blocks, the padding and the tag.
+    size_t mostBytesFor(size_t plaintextBytes) const {
+        return header_.size() + plaintextBytes + 3 * parameters_.cipher->blockBytes;
+    }
+
   private:
     std::string header_;  // written before the first output; set up with parameters_
     CipherParameters parameters_;
@@ -49,6 +55,12 @@ class DecryptStream {
 
     void feed(std::string_view ciphertext, std::string& out);
     void finish(std::string& out);
+
+    // The most bytes the next feed of `ciphertextBytes` appends (finish: of
+    // none): what is held back comes out with them.
+    size_t mostBytesFor(size_t ciphertextBytes) const {
+        return ciphertextBytes + held_.size() + tail_.size() + parameters_.cipher->blockBytes;
+    }
 
     // After finish with padding none: the paddings the last block satisfies.
     const std::string& lastBlock() const { return held_; }

@@ -3,7 +3,30 @@
 #include "common/Errors.h"
 #include "common/Surrogates.h"
 
+#include <cstring>
+
 namespace marvessa {
+
+namespace {
+
+[[noreturn]] void PlaintextNotUtf8() {
+    ThrowError("the plaintext is not UTF-8 text: a wrong key, or another charset?");
+}
+
+// The bytes before a sequence the end cuts (a lead byte and fewer trail
+// bytes than it needs), or all of them when the end cuts none.
+size_t CompleteSequencesLength(std::string_view bytes) {
+    const size_t size = bytes.size();
+    for (size_t back = 1; back <= 3 && back <= size; ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[size - back]);
+        if ((byte & 0xC0) == 0x80) continue;  // a trail byte
+        const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? size - back : size;
+    }
+    return size;
+}
+
+}  // namespace
 
 std::optional<TextCharset> TextCharsetByName(std::string_view name) {
     if (name == "utf-8" || name == "utf8") return TextCharset::Utf8;
@@ -51,6 +74,26 @@ void StandardEncryptTransform::finish(std::u16string& out) {
     encoder_.finish(out);
 }
 
+size_t StandardEncryptTransform::mostUtf8BytesFor(size_t inputBytes) const {
+    // GBK takes at most as many bytes as UTF-8 for every character, plus the
+    // character the previous piece cut, which ends in this one.
+    return encoder_.mostCharsFor(stream_.mostBytesFor(inputBytes + 3));
+}
+
+char* StandardEncryptTransform::feedUtf8Bytes(std::string_view bytes, char* out) {
+    ciphertext_.clear();
+    stream_.feed(charset_.encode(bytes, scratch_), ciphertext_);
+    return encoder_.encode(ciphertext_, out);
+}
+
+char* StandardEncryptTransform::finishUtf8Bytes(char* out) {
+    charset_.finish();
+    ciphertext_.clear();
+    stream_.finish(ciphertext_);
+    out = encoder_.encode(ciphertext_, out);
+    return encoder_.finish(out);
+}
+
 StandardDecryptTransform::StandardDecryptTransform(CipherParameters parameters, BinaryTextInput input,
                                                    TextCharset charset,
                                                    std::optional<BinaryTextFormat> plaintextAs)
@@ -67,7 +110,7 @@ void StandardDecryptTransform::writePlaintext(std::u16string& out) {
         try {
             utf8_.decode(plaintext_, out);
         } catch (const EncodingError&) {
-            ThrowError("the plaintext is not UTF-8 text: a wrong key, or another charset?");
+            PlaintextNotUtf8();
         }
     }
     plaintext_.clear();
@@ -94,9 +137,48 @@ void StandardDecryptTransform::finish(std::u16string& out) {
         try {
             utf8_.finish(out);
         } catch (const EncodingError&) {
-            ThrowError("the plaintext is not UTF-8 text: a wrong key, or another charset?");
+            PlaintextNotUtf8();
         }
     }
+}
+
+size_t StandardDecryptTransform::mostUtf8BytesFor(size_t inputBytes) const {
+    return plaintext_.size() + stream_.mostBytesFor(decoder_.mostBytesFor(inputBytes));
+}
+
+char* StandardDecryptTransform::writePlaintext(char* out) {
+    // The complete sequences are checked and written now, a sequence the end
+    // cuts waits for its trail bytes in plaintext_, so that a wrong byte is
+    // found in the same piece as by the decoder the unit output uses.
+    const std::string_view plaintext = plaintext_;
+    const size_t complete = CompleteSequencesLength(plaintext);
+    try {
+        validator_.check(plaintext.substr(0, complete));
+        validator_.finish();
+        Utf8Decoder(Utf8Policy::Strict).check(plaintext.substr(complete));
+    } catch (const EncodingError&) {
+        PlaintextNotUtf8();
+    }
+    std::memcpy(out, plaintext.data(), complete);
+    plaintext_.erase(0, complete);
+    return out + complete;
+}
+
+char* StandardDecryptTransform::feedUtf8Bytes(std::string_view bytes, char* out) {
+    ciphertext_.clear();
+    decoder_.decode(bytes, ciphertext_);
+    stream_.feed(ciphertext_, plaintext_);
+    return writePlaintext(out);
+}
+
+char* StandardDecryptTransform::finishUtf8Bytes(char* out) {
+    ciphertext_.clear();
+    decoder_.finish(ciphertext_);
+    stream_.feed(ciphertext_, plaintext_);
+    stream_.finish(plaintext_);
+    out = writePlaintext(out);
+    if (!plaintext_.empty()) PlaintextNotUtf8();  // a sequence cut by the end
+    return out;
 }
 
 std::u16string EncryptText(const CipherParameters& parameters, std::u16string_view text, TextCharset charset,

@@ -4,6 +4,7 @@
 #include "common/Gbk.h"
 #include "common/TextTransform.h"
 #include "common/Utf8.h"
+#include "common/Utf8Validator.h"
 #include "encodings/BinaryText.h"
 
 #include <optional>
@@ -48,6 +49,12 @@ class StandardEncryptTransform final : public TextTransform {
     void feedUtf8(std::string_view bytes, std::u16string& out) override;
     void finish(std::u16string& out) override;
 
+    // The ciphertext's hex or Base64 is ASCII: written as bytes directly.
+    bool writesUtf8Bytes() const override { return true; }
+    size_t mostUtf8BytesFor(size_t inputBytes) const override;
+    char* feedUtf8Bytes(std::string_view bytes, char* out) override;
+    char* finishUtf8Bytes(char* out) override;
+
   private:
     CharsetEncoder charset_;
     EncryptStream stream_;
@@ -69,14 +76,23 @@ class StandardDecryptTransform final : public TextTransform {
     void feedUtf8(std::string_view bytes, std::u16string& out) override;
     void finish(std::u16string& out) override;
 
+    // UTF-8 plaintext is written as the bytes it is once they are checked,
+    // with no detour through UTF-16.
+    bool writesUtf8Bytes() const override { return !plaintextAs_ && charset_ == TextCharset::Utf8; }
+    size_t mostUtf8BytesFor(size_t inputBytes) const override;
+    char* feedUtf8Bytes(std::string_view bytes, char* out) override;
+    char* finishUtf8Bytes(char* out) override;
+
   private:
     void writePlaintext(std::u16string& out);
+    char* writePlaintext(char* out);
 
     BinaryTextDecoder decoder_;
     DecryptStream stream_;
     TextCharset charset_;
     std::optional<BinaryTextEncoder> plaintextAs_;
-    Utf8Decoder utf8_{Utf8Policy::Strict};
+    Utf8Decoder utf8_{Utf8Policy::Strict};  // for output as units
+    Utf8Validator validator_;               // for output as bytes
     GbkDecoder gbk_;
     std::string ciphertext_, plaintext_;
 };

@@ -324,10 +324,11 @@ void WriteUsage(std::ostream& out) {
     out << "\n"
            "Standard input streams through in blocks, so memory stays small (reverse\n"
            "alone holds the whole text). Commands that can fail on bad input (the\n"
-           "decoders, encrypt, decrypt, des-decrypt, aes-decrypt, quwei-char,\n"
-           "fix-mojibake, cny-words, cny-number) write nothing until the whole input\n"
-           "has gone through. Exit status: 0 done, 1 the transform's error or a write\n"
-           "error, 2 a usage error or input that is not UTF-8, 3 an internal error.\n"
+           "decoders, decrypt, des-decrypt, aes-decrypt, quwei-char, fix-mojibake,\n"
+           "cny-words, cny-number, and encrypt with --charset gbk or --padding none\n"
+           "or iso10126) write nothing until the whole input has gone through. Exit\n"
+           "status: 0 done, 1 the transform's error or a write error, 2 a usage error\n"
+           "or input that is not UTF-8, 3 an internal error.\n"
            "\n"
            "Run 'marvessa-cli list' for the commands.\n";
 }
@@ -520,10 +521,10 @@ std::string ReadAll(std::istream& in) {
     return all;
 }
 
-void RunOnStandardInput(const Operation& operation, const OperationOptions& options,
+void RunOnStandardInput(const Operation& operation, const OperationOptions& options, OutputTiming timing,
                         std::istream& in, Output& output, bool newline) {
     std::string block;
-    if (operation.output == OutputTiming::WholeText) {
+    if (timing == OutputTiming::WholeText) {
         const std::string all = ReadAll(in);
         CheckUtf8(all);
         CheckText(operation, all.empty());
@@ -537,7 +538,7 @@ void RunOnStandardInput(const Operation& operation, const OperationOptions& opti
     // A file checked ahead need not be checked again on the way through; bytes
     // taken raw are not checked at all.
     const bool checked = input == TextInput::Bytes ||
-                         (operation.output == OutputTiming::Streamed && CheckUtf8Ahead(in, block));
+                         (timing == OutputTiming::Streamed && CheckUtf8Ahead(in, block));
 
     Pipeline pipeline(*transform, output);
     // The check of bytes taken as they are; the decoder of units.
@@ -615,11 +616,12 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     }
     const Parsed parsed = Parse(args);
     const Operation& operation = *parsed.operation;
+    const OutputTiming timing = OutputTimingOf(operation, parsed.options);
     StreamOutput direct(out);
     HeldOutput held(direct, kHeldInMemory);
     // Everything held back until success when the text is an argument: it is
     // small, and then no operation writes half a result.
-    Output& output = parsed.text || operation.output == OutputTiming::HeldUntilSuccess
+    Output& output = parsed.text || timing == OutputTiming::HeldUntilSuccess
                          ? static_cast<Output&>(held)
                          : static_cast<Output&>(direct);
     if (operation.runOnFiles && !parsed.text) {
@@ -631,7 +633,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
         RunOnArgument(operation, parsed.options, DecodeArgument(*parsed.text, "--text"), output,
                       !parsed.noNewline);
     else
-        RunOnStandardInput(operation, parsed.options, in, output, !parsed.noNewline);
+        RunOnStandardInput(operation, parsed.options, timing, in, output, !parsed.noNewline);
     return kExitOk;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/provider.h>
 
@@ -41,6 +42,16 @@ OSSL_LIB_CTX* Legacy() {
     return context.get();
 }
 
+// Algorithms are fetched by the names their providers give them, so the
+// library need not first fill its table of the old names of every cipher
+// and digest, which costs a millisecond or two of every run. Settled once,
+// before the first fetch (the first initialisation decides).
+void Initialise() {
+    static const bool done = OPENSSL_init_crypto(
+        OPENSSL_INIT_NO_ADD_ALL_CIPHERS | OPENSSL_INIT_NO_ADD_ALL_DIGESTS, nullptr);
+    (void)done;
+}
+
 }  // namespace
 
 void ThrowLibraryError(std::string_view what) {
@@ -56,6 +67,7 @@ void ThrowLibraryError(std::string_view what) {
 }
 
 CipherHandle FetchCipher(const char* name, bool legacy) {
+    Initialise();
     OSSL_LIB_CTX* context = nullptr;
     if (legacy) {
         context = Legacy();
@@ -67,9 +79,17 @@ CipherHandle FetchCipher(const char* name, bool legacy) {
 }
 
 DigestHandle FetchDigest(const char* name) {
+    Initialise();
     DigestHandle digest(EVP_MD_fetch(nullptr, name, nullptr));
     if (!digest) ThrowLibraryError(std::string("OpenSSL has no digest ") + name);
     return digest;
+}
+
+MacHandle FetchMac(const char* name) {
+    Initialise();
+    MacHandle mac(EVP_MAC_fetch(nullptr, name, nullptr));
+    if (!mac) ThrowLibraryError(std::string("OpenSSL has no mac ") + name);
+    return mac;
 }
 
 int IntLength(size_t size) {

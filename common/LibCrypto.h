@@ -38,6 +38,7 @@ inline void Check(int result, std::string_view what) {
 // algorithm is asked for, so the default context stays as the system set it.
 CipherHandle FetchCipher(const char* name, bool legacy = false);
 DigestHandle FetchDigest(const char* name);
+MacHandle FetchMac(const char* name);
 
 // Whole-block friendly views of our byte strings.
 inline const unsigned char* Bytes(std::string_view bytes) {

@@ -83,8 +83,7 @@ std::string StandardDigest::finish() {
 StandardHmac::StandardHmac(const DigestAlgorithm& algorithm, std::string_view key) {
     if (!algorithm.hash())
         ThrowError("hmac needs a hash; " + std::string(algorithm.name) + " is a checksum");
-    mac_.reset(EVP_MAC_fetch(nullptr, OSSL_MAC_NAME_HMAC, nullptr));
-    if (!mac_) libcrypto::ThrowLibraryError("OpenSSL has no hmac");
+    mac_ = libcrypto::FetchMac(OSSL_MAC_NAME_HMAC);
     context_.reset(EVP_MAC_CTX_new(mac_.get()));
     if (!context_) libcrypto::ThrowLibraryError("hmac context");
     const OSSL_PARAM params[] = {

@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/Hex.h"
+#include "encodings/Base64Avx2.h"
 
 #include <array>
 #include <cstdint>
@@ -39,53 +40,95 @@ char16_t* Grow(std::u16string& out, size_t units) {
     return out.data() + start;
 }
 
+#if MARVESSA_HAS_AVX2_PATH
+// Blocks of 24 bytes into 32 characters while 28 bytes remain (each step
+// reads four bytes past its block); answers how many bytes it took.
+MARVESSA_AVX2_TARGET size_t EncodeBlocksAvx2(const unsigned char* in, size_t size, bool url, char*& out) {
+    size_t done = 0;
+    for (; done + 28 <= size; done += 24, out += 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), EncodeEightGroups(in + done, url));
+    return done;
+}
+#endif
+
 }  // namespace
 
-void BinaryTextEncoder::encode(std::string_view bytes, std::u16string& out) {
+size_t BinaryTextEncoder::mostCharsFor(size_t bytes) const {
+    if (format_ == BinaryTextFormat::LowerHex || format_ == BinaryTextFormat::UpperHex) return 2 * bytes;
+    // The whole groups, and the last one that finish writes.
+    return (heldSize_ + bytes) / 3 * 4 + 4;
+}
+
+template <class Char>
+Char* BinaryTextEncoder::write(std::string_view bytes, Char* at) {
     if (format_ == BinaryTextFormat::LowerHex || format_ == BinaryTextFormat::UpperHex) {
         const char* digits = format_ == BinaryTextFormat::LowerHex ? kLowerHex : kUpperHex;
-        char16_t* at = Grow(out, 2 * bytes.size());
         for (const char c : bytes) {
             const auto byte = static_cast<unsigned char>(c);
-            *at++ = static_cast<char16_t>(digits[byte >> 4]);
-            *at++ = static_cast<char16_t>(digits[byte & 15]);
+            *at++ = static_cast<Char>(digits[byte >> 4]);
+            *at++ = static_cast<Char>(digits[byte & 15]);
         }
-        return;
+        return at;
     }
     const char* alphabet = format_ == BinaryTextFormat::Base64 ? kBase64 : kBase64Url;
-    const auto group = [&](char16_t* at, unsigned char a, unsigned char b, unsigned char c) {
+    const auto group = [&](Char* to, unsigned char a, unsigned char b, unsigned char c) {
         const uint32_t bits = uint32_t{a} << 16 | uint32_t{b} << 8 | c;
-        at[0] = static_cast<char16_t>(alphabet[bits >> 18]);
-        at[1] = static_cast<char16_t>(alphabet[bits >> 12 & 63]);
-        at[2] = static_cast<char16_t>(alphabet[bits >> 6 & 63]);
-        at[3] = static_cast<char16_t>(alphabet[bits & 63]);
+        to[0] = static_cast<Char>(alphabet[bits >> 18]);
+        to[1] = static_cast<Char>(alphabet[bits >> 12 & 63]);
+        to[2] = static_cast<Char>(alphabet[bits >> 6 & 63]);
+        to[3] = static_cast<Char>(alphabet[bits & 63]);
+        return to + 4;
     };
     // First complete the group the previous piece cut.
     while (heldSize_ > 0 && !bytes.empty()) {
         held_[heldSize_++] = static_cast<unsigned char>(bytes.front());
         bytes.remove_prefix(1);
         if (heldSize_ == 3) {
-            group(Grow(out, 4), held_[0], held_[1], held_[2]);
+            at = group(at, held_[0], held_[1], held_[2]);
             heldSize_ = 0;
         }
     }
-    const size_t whole = bytes.size() / 3 * 3;
-    char16_t* at = Grow(out, whole / 3 * 4);
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (size_t i = 0; i < whole; i += 3, at += 4) group(at, in[i], in[i + 1], in[i + 2]);
-    for (size_t i = whole; i < bytes.size(); ++i) held_[heldSize_++] = in[i];
+    size_t i = 0;
+#if MARVESSA_HAS_AVX2_PATH
+    if constexpr (sizeof(Char) == 1) {
+        if (engine_ == VectorEngine::Avx2)
+            i = EncodeBlocksAvx2(in, bytes.size(), format_ == BinaryTextFormat::Base64Url, at);
+    }
+#endif
+    const size_t whole = i + (bytes.size() - i) / 3 * 3;
+    for (; i < whole; i += 3) at = group(at, in[i], in[i + 1], in[i + 2]);
+    for (; i < bytes.size(); ++i) held_[heldSize_++] = in[i];
+    return at;
+}
+
+template <class Char>
+Char* BinaryTextEncoder::writeEnd(Char* at) {
+    if (heldSize_ == 0) return at;
+    const char* alphabet = format_ == BinaryTextFormat::Base64 ? kBase64 : kBase64Url;
+    const uint32_t group = static_cast<uint32_t>(held_[0]) << 16 | (heldSize_ > 1 ? held_[1] << 8 : 0);
+    *at++ = static_cast<Char>(alphabet[group >> 18]);
+    *at++ = static_cast<Char>(alphabet[group >> 12 & 63]);
+    if (heldSize_ > 1) *at++ = static_cast<Char>(alphabet[group >> 6 & 63]);
+    if (format_ == BinaryTextFormat::Base64)
+        for (size_t i = heldSize_; i < 3; ++i) *at++ = Char{'='};
+    heldSize_ = 0;
+    return at;
+}
+
+void BinaryTextEncoder::encode(std::string_view bytes, std::u16string& out) {
+    char16_t* end = write(bytes, Grow(out, mostCharsFor(bytes.size())));
+    out.resize(static_cast<size_t>(end - out.data()));
 }
 
 void BinaryTextEncoder::finish(std::u16string& out) {
-    if (heldSize_ == 0) return;
-    const char* alphabet = format_ == BinaryTextFormat::Base64 ? kBase64 : kBase64Url;
-    const uint32_t group = static_cast<uint32_t>(held_[0]) << 16 | (heldSize_ > 1 ? held_[1] << 8 : 0);
-    out += static_cast<char16_t>(alphabet[group >> 18]);
-    out += static_cast<char16_t>(alphabet[group >> 12 & 63]);
-    if (heldSize_ > 1) out += static_cast<char16_t>(alphabet[group >> 6 & 63]);
-    if (format_ == BinaryTextFormat::Base64) out.append(3 - heldSize_, u'=');
-    heldSize_ = 0;
+    char16_t* end = writeEnd(Grow(out, mostCharsFor(0)));
+    out.resize(static_cast<size_t>(end - out.data()));
 }
+
+char* BinaryTextEncoder::encode(std::string_view bytes, char* out) { return write(bytes, out); }
+
+char* BinaryTextEncoder::finish(char* out) { return writeEnd(out); }
 
 std::u16string EncodeBinaryText(std::string_view bytes, BinaryTextFormat format) {
     BinaryTextEncoder encoder(format);
@@ -95,8 +138,8 @@ std::u16string EncodeBinaryText(std::string_view bytes, BinaryTextFormat format)
     return out;
 }
 
-BinaryTextDecoder::BinaryTextDecoder(BinaryTextInput input, std::string what)
-    : input_(input), what_(std::move(what)) {}
+BinaryTextDecoder::BinaryTextDecoder(BinaryTextInput input, std::string what, VectorEngine engine)
+    : input_(input), what_(std::move(what)), engine_(UsableVectorEngine(engine)) {}
 
 void BinaryTextDecoder::fail(std::string_view problem) const {
     ThrowError(what_ + " is not " + (input_ == BinaryTextInput::Hex ? "hex" : "Base64") + ": " +
@@ -141,6 +184,15 @@ void BinaryTextDecoder::decodeKnown(std::string_view text, std::string& bytes) {
         // bad character) one character at a time below.
         if (values_ == 0 && padding_ == 0) {
             if (input_ == BinaryTextInput::Base64) {
+#if MARVESSA_HAS_AVX2_PATH
+                // Stores 32 bytes a block of 32 characters: within the room
+                // of a byte a character.
+                if (engine_ == VectorEngine::Avx2) {
+                    auto* written = reinterpret_cast<unsigned char*>(out);
+                    i = static_cast<size_t>(DecodeBlocksAvx2(p + i, p + size, written) - p);
+                    out = reinterpret_cast<char*>(written);
+                }
+#endif
                 while (i + 4 <= size) {
                     const int a = kBase64Values[p[i]], b = kBase64Values[p[i + 1]];
                     const int c = kBase64Values[p[i + 2]], d = kBase64Values[p[i + 3]];

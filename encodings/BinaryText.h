@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/VectorEngine.h"
+
 #include <string>
 #include <string_view>
 
@@ -18,13 +20,27 @@ enum class BinaryTextInput { Hex, Base64, Recognise };
 // for the next.
 class BinaryTextEncoder {
   public:
-    explicit BinaryTextEncoder(BinaryTextFormat format) : format_(format) {}
+    explicit BinaryTextEncoder(BinaryTextFormat format, VectorEngine engine = PreferredVectorEngine())
+        : format_(format), engine_(UsableVectorEngine(engine)) {}
 
     void encode(std::string_view bytes, std::u16string& out);
     void finish(std::u16string& out);
 
+    // The same characters as bytes, written through `out`, which has room
+    // for mostCharsFor(bytes.size()) of them; answers where they end.
+    // mostCharsFor(0) is room enough for finish.
+    size_t mostCharsFor(size_t bytes) const;
+    char* encode(std::string_view bytes, char* out);
+    char* finish(char* out);
+
   private:
+    template <class Char>
+    Char* write(std::string_view bytes, Char* out);
+    template <class Char>
+    Char* writeEnd(Char* out);
+
     BinaryTextFormat format_;
+    VectorEngine engine_;  // Base64 as bytes: eight groups a step with AVX2
     unsigned char held_[3] = {};
     size_t heldSize_ = 0;
 };
@@ -39,10 +55,15 @@ std::u16string EncodeBinaryText(std::string_view bytes, BinaryTextFormat format)
 // "<what> is not hex: 'x' at character N" (characters counted from 1).
 class BinaryTextDecoder {
   public:
-    BinaryTextDecoder(BinaryTextInput input, std::string what);
+    // AVX2 reads runs of the standard alphabet 32 characters a step.
+    BinaryTextDecoder(BinaryTextInput input, std::string what, VectorEngine engine = PreferredVectorEngine());
 
     void decode(std::string_view text, std::string& bytes);
     void finish(std::string& bytes);
+
+    // The most bytes the next decode of `textSize` characters appends
+    // (finish: of none).
+    size_t mostBytesFor(size_t textSize) const { return textSize + undecided_.size() + 3; }
 
     // After finish: how the text was read.
     BinaryTextInput readAs() const { return input_; }
@@ -53,6 +74,7 @@ class BinaryTextDecoder {
 
     BinaryTextInput input_;
     std::string what_;
+    VectorEngine engine_;
     std::string undecided_;  // Recognise: the text until it is decided
     size_t undecidedDigits_ = 0;
     size_t seen_ = 0;  // characters read, for messages

@@ -24,6 +24,10 @@ std::unique_ptr<TextTransform> MakeTransform(const Operation& operation,
     return operation.make(ResolveOptions(operation, options));
 }
 
+OutputTiming OutputTimingOf(const Operation& operation, const OperationOptions& options) {
+    return operation.outputFor ? operation.outputFor(ResolveOptions(operation, options)) : operation.output;
+}
+
 std::u16string RunOperation(const Operation& operation, std::u16string_view text,
                             const OperationOptions& options) {
     CheckText(operation, text.empty());

@@ -122,6 +122,9 @@ struct Operation {
     std::u16string_view defaultKey;  // the key when none is given (kinds with Key)
     bool rejectsEmptyText = false;
     OutputTiming output = OutputTiming::Streamed;
+    // An operation that can fail only under some options: the timing for
+    // the given options (the key already defaulted), in place of `output`.
+    OutputTiming (*outputFor)(const OperationOptions&) = nullptr;
     // The incremental transform, for the given options (the key already
     // defaulted).
     std::unique_ptr<TextTransform> (*make)(const OperationOptions&) = nullptr;
@@ -152,6 +155,9 @@ void CheckText(const Operation& operation, bool textIsEmpty);
 // The transform of an operation with its options resolved.
 std::unique_ptr<TextTransform> MakeTransform(const Operation& operation,
                                              const OperationOptions& options);
+
+// When the output of an operation under these options may leave the program.
+OutputTiming OutputTimingOf(const Operation& operation, const OperationOptions& options);
 
 // The whole-text result: what the window's buttons show.
 std::u16string RunOperation(const Operation& operation, std::u16string_view text,

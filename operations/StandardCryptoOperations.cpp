@@ -81,16 +81,37 @@ std::optional<int> RunOnFiles(std::span<const std::string> paths, const Operatio
     return DigestFiles(paths, files, streams.in, streams.out, streams.err);
 }
 
+// Streamed where nothing can fail once the cipher is set up.
+OutputTiming EncryptionTiming(const OperationOptions& options) {
+    if (options.charset != TextCharset::Utf8 || !options.cipher) return OutputTiming::HeldUntilSuccess;
+    if (!options.cipher->takesPadding()) return OutputTiming::Streamed;
+    switch (options.padding.value_or(Padding::Pkcs7)) {
+        case Padding::Pkcs7:
+        case Padding::Zero:
+        case Padding::X923:
+        case Padding::Iso7816:
+            return OutputTiming::Streamed;
+        case Padding::Iso10126:  // needs random bytes at the end
+        case Padding::None:      // needs whole blocks
+            return OutputTiming::HeldUntilSuccess;
+    }
+    return OutputTiming::HeldUntilSuccess;
+}
+
 }  // namespace
 
 // Encryption can fail part-way (a character GBK lacks, a plaintext that is not
-// whole blocks without padding), so its output is held like decryption's.
+// whole blocks without padding), and then its output is held like
+// decryption's. UTF-8 plaintext (taken as the bytes it is) under a padding
+// that always completes the last block cannot fail once the cipher is set
+// up, and streams.
 const Operation kStandardEncrypt{
     .name = "encrypt",
     .summary = "AES, SM4, 3DES or DES in a standard mode and padding, as hex or Base64",
     .accepts = {OptionKind::Key, OptionKind::KeyEncoding, OptionKind::CipherChoice, OptionKind::Charset,
                 OptionKind::BinaryOutput},
     .output = OutputTiming::HeldUntilSuccess,
+    .outputFor = EncryptionTiming,
     .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
         return std::make_unique<StandardEncryptTransform>(
             ParametersOf(options), options.charset, options.binaryOutput.value_or(BinaryTextFormat::Base64));

@@ -5,6 +5,7 @@
 #include "common/Errors.h"
 #include "common/Utf8.h"
 #include "encodings/Base64.h"
+#include "encodings/BinaryText.h"
 #include "encodings/Utf8PercentEscape.h"
 #include "tests/encodings/RandomText.h"
 #include "tests/support/RandomBytes.h"
@@ -155,6 +156,90 @@ TEST_P(Base64Paths, RejectsDecodedBytesThatAreNotUtf8) {
             ADD_FAILURE() << base64;
         } catch (const EncodingError& error) {
             EXPECT_EQ(error.message(), kNoMappingMessage);
+        }
+    }
+}
+
+// The one-line Base64 of ciphertexts, written as bytes in pieces: OpenSSL's
+// Base64, and for Base64URL the same with its two characters swapped and
+// no padding.
+TEST_P(Base64Paths, WritesOneLineBase64AsOpenSslDoesInPiecesOfAnySize) {
+    std::mt19937 random(4649);
+    for (const size_t length : Lengths()) {
+        const std::string bytes = testing::RandomBytes(random, length);
+        std::string expected(4 * ((length + 2) / 3) + 1, '\0');
+        expected.resize(static_cast<size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(expected.data()),
+                                                            reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                            static_cast<int>(length))));
+        std::string url = expected;
+        std::replace(url.begin(), url.end(), '+', '-');
+        std::replace(url.begin(), url.end(), '/', '_');
+        url.erase(std::remove(url.begin(), url.end(), '='), url.end());
+        for (const auto& [format, want] : {std::pair{BinaryTextFormat::Base64, expected},
+                                           std::pair{BinaryTextFormat::Base64Url, url}}) {
+            BinaryTextEncoder encoder(format, GetParam());
+            std::string out;
+            size_t start = 0;
+            std::vector<size_t> cuts = RandomCuts(random, length);
+            cuts.push_back(length);
+            for (const size_t cut : cuts) {
+                const std::string_view piece = std::string_view(bytes).substr(start, cut - start);
+                const size_t at = out.size(), room = encoder.mostCharsFor(piece.size());
+                out.resize(at + room);
+                const char* end = encoder.encode(piece, out.data() + at);
+                ASSERT_LE(end, out.data() + at + room);
+                out.resize(static_cast<size_t>(end - out.data()));
+                start = cut;
+            }
+            const size_t at = out.size(), room = encoder.mostCharsFor(0);
+            out.resize(at + room);
+            const char* end = encoder.finish(out.data() + at);
+            ASSERT_LE(end, out.data() + at + room);
+            out.resize(static_cast<size_t>(end - out.data()));
+            ASSERT_EQ(out, want) << length;
+        }
+    }
+}
+
+// The bytes back from OpenSSL's Base64 (one line, in lines of 64 as
+// `openssl enc -a` writes, and in the URL alphabet), read in pieces; a
+// stray character gives the portable path's message, position included.
+TEST_P(Base64Paths, ReadsOpenSslsBase64BackAsBytesInPiecesOfAnySize) {
+    std::mt19937 random(4650);
+    const auto decode = [&](VectorEngine engine, std::string_view text, const std::vector<size_t>& cuts) {
+        BinaryTextDecoder decoder(BinaryTextInput::Base64, "the text", engine);
+        std::string bytes;
+        try {
+            size_t start = 0;
+            for (const size_t cut : cuts) {
+                decoder.decode(text.substr(start, cut - start), bytes);
+                start = cut;
+            }
+            decoder.decode(text.substr(start), bytes);
+            decoder.finish(bytes);
+        } catch (const OperationError& error) {
+            return "error " + EncodeUtf8(error.message());
+        }
+        return bytes;
+    };
+    for (const size_t length : Lengths()) {
+        const std::string bytes = testing::RandomBytes(random, length);
+        std::string line(4 * ((length + 2) / 3) + 1, '\0');
+        line.resize(static_cast<size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(line.data()),
+                                                        reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                        static_cast<int>(length))));
+        std::string lines;
+        for (size_t at = 0; at < line.size(); at += 64) lines += line.substr(at, 64) + "\n";
+        std::string url = line;
+        std::replace(url.begin(), url.end(), '+', '-');
+        std::replace(url.begin(), url.end(), '/', '_');
+        for (const std::string& text : {line, lines, url}) {
+            ASSERT_EQ(decode(GetParam(), text, RandomCuts(random, text.size())), bytes) << text;
+            std::string stray = text;
+            stray.insert(random() % (stray.size() + 1), 1, '*');
+            ASSERT_EQ(decode(GetParam(), stray, RandomCuts(random, stray.size())),
+                      decode(VectorEngine::Portable, stray, {}))
+                << stray;
         }
     }
 }

@@ -88,20 +88,61 @@ std::vector<size_t> CutPoints(std::mt19937& random, size_t size) {
     return cuts;
 }
 
+// Feeds a transform that writes UTF-8 bytes through its byte path, into
+// buffers of exactly the room it asks for, and answers the output as units.
+class ByteWriter {
+  public:
+    explicit ByteWriter(TextTransform& transform) : transform_(transform) {}
+    void feed(std::string_view bytes) {
+        write(transform_.mostUtf8BytesFor(bytes.size()),
+              [&](char* out) { return transform_.feedUtf8Bytes(bytes, out); });
+    }
+    std::u16string finish() {
+        write(transform_.mostUtf8BytesFor(0), [&](char* out) { return transform_.finishUtf8Bytes(out); });
+        return DecodeUtf8(written_, Utf8Policy::Strict);
+    }
+
+  private:
+    template <class Write>
+    void write(size_t room, Write write) {
+        std::string buffer(room, '\0');
+        const char* end = write(buffer.data());
+        if (end < buffer.data() || end > buffer.data() + room) ADD_FAILURE() << "wrote beyond the room asked for";
+        written_.append(buffer.data(), std::min(static_cast<size_t>(end - buffer.data()), room));
+    }
+
+    TextTransform& transform_;
+    std::string written_;
+};
+
+// Bytes: through the byte path for a transform that writes UTF-8 bytes (as
+// the command line does), else through the unit path.
 Outcome SplitOutcome(const Operation& operation, const OperationOptions& options,
-                     std::u16string_view text, std::mt19937& random) {
+                     std::u16string_view text, std::mt19937& random, bool bytesOut) {
     try {
         CheckText(operation, text.empty());
         const auto transform = MakeTransform(operation, options);
         std::u16string out;
         if (transform->input() != TextInput::Utf16Units) {
             const std::string bytes = EncodeUtf8(text);
+            ByteWriter writer(*transform);
+            const auto feed = [&](std::string_view piece) {
+                if (bytesOut)
+                    writer.feed(piece);
+                else
+                    transform->feedUtf8(piece, out);
+            };
             size_t start = 0;
             for (size_t cut : CutPoints(random, bytes.size())) {
-                transform->feedUtf8(std::string_view(bytes).substr(start, cut - start), out);
+                feed(std::string_view(bytes).substr(start, cut - start));
                 start = cut;
             }
-            transform->feedUtf8(std::string_view(bytes).substr(start), out);
+            feed(std::string_view(bytes).substr(start));
+            if (bytesOut) {
+                out = writer.finish();
+                if (transform->discardsOutput()) out.clear();
+                return {false, out};
+            }
         } else {
             size_t start = 0;
             for (size_t cut : CutPoints(random, text.size())) {
@@ -115,6 +156,27 @@ Outcome SplitOutcome(const Operation& operation, const OperationOptions& options
         return {false, out};
     } catch (const OperationError& error) {
         return {true, error.message()};
+    }
+}
+
+// Whether the operation takes these options at all (a refusal comes before
+// any output).
+bool TakesOptions(const Operation& operation, const OperationOptions& options) {
+    if (!operation.make) return true;
+    try {
+        MakeTransform(operation, options);
+        return true;
+    } catch (const OperationError&) {
+        return false;
+    }
+}
+
+bool WritesUtf8Bytes(const Operation& operation, const OperationOptions& options) {
+    if (!operation.make) return false;
+    try {
+        return MakeTransform(operation, options)->writesUtf8Bytes();
+    } catch (const OperationError&) {
+        return false;  // options the operation refuses: no transform at all
     }
 }
 
@@ -242,8 +304,15 @@ TEST_P(SplitProperty, AnySplitGivesTheWholeTextResult) {
     for (const OperationOptions& options : OptionsFor(operation)) {
         for (const std::u16string& text : InputsFor(operation, random)) {
             const Outcome whole = WholeOutcome(operation, options, text);
+            // What streams its output must not fail once it has started.
+            if (OutputTimingOf(operation, options) == OutputTiming::Streamed && !text.empty() &&
+                TakesOptions(operation, options)) {
+                ASSERT_FALSE(whole.failed) << "a streamed operation failed: " << EncodeUtf8(whole.value)
+                                           << "\ntext: " << EncodeUtf8(text);
+            }
+            const bool writesBytes = WritesUtf8Bytes(operation, options);
             for (int split = 0; split < 6; ++split) {
-                const Outcome pieces = SplitOutcome(operation, options, text, random);
+                const Outcome pieces = SplitOutcome(operation, options, text, random, writesBytes && split % 2 == 1);
                 ASSERT_EQ(pieces, whole)
                     << "text: " << EncodeUtf8(text) << "\npieces gave "
                     << (pieces.failed ? "error " : "") << EncodeUtf8(pieces.value)
