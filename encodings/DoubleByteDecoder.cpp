@@ -88,9 +88,11 @@ bool DoubleByteDecoder::decode(std::string_view bytes, std::string& out) {
     const uint64_t pieceStart = consumed_;
     consumed_ += bytes.size();
     const size_t start = out.size();
-    // Three bytes of UTF-8 at most for every two bytes, one for one, and a
-    // whole entry may be stored at the very end.
-    out.resize(start + bytes.size() * 3 / 2 + 8);
+    // Three bytes of UTF-8 at most for every byte (a single byte such as
+    // GBK's 0x80, the euro sign, takes three; so does a trail that completes
+    // the lead left by the previous piece), and a whole entry may be stored
+    // at the very end.
+    out.resize(start + bytes.size() * 3 + 8);
     char* q = out.data() + start;
     const auto fail = [&](uint64_t offset) {
         failureOffset_ = offset;

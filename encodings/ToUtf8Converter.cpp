@@ -40,7 +40,10 @@ ToUtf8Converter::~ToUtf8Converter() = default;
 
 std::optional<uint64_t> ToUtf8Converter::binaryUnit(std::u16string_view units) const {
     for (size_t i = 0; i < units.size(); ++i)
-        if (IsBinaryControl(units[i])) return ByteOrderMark(from_).size() + 2 * (unitsSeen_ + i);
+        if (IsBinaryControl(units[i])) {
+            const std::string_view mark = ByteOrderMark(from_);
+            return (lead_ == mark ? mark.size() : 0) + 2 * (unitsSeen_ + i);
+        }
     return std::nullopt;
 }
 
@@ -54,6 +57,8 @@ void ToUtf8Converter::throwFirst(std::optional<uint64_t> notText, std::optional<
 }
 
 void ToUtf8Converter::convert(std::string_view bytes, std::string& out) {
+    if (const size_t mark = ByteOrderMark(from_).size(); lead_.size() < mark)
+        lead_.append(bytes.substr(0, mark - lead_.size()));
     std::optional<uint64_t> binary;
     if (!IsUtf16(from_)) {
         const size_t at = FindBinaryByte(bytes);

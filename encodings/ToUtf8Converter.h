@@ -57,6 +57,9 @@ class ToUtf8Converter {
     Utf8Encoder encoder_;
     uint64_t consumed_ = 0;
     uint64_t unitsSeen_ = 0;
+    // The first bytes, as long as a byte-order mark: the units start after
+    // the mark only when the text has one.
+    std::string lead_;
 };
 
 // The whole-text form.

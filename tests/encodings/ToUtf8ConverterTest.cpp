@@ -78,6 +78,8 @@ TEST(ToUtf8ConverterTest, NamesTheFirstOffendingByte) {
         {TextEncoding::Utf8, std::string("a\0b", 3), Failure{Reason::Binary, 1}},
         {TextEncoding::Utf16Le, std::string("a\0\0\0", 4), Failure{Reason::Binary, 2}},
         {TextEncoding::Utf16LeBom, std::string("\xFF\xFE" "a\0\x01\0", 6), Failure{Reason::Binary, 4}},
+        // Read as UTF-16 with a mark, a text without one starts at its first byte.
+        {TextEncoding::Utf16BeBom, std::string("\0a\0\x01", 4), Failure{Reason::Binary, 2}},
         {TextEncoding::Utf16Le, std::string("a\0\x00\xDC", 4), Failure{Reason::NotText, 2}},
         {TextEncoding::Utf16Le, std::string("a\0b", 3), Failure{Reason::NotText, 2}},
         {TextEncoding::Gb18030, "\x95\x32\x82", Failure{Reason::NotText, 0}},
@@ -101,6 +103,21 @@ TEST(ToUtf8ConverterTest, NamesTheFirstOffendingByte) {
             EXPECT_EQ(failure, c.failure) << TextEncodingName(c.from) << " split at " << split;
         }
     }
+}
+
+// GBK's 0x80 (the euro sign) is one byte that takes three in UTF-8: a text of
+// nothing else triples, in any pieces.
+TEST(ToUtf8ConverterTest, SingleBytesThatTripleInUtf8) {
+    const std::string euros(4099, '\x80');
+    const std::string expected = EncodeUtf8(FromGbkText(euros));
+    ASSERT_EQ(expected.size(), 3 * euros.size());
+    EXPECT_EQ(ConvertToUtf8(euros, TextEncoding::Gbk), expected);
+    ToUtf8Converter converter(TextEncoding::Gbk);
+    std::string out;
+    for (size_t at = 0; at < euros.size(); at += 7)
+        converter.convert(std::string_view(euros).substr(at, 7), out);
+    converter.finish(out);
+    EXPECT_EQ(out, expected);
 }
 
 // The table of every GBK code against ICU's code page 936 through UTF-16
