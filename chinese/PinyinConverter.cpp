@@ -98,13 +98,7 @@ void PinyinConverter::convert(std::u16string_view text, std::u16string& out) {
             pos += length;
             continue;
         }
-        size_t end = pos;
-        while (end < text.size()) {
-            size_t l;
-            if (dictionary_.readingsOf(CodePointAt(text, end, l)).empty()) break;
-            end += l;
-        }
-        readRun(text, pos, end);
+        readRun(text, pos, runEnd(text, pos));
         for (size_t i = 0; i < run_.size(); ++i) {
             size_t units = run_[i] >= 0x10000 ? 2 : 1;
             if (options_.annotate) {
@@ -125,6 +119,16 @@ void PinyinConverter::convert(std::u16string_view text, std::u16string& out) {
     }
 }
 
+size_t PinyinConverter::runEnd(std::u16string_view text, size_t begin) const {
+    size_t end = begin;
+    while (end < text.size()) {
+        size_t length;
+        if (dictionary_.readingsOf(CodePointAt(text, end, length)).empty()) break;
+        end += length;
+    }
+    return end;
+}
+
 void PinyinConverter::convert(std::u16string_view text, std::u16string& out,
                               std::vector<ReadingSpan>& spans) {
     spans_ = &spans;
@@ -141,13 +145,7 @@ std::vector<ReadCharacter> PinyinConverter::read(std::u16string_view text) {
             pos += length;
             continue;
         }
-        size_t end = pos;
-        while (end < text.size()) {
-            size_t l;
-            if (dictionary_.readingsOf(CodePointAt(text, end, l)).empty()) break;
-            end += l;
-        }
-        readRun(text, pos, end);
+        readRun(text, pos, runEnd(text, pos));
         for (size_t i = 0; i < run_.size(); ++i) {
             size_t units = run_[i] >= 0x10000 ? 2 : 1;
             result.push_back({pos, units, readings_[i].reading, readings_[i].closeCall});

@@ -64,6 +64,8 @@ class PinyinConverter {
     const ReadingDictionary& dictionary() const { return dictionary_; }
 
   private:
+    // The end of the run of characters with readings that starts at `begin`.
+    size_t runEnd(std::u16string_view text, size_t begin) const;
     void readRun(std::u16string_view text, size_t begin, size_t end);
     void changeTones();
     void writeReadings(char32_t character, SyllableId chosen, std::u16string& out);
