@@ -46,7 +46,12 @@ std::string_view CharsetEncoder::encode(std::string_view utf8, std::string& scra
         }
         if (IsSurrogate(unit)) ThrowError("characters beyond U+FFFF cannot be written in GBK");
         const std::string_view bytes = GbkBytesOfUnit(unit);
-        if (bytes == "?") ThrowError("'" + EncodeUtf8(std::u16string(1, unit)) + "' cannot be written in GBK");
+        if (bytes == "?") {
+            std::string message(1, '\'');
+            message += EncodeUtf8(std::u16string(1, unit));
+            message += "' cannot be written in GBK";
+            ThrowError(message);
+        }
         scratch += bytes;
     }
     return scratch;
