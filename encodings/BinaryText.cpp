@@ -31,6 +31,8 @@ std::string ByteText(unsigned char byte) {
     return std::string("0x") + kUpperHex[byte >> 4] + kUpperHex[byte & 15];
 }
 
+std::string QuotedCharacter(char c) { return {'\'', c, '\''}; }
+
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Appends units for ASCII characters, growing the text once per call.
@@ -80,7 +82,7 @@ Char* BinaryTextEncoder::write(std::string_view bytes, Char* at) {
         return to + 4;
     };
     // First complete the group the previous piece cut.
-    while (heldSize_ > 0 && !bytes.empty()) {
+    while (heldSize_ > 0 && heldSize_ < 3 && !bytes.empty()) {
         held_[heldSize_++] = static_cast<unsigned char>(bytes.front());
         bytes.remove_prefix(1);
         if (heldSize_ == 3) {
@@ -223,7 +225,7 @@ void BinaryTextDecoder::decodeKnown(std::string_view text, std::string& bytes) {
             continue;
         }
         if (value < 0) {
-            fail((byte >= 0x21 && byte < 0x7f ? "'" + std::string(1, c) + "'" : "byte " + ByteText(byte)) +
+            fail((byte >= 0x21 && byte < 0x7f ? QuotedCharacter(c) : "byte " + ByteText(byte)) +
                  " at character " + std::to_string(seen_ + i));
         }
         if (input_ == BinaryTextInput::Hex) {
@@ -235,7 +237,7 @@ void BinaryTextDecoder::decodeKnown(std::string_view text, std::string& bytes) {
             }
             continue;
         }
-        if (padding_ > 0) fail("'" + std::string(1, c) + "' after '=' at character " + std::to_string(seen_ + i));
+        if (padding_ > 0) fail(QuotedCharacter(c) + " after '=' at character " + std::to_string(seen_ + i));
         bits_ = bits_ << 6 | static_cast<unsigned>(value);
         if (++values_ == 4) {
             *out++ = static_cast<char>(bits_ >> 16);
