@@ -1,5 +1,7 @@
 #include "encodings/StrictTextDecoder.h"
 
+#include "encodings/IcuConverter.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
@@ -9,42 +11,34 @@
 
 namespace marvessa {
 
-void StrictTextDecoder::ConverterCloser::operator()(UConverter* converter) const {
-    ucnv_close(converter);
+namespace {
+
+const char* ConverterName(TextEncoding encoding) {
+    const char* name = IcuConverterName(encoding);
+    return name ? name : "UTF-8";
 }
 
+}  // namespace
+
 StrictTextDecoder::StrictTextDecoder(TextEncoding encoding)
-    : name_(IcuConverterName(encoding)), bom_(ByteOrderMark(encoding)), utf16_(IsUtf16(encoding)) {
-    if (name_ == nullptr) name_ = "UTF-8";
-    UErrorCode error = U_ZERO_ERROR;
-    converter_.reset(ucnv_open(name_, &error));
-    if (U_FAILURE(error)) throw std::runtime_error(std::string("ICU cannot open ") + name_);
-    ucnv_setFallback(converter_.get(), false);
-    ucnv_setToUCallBack(converter_.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                        &error);
-    if (U_FAILURE(error)) throw std::runtime_error("ICU refuses the stop callback");
-}
+    : converter_(OpenExactConverter(ConverterName(encoding))),
+      name_(ConverterName(encoding)),
+      bom_(ByteOrderMark(encoding)),
+      utf16_(IsUtf16(encoding)) {}
 
 StrictTextDecoder::~StrictTextDecoder() = default;
 
 uint64_t StrictTextDecoder::FirstBadByte(std::string_view bytes, bool last) const {
-    UErrorCode error = U_ZERO_ERROR;
-    std::unique_ptr<UConverter, ConverterCloser> converter(ucnv_open(name_, &error));
-    ucnv_setFallback(converter.get(), false);
-    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &error);
-    if (U_FAILURE(error)) return 0;
-    std::u16string scratch(bytes.size() + 16, u'\0');
-    UChar* target = reinterpret_cast<UChar*>(scratch.data());
-    const char* source = bytes.data();
-    ucnv_toUnicode(converter.get(), &target, target + scratch.size(), &source,
-                   bytes.data() + bytes.size(), nullptr, last, &error);
+    const IcuConverterPointer converter = OpenExactConverter(name_);
+    std::u16string scratch;
+    const size_t end = AppendExactUnits(converter.get(), bytes, scratch, last).bytesRead;
+    // Where ICU stopped, less the bytes of the sequence it found bad.
     char invalid[32];
     int8_t length = sizeof invalid;
     UErrorCode ignored = U_ZERO_ERROR;
     ucnv_getInvalidChars(converter.get(), invalid, &length, &ignored);
     if (U_FAILURE(ignored)) length = 0;
-    const auto end = static_cast<uint64_t>(source - bytes.data());
-    return end >= static_cast<uint64_t>(length) ? end - static_cast<uint64_t>(length) : 0;
+    return end >= static_cast<size_t>(length) ? end - static_cast<size_t>(length) : 0;
 }
 
 bool StrictTextDecoder::decode(std::string_view bytes, std::u16string& out, bool last) {
@@ -73,37 +67,21 @@ bool StrictTextDecoder::decode(std::string_view bytes, std::u16string& out, bool
     UErrorCode counting = U_ZERO_ERROR;
     const size_t pending =
         static_cast<size_t>(std::max(0, ucnv_toUCountPending(converter_.get(), &counting)));
-    const char* source = bytes.data();
-    const char* const sourceEnd = source + bytes.size();
-    size_t start = out.size();
-    for (;;) {
-        // No encoding here gives more units than bytes, but a cut sequence
-        // completed by this piece may add two.
-        out.resize(start + bytes.size() + 16);
-        UChar* const base = reinterpret_cast<UChar*>(out.data());
-        UChar* target = base + start;
-        UErrorCode error = U_ZERO_ERROR;
-        ucnv_toUnicode(converter_.get(), &target, base + out.size(), &source, sourceEnd, nullptr,
-                       last, &error);
-        start = static_cast<size_t>(target - base);
-        out.resize(start);
-        if (error == U_BUFFER_OVERFLOW_ERROR) continue;
-        if (U_FAILURE(error)) {
-            // ICU counts the bytes of a sequence cut by pieces differently:
-            // read the piece again, from the start of the sequence it had
-            // pending, in one call, as the whole input would be read.
-            std::string window = tail_.substr(tail_.size() - std::min(tail_.size(), pending));
-            window.append(bytes);
-            failureOffset_ = dataStart - std::min(tail_.size(), pending) + FirstBadByte(window, last);
-            if (utf16_ && failureOffset_ >= dropped_)
-                failureOffset_ = dropped_ + ((failureOffset_ - dropped_) & ~uint64_t{1});
-            failed_ = true;
-            return false;
-        }
-        tail_.append(bytes.substr(bytes.size() - std::min<size_t>(bytes.size(), kTail)));
-        if (tail_.size() > kTail) tail_.erase(0, tail_.size() - kTail);
-        return true;
+    if (!AppendExactUnits(converter_.get(), bytes, out, last).complete) {
+        // ICU counts the bytes of a sequence cut by pieces differently:
+        // read the piece again, from the start of the sequence it had
+        // pending, in one call, as the whole input would be read.
+        std::string window = tail_.substr(tail_.size() - std::min(tail_.size(), pending));
+        window.append(bytes);
+        failureOffset_ = dataStart - std::min(tail_.size(), pending) + FirstBadByte(window, last);
+        if (utf16_ && failureOffset_ >= dropped_)
+            failureOffset_ = dropped_ + ((failureOffset_ - dropped_) & ~uint64_t{1});
+        failed_ = true;
+        return false;
     }
+    tail_.append(bytes.substr(bytes.size() - std::min<size_t>(bytes.size(), kTail)));
+    if (tail_.size() > kTail) tail_.erase(0, tail_.size() - kTail);
+    return true;
 }
 
 }  // namespace marvessa

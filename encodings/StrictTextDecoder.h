@@ -1,13 +1,12 @@
 #pragma once
 
+#include "encodings/IcuConverter.h"
 #include "encodings/TextEncoding.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-
-struct UConverter;
 
 namespace marvessa {
 
@@ -35,9 +34,6 @@ class StrictTextDecoder {
     uint64_t consumed() const { return consumed_; }
 
   private:
-    struct ConverterCloser {
-        void operator()(UConverter* converter) const;
-    };
     // Where the first bad byte of `bytes` is, read in one call by a fresh
     // converter.
     uint64_t FirstBadByte(std::string_view bytes, bool last) const;
@@ -45,7 +41,7 @@ class StrictTextDecoder {
     // The most bytes a converter can hold back between pieces.
     static constexpr size_t kTail = 8;
 
-    std::unique_ptr<UConverter, ConverterCloser> converter_;
+    IcuConverterPointer converter_;
     const char* name_;
     std::string_view bom_;
     std::string tail_;  // the last bytes converted

@@ -1,5 +1,7 @@
 #include "repair/StrictConverter.h"
 
+#include "encodings/IcuConverter.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
@@ -61,17 +63,7 @@ detail::ConverterPointer Open(Charset charset) {
         idle.pop_back();
         return converter;
     }
-    UErrorCode error = U_ZERO_ERROR;
-    detail::ConverterPointer converter(ucnv_open(IcuName(charset), &error), {charset});
-    if (U_FAILURE(error))
-        throw std::runtime_error(std::string("ICU cannot open ") + IcuName(charset));
-    ucnv_setFallback(converter.get(), false);
-    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                          &error);
-    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                        &error);
-    if (U_FAILURE(error)) throw std::runtime_error("ICU refuses the stop callbacks");
-    return converter;
+    return detail::ConverterPointer(OpenExactConverter(IcuName(charset)).release(), {charset});
 }
 
 // Windows-1252's characters at 0x80..0x9F; 0 where it assigns none.
@@ -251,27 +243,10 @@ StrictDecoder::StrictDecoder(Charset charset) : charset_(charset), converter_(Op
 
 bool StrictDecoder::decode(std::string_view bytes, std::u16string& out, bool last) {
     if (failed_) return false;
-    const char* source = bytes.data();
-    const char* const sourceEnd = source + bytes.size();
     const size_t begin = out.size();
-    size_t start = begin;
-    for (;;) {
-        // No charset here gives more units than bytes, but a cut sequence
-        // completed by this piece may add two.
-        out.resize(start + bytes.size() + 16);
-        UChar* const base = reinterpret_cast<UChar*>(out.data());
-        UChar* target = base + start;
-        UErrorCode error = U_ZERO_ERROR;
-        ucnv_toUnicode(converter_.get(), &target, base + out.size(), &source, sourceEnd, nullptr,
-                       last, &error);
-        start = static_cast<size_t>(target - base);
-        out.resize(start);
-        if (error == U_BUFFER_OVERFLOW_ERROR) continue;
-        if (U_FAILURE(error)) {
-            failed_ = true;
-            return false;
-        }
-        break;
+    if (!AppendExactUnits(converter_.get(), bytes, out, last).complete) {
+        failed_ = true;
+        return false;
     }
     if (charset_ == Charset::ShiftJis)
         for (size_t i = begin; i < out.size(); ++i) out[i] = FromIbm943(out[i]);
