@@ -2,6 +2,9 @@
 
 #include <bit>
 #include <cstring>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 namespace marvessa {
 namespace {
@@ -355,6 +358,28 @@ void DesTransformBlocks(const DesKeySchedule& schedule, const uint8_t* input, ui
         TransformTwo(k, two, out);
         std::memcpy(output + 8 * block, out, 8);
     }
+}
+
+void DesTransformManyBlocks(const DesKeySchedule& schedule, const uint8_t* input, uint8_t* output,
+                            size_t count) {
+    // Below this a thread costs more than it saves.
+    constexpr size_t kBlocksWorthAThread = 4096;
+    static const bool secondCore = std::thread::hardware_concurrency() > 1;
+    if (count < 2 * kBlocksWorthAThread || !secondCore) {
+        DesTransformBlocks(schedule, input, output, count);
+        return;
+    }
+    const size_t half = count / 2;
+    std::optional<std::thread> helper;
+    try {
+        helper.emplace([&] { DesTransformBlocks(schedule, input + 8 * half, output + 8 * half, count - half); });
+    } catch (const std::system_error&) {
+        // No thread to be had: all of it here.
+        DesTransformBlocks(schedule, input, output, count);
+        return;
+    }
+    DesTransformBlocks(schedule, input, output, half);
+    helper->join();
 }
 
 void DesTransformBlock(const DesKeySchedule& schedule, std::span<const uint8_t, 8> input,

@@ -45,4 +45,10 @@ void DesTransformBlock(const DesKeySchedule& schedule, std::span<const uint8_t, 
 void DesTransformBlocks(const DesKeySchedule& schedule, const uint8_t* input, uint8_t* output,
                         size_t count);
 
+// The same for long runs of blocks: ECB blocks are independent, so a run of
+// many is shared with a second thread where the machine has another core.
+// Input and output must not overlap.
+void DesTransformManyBlocks(const DesKeySchedule& schedule, const uint8_t* input, uint8_t* output,
+                            size_t count);
+
 }  // namespace marvessa

@@ -30,7 +30,7 @@ void TransformCompletedBlocks(const DesKeySchedule& schedule, std::string_view b
         to += 8;
     }
     const size_t blocks = (bytes.size() - used) / 8;
-    DesTransformBlocks(schedule, reinterpret_cast<const uint8_t*>(bytes.data() + used), to, blocks);
+    DesTransformManyBlocks(schedule, reinterpret_cast<const uint8_t*>(bytes.data() + used), to, blocks);
     used += blocks * 8;
     pendingSize = bytes.size() - used;
     std::memcpy(pending, bytes.data() + used, pendingSize);
@@ -61,21 +61,12 @@ void DesEcbEncryption::final(std::string& cipher) {
     anyBlock_ = false;
 }
 
-template <typename Char>
-void DesHexDecryption::read(std::basic_string_view<Char> hex, std::string& plain) {
+void DesHexDecryption::update(std::string_view hex, std::string& plain) {
     if (hex.empty()) return;
     anyPiece_ = true;
     cipher_.clear();
     hex_.read(hex, cipher_);
     decrypt(plain);
-}
-
-void DesHexDecryption::update(std::string_view hex, std::string& plain) {
-    read(hex, plain);
-}
-
-void DesHexDecryption::update(std::u16string_view hex, std::string& plain) {
-    read(hex, plain);
 }
 
 void DesHexDecryption::decrypt(std::string& plain) {
@@ -122,29 +113,49 @@ std::string DesDecryptFromHex(std::string_view hexText, std::string_view keyText
 DesEncryptTransform::DesEncryptTransform(std::u16string_view keyText)
     : encryption_(DesKeyFromText(ToGbkText(keyText))) {}
 
-void DesEncryptTransform::feed(std::u16string_view units, std::u16string& out) {
-    plain_.clear();
-    encoder_.encode(units, plain_);
+void DesEncryptTransform::encrypt(std::string_view bytes, bool last) {
+    // Sized, never zero-filled: the encoder says where it stopped.
+    if (plain_.size() < Utf8ToGbkEncoder::MaxBytesFor(bytes.size()))
+        plain_.resize(Utf8ToGbkEncoder::MaxBytesFor(bytes.size()));
+    char* end = encoder_.encode(bytes, plain_.data());
+    if (last) end = encoder_.finish(end);
     cipher_.clear();
-    encryption_.update(plain_, cipher_);
+    encryption_.update({plain_.data(), static_cast<size_t>(end - plain_.data())}, cipher_);
+    if (last) encryption_.final(cipher_);
+}
+
+void DesEncryptTransform::feedUtf8(std::string_view bytes, std::u16string& out) {
+    encrypt(bytes, false);
     AppendHex(cipher_, out);
 }
 
 void DesEncryptTransform::finish(std::u16string& out) {
-    plain_.clear();
-    encoder_.finish(plain_);
-    cipher_.clear();
-    encryption_.update(plain_, cipher_);
-    encryption_.final(cipher_);
+    encrypt({}, true);
     AppendHex(cipher_, out);
+}
+
+// Code page 936 takes no more bytes than UTF-8; a block left open and the
+// zero-filled last one add two blocks; each byte is two digits.
+size_t DesEncryptTransform::mostUtf8BytesFor(size_t inputBytes) const {
+    return 2 * (Utf8ToGbkEncoder::MaxBytesFor(inputBytes) + 16);
+}
+
+char* DesEncryptTransform::feedUtf8Bytes(std::string_view bytes, char* out) {
+    encrypt(bytes, false);
+    return WriteHex(cipher_, out);
+}
+
+char* DesEncryptTransform::finishUtf8Bytes(char* out) {
+    encrypt({}, true);
+    return WriteHex(cipher_, out);
 }
 
 DesDecryptTransform::DesDecryptTransform(std::u16string_view keyText)
     : decryption_(DesKeyFromText(ToGbkText(keyText))) {}
 
-void DesDecryptTransform::feed(std::u16string_view units, std::u16string& out) {
+void DesDecryptTransform::feedUtf8(std::string_view bytes, std::u16string& out) {
     plain_.clear();
-    decryption_.update(units, plain_);
+    decryption_.update(bytes, plain_);
     decoder_.decode(plain_, out);
 }
 

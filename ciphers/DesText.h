@@ -43,10 +43,9 @@ class DesHexDecryption {
     explicit DesHexDecryption(const DesKey& key) : schedule_(key, DesKeySchedule::Use::Decryption) {}
 
     // Appends the plaintext of the blocks the hex so far completes. Hex digits
-    // are ASCII, so text units and code page 936 bytes read alike: any other
-    // character is a bad piece either way.
+    // are ASCII, so the bytes of any ASCII-compatible encoding read alike: any
+    // other byte is a bad piece.
     void update(std::string_view hex, std::string& plain);
-    void update(std::u16string_view hex, std::string& plain);
     // Appends the rest of the plaintext.
     void final(std::string& plain);
     // Whether the whole plaintext is void: the hex was empty or a piece was
@@ -54,8 +53,6 @@ class DesHexDecryption {
     bool failed() const { return hex_.failed() || !anyPiece_; }
 
   private:
-    template <typename Char>
-    void read(std::basic_string_view<Char> hex, std::string& plain);
     void decrypt(std::string& plain);
 
     DesKeySchedule schedule_;
@@ -74,15 +71,27 @@ std::string DesEncryptToHex(std::string_view plain, std::string_view keyText);
 std::string DesDecryptFromHex(std::string_view hexText, std::string_view keyText);
 
 // The tab's encryption of control text: the key text and the text go through
-// code page 936, the hex comes out as text.
+// code page 936, the hex comes out as text. It reads the text's UTF-8, and
+// writes the hex as bytes on the command line.
 class DesEncryptTransform final : public TextTransform {
   public:
     explicit DesEncryptTransform(std::u16string_view keyText);
-    void feed(std::u16string_view units, std::u16string& out) override;
+
+    TextInput input() const override { return TextInput::Utf8Bytes; }
+    void feedUtf8(std::string_view bytes, std::u16string& out) override;
     void finish(std::u16string& out) override;
 
+    bool writesUtf8Bytes() const override { return true; }
+    size_t mostUtf8BytesFor(size_t inputBytes) const override;
+    char* feedUtf8Bytes(std::string_view bytes, char* out) override;
+    char* finishUtf8Bytes(char* out) override;
+
   private:
-    GbkEncoder encoder_;
+    // The ciphertext of the blocks the bytes complete (the last one too at
+    // the end) into cipher_.
+    void encrypt(std::string_view bytes, bool last);
+
+    Utf8ToGbkEncoder encoder_;
     DesEcbEncryption encryption_;
     std::string plain_, cipher_;  // scratch, reused
 };
@@ -92,7 +101,9 @@ class DesEncryptTransform final : public TextTransform {
 class DesDecryptTransform final : public TextTransform {
   public:
     explicit DesDecryptTransform(std::u16string_view keyText);
-    void feed(std::u16string_view units, std::u16string& out) override;
+    // Hex digits are ASCII, so the text's UTF-8 bytes read as its units do.
+    TextInput input() const override { return TextInput::Utf8Bytes; }
+    void feedUtf8(std::string_view bytes, std::u16string& out) override;
     void finish(std::u16string& out) override;
     bool discardsOutput() const override { return decryption_.failed(); }
 

@@ -1,12 +1,14 @@
 #include "common/Gbk.h"
 
 #include "common/Surrogates.h"
+#include "common/Utf8.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 
 #include <array>
+#include <cstring>
 #include <stdexcept>
 
 namespace marvessa {
@@ -108,6 +110,101 @@ void GbkEncoder::encode(std::u16string_view units, std::string& out) {
 void GbkEncoder::finish(std::string& out) {
     if (pendingHigh_ != 0) out += '?';
     pendingHigh_ = 0;
+}
+
+namespace {
+
+// Bytes of the sequence a byte above ASCII starts; 0 for a continuation byte
+// or an overlong lead, which start none.
+size_t SequenceLength(unsigned char lead) {
+    return lead < 0xC2 ? 0 : Utf8SequenceLength(lead);
+}
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// How many bytes from the start are ASCII, eight at a time.
+size_t AsciiPrefix(const unsigned char* data, size_t size) {
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        if (word & 0x8080808080808080u) break;
+    }
+    while (i < size && data[i] < 0x80) ++i;
+    return i;
+}
+
+// One whole sequence (`length` bytes, the continuations checked) in code page 936.
+char* PutCharacter(const std::array<UnitBytes, 0x10000>& table, const unsigned char* sequence,
+                   size_t length, char* out) {
+    if (length == 4) {
+        *out++ = '?';
+        return out;
+    }
+    const unsigned unit = length == 2 ? (sequence[0] & 0x1Fu) << 6 | (sequence[1] & 0x3Fu)
+                                      : (sequence[0] & 0x0Fu) << 12 | (sequence[1] & 0x3Fu) << 6 |
+                                            (sequence[2] & 0x3Fu);
+    const UnitBytes& entry = table[unit];
+    *out++ = entry.bytes[0];
+    if (entry.length > 1) *out++ = entry.bytes[1];
+    return out;
+}
+
+// The continuations of a sequence that are there; a wrong one ends it early.
+size_t ContinuationsPresent(const unsigned char* sequence, size_t length, size_t available) {
+    size_t have = 1;
+    while (have < length && have < available && IsContinuation(sequence[have])) ++have;
+    return have;
+}
+
+}  // namespace
+
+char* Utf8ToGbkEncoder::encode(std::string_view utf8, char* out) {
+    const auto& table = UnitTable();
+    const auto* data = reinterpret_cast<const unsigned char*>(utf8.data());
+    const size_t size = utf8.size();
+    size_t i = 0;
+    // First the sequence the last piece cut.
+    while (pendingSize_ > 0 && pendingSize_ < sizeof pending_ && i < size) {
+        const size_t length = SequenceLength(pending_[0]);
+        if (!IsContinuation(data[i])) {
+            *out++ = '?';
+            pendingSize_ = 0;
+            break;
+        }
+        pending_[pendingSize_++] = data[i++];
+        if (pendingSize_ == length) {
+            out = PutCharacter(table, pending_, length, out);
+            pendingSize_ = 0;
+        }
+    }
+    while (i < size) {
+        const size_t ascii = AsciiPrefix(data + i, size - i);
+        std::memcpy(out, data + i, ascii);
+        out += ascii;
+        i += ascii;
+        // Then the characters up to the next ASCII byte.
+        while (i < size && data[i] >= 0x80) {
+            const size_t length = SequenceLength(data[i]);
+            const size_t have = length == 0 ? 1 : ContinuationsPresent(data + i, length, size - i);
+            if (have == length) {
+                out = PutCharacter(table, data + i, length, out);
+            } else if (length != 0 && i + have == size) {
+                std::memcpy(pending_, data + i, have);  // cut by the end of the piece
+                pendingSize_ = have;
+            } else {
+                *out++ = '?';  // not well-formed: one "?" for what was read
+            }
+            i += have;
+        }
+    }
+    return out;
+}
+
+char* Utf8ToGbkEncoder::finish(char* out) {
+    if (pendingSize_ > 0) *out++ = '?';
+    pendingSize_ = 0;
+    return out;
 }
 
 void GbkDecoder::ConverterCloser::operator()(UConverter* converter) const {

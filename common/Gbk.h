@@ -24,6 +24,27 @@ class GbkEncoder {
     char16_t pendingHigh_ = 0;
 };
 
+// UTF-8 to code page 936, a piece at a time, giving the bytes GbkEncoder
+// gives for the text the UTF-8 spells: ASCII copied as it is, a character
+// beyond U+FFFF (or a byte that starts no well-formed sequence) as "?". A
+// sequence cut by the end of a piece is completed by the next.
+class Utf8ToGbkEncoder {
+  public:
+    // No character takes more bytes in code page 936 than in UTF-8, and a
+    // sequence the last piece cut adds at most a character.
+    static constexpr size_t MaxBytesFor(size_t utf8Bytes) { return utf8Bytes + 2; }
+
+    // Writes through `out`, which has room for MaxBytesFor(utf8.size())
+    // bytes, and answers where it stopped.
+    char* encode(std::string_view utf8, char* out);
+    // The end of the text: a sequence left cut is "?".
+    char* finish(char* out);
+
+  private:
+    unsigned char pending_[4] = {};
+    size_t pendingSize_ = 0;
+};
+
 // Code page 936 back to UTF-16, a piece at a time; a double-byte character
 // cut by the end of a piece is completed by the next. A zero byte becomes
 // U+0000; bytes that do not form a character become substitute characters;

@@ -2,8 +2,8 @@
 
 #include "common/Errors.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if MARVESSA_HAS_AVX2_PATH
+#include <immintrin.h>
 #endif
 
 namespace marvessa {
@@ -31,75 +31,75 @@ void WritePortable(std::string_view bytes, Char* to, HexCase letters) {
     }
 }
 
-#if defined(__SSE2__)
-// Sixteen bytes at a time: each nibble plus '0', plus the gap to the letters
-// where it is above 9. Answers how many bytes it wrote the digits of.
+#if MARVESSA_HAS_AVX2_PATH
+// Thirty-two bytes at a time: each nibble plus '0', plus the gap to the
+// letters where it is above 9. Answers how many bytes it wrote the digits of.
 template <typename Char>
-size_t WriteSimd(std::string_view bytes, Char* to, HexCase letters) {
-    const __m128i lowNibble = _mm_set1_epi8(0x0F), nine = _mm_set1_epi8(9);
-    const __m128i zero = _mm_set1_epi8('0');
-    const __m128i letterGap =
-        _mm_set1_epi8(static_cast<char>((letters == HexCase::Upper ? 'A' : 'a') - '9' - 1));
-    const auto digits = [&](__m128i nibbles) {
-        const __m128i gaps = _mm_and_si128(_mm_cmpgt_epi8(nibbles, nine), letterGap);
-        return _mm_add_epi8(_mm_add_epi8(nibbles, zero), gaps);
+MARVESSA_AVX2_TARGET size_t WriteAvx2(std::string_view bytes, Char* to, HexCase letters) {
+    const __m256i lowNibble = _mm256_set1_epi8(0x0F), nine = _mm256_set1_epi8(9);
+    const __m256i zero = _mm256_set1_epi8('0');
+    const __m256i letterGap =
+        _mm256_set1_epi8(static_cast<char>((letters == HexCase::Upper ? 'A' : 'a') - '9' - 1));
+    const auto digits = [&](__m256i nibbles) MARVESSA_AVX2_TARGET {
+        const __m256i gaps = _mm256_and_si256(_mm256_cmpgt_epi8(nibbles, nine), letterGap);
+        return _mm256_add_epi8(_mm256_add_epi8(nibbles, zero), gaps);
     };
-    const __m128i none = _mm_setzero_si128();
     size_t i = 0;
-    for (; i + 16 <= bytes.size(); i += 16, to += 32) {
-        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
-        const __m128i high = digits(_mm_and_si128(_mm_srli_epi16(in, 4), lowNibble));
-        const __m128i low = digits(_mm_and_si128(in, lowNibble));
-        const __m128i first = _mm_unpacklo_epi8(high, low), second = _mm_unpackhi_epi8(high, low);
-        auto* out = reinterpret_cast<__m128i*>(to);
+    for (; i + 32 <= bytes.size(); i += 32, to += 64) {
+        const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes.data() + i));
+        const __m256i high = digits(_mm256_and_si256(_mm256_srli_epi16(in, 4), lowNibble));
+        const __m256i low = digits(_mm256_and_si256(in, lowNibble));
+        // Unpacking works within each 128-bit lane: bytes 0-7 and 16-23, then
+        // 8-15 and 24-31; the permutes put them back in order.
+        const __m256i lower = _mm256_unpacklo_epi8(high, low), upper = _mm256_unpackhi_epi8(high, low);
+        const __m256i first = _mm256_permute2x128_si256(lower, upper, 0x20);
+        const __m256i second = _mm256_permute2x128_si256(lower, upper, 0x31);
+        auto* out = reinterpret_cast<__m256i*>(to);
         if constexpr (sizeof(Char) == 1) {
-            _mm_storeu_si128(out, first);
-            _mm_storeu_si128(out + 1, second);
+            _mm256_storeu_si256(out, first);
+            _mm256_storeu_si256(out + 1, second);
         } else {
-            _mm_storeu_si128(out, _mm_unpacklo_epi8(first, none));
-            _mm_storeu_si128(out + 1, _mm_unpackhi_epi8(first, none));
-            _mm_storeu_si128(out + 2, _mm_unpacklo_epi8(second, none));
-            _mm_storeu_si128(out + 3, _mm_unpackhi_epi8(second, none));
+            _mm256_storeu_si256(out, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(first)));
+            _mm256_storeu_si256(out + 1, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(first, 1)));
+            _mm256_storeu_si256(out + 2, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(second)));
+            _mm256_storeu_si256(out + 3, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(second, 1)));
         }
     }
     return i;
 }
 #endif
 
-template <typename String>
-void AppendHexTo(std::string_view bytes, String& out, HexCase letters, HexEngine engine) {
-    const size_t start = out.size();
-    out.resize(start + bytes.size() * 2);
-    auto* to = out.data() + start;
+template <typename Char>
+Char* Write(std::string_view bytes, Char* to, HexCase letters, VectorEngine engine) {
     size_t done = 0;
-#if defined(__SSE2__)
-    if (engine == HexEngine::Simd) done = WriteSimd(bytes, to, letters);
+#if MARVESSA_HAS_AVX2_PATH
+    if (UsableVectorEngine(engine) == VectorEngine::Avx2) done = WriteAvx2(bytes, to, letters);
 #else
     (void)engine;
 #endif
     WritePortable(bytes.substr(done), to + 2 * done, letters);
+    return to + 2 * bytes.size();
+}
+
+template <typename String>
+void AppendHexTo(std::string_view bytes, String& out, HexCase letters, VectorEngine engine) {
+    const size_t start = out.size();
+    out.resize(start + bytes.size() * 2);
+    Write(bytes, out.data() + start, letters, engine);
 }
 
 }  // namespace
 
-bool HexSimdAvailable() {
-#if defined(__SSE2__)
-    return true;
-#else
-    return false;
-#endif
-}
-
-HexEngine HexPreferredEngine() {
-    return HexSimdAvailable() ? HexEngine::Simd : HexEngine::Portable;
-}
-
-void AppendHex(std::string_view bytes, std::u16string& out, HexCase letters, HexEngine engine) {
+void AppendHex(std::string_view bytes, std::u16string& out, HexCase letters, VectorEngine engine) {
     AppendHexTo(bytes, out, letters, engine);
 }
 
-void AppendHex(std::string_view bytes, std::string& out, HexCase letters, HexEngine engine) {
+void AppendHex(std::string_view bytes, std::string& out, HexCase letters, VectorEngine engine) {
     AppendHexTo(bytes, out, letters, engine);
+}
+
+char* WriteHex(std::string_view bytes, char* out, HexCase letters, VectorEngine engine) {
+    return Write(bytes, out, letters, engine);
 }
 
 std::string BytesToHex(std::string_view bytes, HexCase letters) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/VectorEngine.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -10,17 +12,16 @@ namespace marvessa {
 // Two hexadecimal digits per byte, high nibble first, no separators.
 enum class HexCase { Upper, Lower };
 
-// Which code writes the digits: SSE2 sixteen bytes at a time where the
-// processor has it, else the portable table form; both give the same digits.
-enum class HexEngine { Portable, Simd };
-bool HexSimdAvailable();
-HexEngine HexPreferredEngine();
-
-// Appends the digits of the bytes to a text or to bytes.
+// Appends the digits of the bytes to a text or to bytes: thirty-two bytes at
+// a time on the AVX2 path, by table on the portable one (the same digits).
 void AppendHex(std::string_view bytes, std::u16string& out, HexCase letters = HexCase::Upper,
-               HexEngine engine = HexPreferredEngine());
+               VectorEngine engine = PreferredVectorEngine());
 void AppendHex(std::string_view bytes, std::string& out, HexCase letters = HexCase::Upper,
-               HexEngine engine = HexPreferredEngine());
+               VectorEngine engine = PreferredVectorEngine());
+// Writes them through `out`, which has room for 2 * bytes.size(), and
+// answers where it stopped.
+char* WriteHex(std::string_view bytes, char* out, HexCase letters = HexCase::Upper,
+               VectorEngine engine = PreferredVectorEngine());
 
 std::string BytesToHex(std::string_view bytes, HexCase letters = HexCase::Upper);
 std::u16string BytesToHexText(std::string_view bytes, HexCase letters = HexCase::Upper);

@@ -40,5 +40,47 @@ TEST(GbkBytesOfUnit, EncodesEachUnitByItself) {
     EXPECT_EQ(GbkBytesOfUnit(u'\0'), std::string(1, '\0'));
 }
 
+std::string EncodeInPieces(std::string_view utf8, size_t cut1, size_t cut2) {
+    Utf8ToGbkEncoder encoder;
+    std::string out(Utf8ToGbkEncoder::MaxBytesFor(utf8.size()) * 3, '\0');
+    char* end = out.data();
+    end = encoder.encode(utf8.substr(0, cut1), end);
+    end = encoder.encode(utf8.substr(cut1, cut2 - cut1), end);
+    end = encoder.encode(utf8.substr(cut2), end);
+    end = encoder.finish(end);
+    out.resize(static_cast<size_t>(end - out.data()));
+    return out;
+}
+
+// The bytes ToGbkText writes above, from the UTF-8 of the text, cut anywhere.
+TEST(Utf8ToGbkEncoder, WritesCodePage936FromUtf8CutAnywhere) {
+    struct Case {
+        std::string utf8;
+        std::string gbk;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"plain ASCII longer than a word", "plain ASCII longer than a word"},
+        {"\u4e2d\u56fd and \u570b", "\xD6\xD0\xB9\xFA and \x87\xF8"},
+        {"\u20ac\uff0c", "\x80\xA3\xAC"},
+        {"a\u00adb\u0e01c\U0001F600d\ufffd", "a?b?c?d?"},
+        {std::string("x\0y", 3), std::string("x\0y", 3)},
+        {"12345678\u4e2d12345678", "12345678\xD6\xD0" "12345678"},
+    };
+    for (const Case& c : cases)
+        for (size_t cut1 = 0; cut1 <= c.utf8.size(); ++cut1)
+            for (size_t cut2 = cut1; cut2 <= c.utf8.size(); ++cut2)
+                ASSERT_EQ(EncodeInPieces(c.utf8, cut1, cut2), c.gbk) << c.utf8 << " " << cut1 << " " << cut2;
+}
+
+// Not UTF-8 at all (only a caller's bug can pass it): never more bytes than
+// promised, a "?" for what does not read.
+TEST(Utf8ToGbkEncoder, WritesAQuestionMarkForBytesThatAreNotUtf8) {
+    EXPECT_EQ(EncodeInPieces("a\xFF" "b", 3, 3), "a?b");
+    EXPECT_EQ(EncodeInPieces("a\xE4\xB8", 3, 3), "a?");
+    EXPECT_EQ(EncodeInPieces("\xE4\xB8z", 1, 2), "?z");
+    EXPECT_EQ(EncodeInPieces("\x80\x80", 0, 0), "??");
+}
+
 }  // namespace
 }  // namespace marvessa

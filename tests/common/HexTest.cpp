@@ -1,5 +1,6 @@
 #include "common/Errors.h"
 #include "common/Hex.h"
+#include "tests/support/VectorEngines.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,26 +24,16 @@ std::string PrintfHex(std::string_view bytes, HexCase letters) {
     return out;
 }
 
-class HexEngines : public ::testing::TestWithParam<HexEngine> {
-  protected:
-    void SetUp() override {
-        if (GetParam() == HexEngine::Simd && !HexSimdAvailable())
-            GTEST_SKIP() << "no SIMD writer on this processor";
-    }
-};
+class HexEngines : public testing::VectorEngines {};
+MARVESSA_INSTANTIATE_FOR_VECTOR_ENGINES(HexEngines);
 
-INSTANTIATE_TEST_SUITE_P(, HexEngines, ::testing::Values(HexEngine::Portable, HexEngine::Simd),
-                         [](const auto& info) {
-                             return info.param == HexEngine::Simd ? "Simd" : "Portable";
-                         });
-
-// Every byte value, at lengths around the sixteen-byte stride, after text
+// Every byte value, at lengths around the thirty-two-byte stride, after text
 // already in the output.
 TEST_P(HexEngines, WriteWhatPrintfWritesInBothCases) {
     std::string all(256, '\0');
     for (int i = 0; i < 256; ++i) all[i] = static_cast<char>(i);
     for (const HexCase letters : {HexCase::Upper, HexCase::Lower})
-        for (size_t length : {0, 1, 15, 16, 17, 31, 33, 256}) {
+        for (size_t length : {0, 1, 15, 16, 17, 31, 32, 33, 63, 64, 65, 256}) {
             const std::string_view bytes = std::string_view(all).substr(256 - length);
             std::string narrow = "x";
             std::u16string wide = u"x";
@@ -51,6 +42,10 @@ TEST_P(HexEngines, WriteWhatPrintfWritesInBothCases) {
             const std::string expected = "x" + PrintfHex(bytes, letters);
             EXPECT_EQ(narrow, expected) << length;
             EXPECT_EQ(wide, std::u16string(expected.begin(), expected.end())) << length;
+            std::string written(2 * length + 1, '!');
+            const char* end = WriteHex(bytes, written.data(), letters, GetParam());
+            EXPECT_EQ(end, written.data() + 2 * length);
+            EXPECT_EQ(written, expected.substr(1) + "!") << length;
         }
 }
 
