@@ -53,13 +53,14 @@ CipherParameters ParametersFor(const char* name, Padding padding) {
     return parameters;
 }
 
-void BM_Encrypt(benchmark::State& state, const char* name, Padding padding) {
-    const std::string input = RandomBytes(kSize);
-    const CipherParameters parameters = ParametersFor(name, padding);
+// The input through a stream of either direction a block at a time, as the
+// command line feeds it.
+template <class Stream>
+void RunStream(benchmark::State& state, const CipherParameters& parameters, const std::string& input) {
     std::string out;
     out.reserve(kBlock + 64);
     for (auto _ : state) {
-        EncryptStream stream(parameters);
+        Stream stream(parameters);
         for (size_t at = 0; at < input.size(); at += kBlock) {
             out.clear();
             stream.feed(std::string_view(input).substr(at, kBlock), out);
@@ -71,22 +72,13 @@ void BM_Encrypt(benchmark::State& state, const char* name, Padding padding) {
     state.SetBytesProcessed(state.iterations() * kSize);
 }
 
+void BM_Encrypt(benchmark::State& state, const char* name, Padding padding) {
+    RunStream<EncryptStream>(state, ParametersFor(name, padding), RandomBytes(kSize));
+}
+
 void BM_Decrypt(benchmark::State& state, const char* name, Padding padding) {
     const CipherParameters parameters = ParametersFor(name, padding);
-    const std::string input = EncryptBytes(parameters, RandomBytes(kSize));
-    std::string out;
-    out.reserve(kBlock + 64);
-    for (auto _ : state) {
-        DecryptStream stream(parameters);
-        for (size_t at = 0; at < input.size(); at += kBlock) {
-            out.clear();
-            stream.feed(std::string_view(input).substr(at, kBlock), out);
-        }
-        out.clear();
-        stream.finish(out);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(state.iterations() * kSize);
+    RunStream<DecryptStream>(state, parameters, EncryptBytes(parameters, RandomBytes(kSize)));
 }
 
 // GB/T 32907-2016 A.2: one block encrypted a million times over.
