@@ -230,7 +230,7 @@ def percent(part, whole):
     return f"{100.0 * part / whole:6.2f} %" if whole else "      -"
 
 
-def measure(cli, samples, lines, only=None):
+def measure(cli, samples, lines, only=None, misses=False):
     print(f"{'chain':<32} {'garbled':>8} {'exact':>8} {'recovered':>10}  {'lost bytes':>10}")
     total = exact_total = 0
     for chain in SINGLE_CHAINS + DOUBLE_CHAINS:
@@ -250,6 +250,10 @@ def measure(cli, samples, lines, only=None):
             continue  # the written charset holds no Chinese (Latin-1, Windows-1252)
         repaired = cli.repair_each([g for _, g in pairs])
         exact = sum(out == s for (s, _), out in zip(pairs, repaired))
+        if misses:
+            for (sentence, garbled), out in zip(pairs, repaired):
+                if out != sentence:
+                    print(f"  miss: {sentence!r}\n     -> {out!r}")
         total += len(pairs)
         exact_total += exact
         print(f"{chain:<32} {len(pairs):>8} {exact:>8} {percent(exact, len(pairs)):>10}  {lost:>10}")
@@ -294,6 +298,8 @@ def main():
                         help="warn instead of stopping when a package is not at its pinned version")
     parser.add_argument("--chains", metavar="REGEX",
                         help="measure only the chains this matches, and no clean or lossy texts")
+    parser.add_argument("--misses", action="store_true",
+                        help="print each sentence a chain did not recover, and what came back")
     args = parser.parse_args()
     try:
         require(os.access(args.cli, os.X_OK),
@@ -311,7 +317,7 @@ def main():
             lines += random_.sample(all_lines, min(args.sample, len(all_lines)))
         print(f"{len(samples)} sentences of {MIN_CHINESE}+ Chinese characters, "
               f"{len(lines)} lines of any length\n")
-        return 0 if measure(Cli(args.cli), samples, lines, args.chains) else 1
+        return 0 if measure(Cli(args.cli), samples, lines, args.chains, args.misses) else 1
     except DataError as error:
         print(f"measure_mojibake: {error}", file=sys.stderr)
         return 1
