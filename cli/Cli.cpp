@@ -292,6 +292,28 @@ constexpr Flag kFlags[] = {
     {"--surname", "", OptionKind::Pinyin,
      [](Parsed& parsed, const std::string&) { parsed.options.pinyin.surname = true; },
      "pinyin: each run of characters is a name, surname first"},
+    {"--list-paddings", "", OptionKind::PaddingListing,
+     [](Parsed& parsed, const std::string&) { parsed.options.listPaddings = true; },
+     "decrypt: name the paddings the last block satisfies, for ECB\nand CBC (pkcs7 zero none...)"},
+    {"--from", "ENCODING", OptionKind::SourceEncoding,
+     [](Parsed& parsed, const std::string& value) {
+         parsed.options.fileConversion.from = TextEncodingFromName(value);
+         if (!parsed.options.fileConversion.from)
+             throw UsageError{"unknown encoding '" + value +
+                              "': utf-8, utf-16le, utf-16be, gb18030, gbk, big5, shift_jis, euc-kr, "
+                              "windows-1252 or ascii"};
+     },
+     "to-utf8: the encoding to read (default: detected)"},
+    {"--backup", "SUFFIX", OptionKind::FileReplacement,
+     [](Parsed& parsed, const std::string& value) {
+         if (value.empty() || value.find('/') != std::string::npos)
+             throw UsageError{"--backup needs a suffix such as .orig"};
+         parsed.options.fileConversion.backupSuffix = value;
+     },
+     "to-utf8: keep each original as FILE plus SUFFIX"},
+    {"--dry-run", "", OptionKind::FileReplacement,
+     [](Parsed& parsed, const std::string&) { parsed.options.fileConversion.dryRun = true; },
+     "to-utf8: say what would be done, and change nothing"},
 };
 
 // The flags' lines of the usage: "  --key-size BITS  AES key size: ...".
@@ -314,6 +336,7 @@ void WriteFlags(std::ostream& out) {
 void WriteUsage(std::ostream& out) {
     out << "usage: marvessa-cli COMMAND [--text TEXT] [--key TEXT] [-n]\n"
            "       marvessa-cli hash|hmac --algorithm NAME [OPTIONS] [--check] FILE...\n"
+           "       marvessa-cli detect|to-utf8 [OPTIONS] FILE...\n"
            "       marvessa-cli list | --help | --version\n"
            "\n"
            "Runs one of the toolbox's transforms on TEXT, or on all of standard input\n"
@@ -354,11 +377,16 @@ Parsed Parse(const std::vector<std::string>& args) {
     if (!parsed.operation) throw UsageError{"unknown command '" + name + "'"};
     const Operation& operation = *parsed.operation;
 
+    bool optionsEnded = false;
     for (size_t i = 1; i < args.size(); ++i) {
         std::string option = args[i];
-        // A FILE argument: "-" is standard input.
-        if (operation.runOnFiles && (option == "-" || !option.starts_with('-'))) {
+        // A FILE argument: "-" is standard input; after "--", any name.
+        if (operation.runOnFiles && (optionsEnded || option == "-" || !option.starts_with('-'))) {
             parsed.files.push_back(option);
+            continue;
+        }
+        if (operation.runOnFiles && option == "--") {
+            optionsEnded = true;
             continue;
         }
         std::optional<std::string> inlineValue;
@@ -629,11 +657,11 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
             operation.runOnFiles(parsed.files, parsed.options, {in, out, err});
         if (status) return *status;
     }
+    const bool newline = operation.addsNewline && !parsed.noNewline;
     if (parsed.text)
-        RunOnArgument(operation, parsed.options, DecodeArgument(*parsed.text, "--text"), output,
-                      !parsed.noNewline);
+        RunOnArgument(operation, parsed.options, DecodeArgument(*parsed.text, "--text"), output, newline);
     else
-        RunOnStandardInput(operation, parsed.options, timing, in, output, !parsed.noNewline);
+        RunOnStandardInput(operation, parsed.options, timing, in, output, newline);
     return kExitOk;
 }
 

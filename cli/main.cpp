@@ -1,5 +1,4 @@
 #include "cli/Cli.h"
-#include "cli/FileCommands.h"
 
 #include <cstdio>
 #include <iostream>
@@ -8,8 +7,6 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
-        if (auto status = marvessa::cli::RunFileCommand(args, std::cin, std::cout, std::cerr))
-            return *status;
         return marvessa::cli::RunCli(args, std::cin, std::cout, std::cerr);
     } catch (...) {
         // Only the copy of the arguments can get here: RunCli catches everything.

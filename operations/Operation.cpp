@@ -76,6 +76,8 @@ std::span<const Operation* const> AllOperations() {
         &kStandardHash,
         &kStandardHmac,
         &kPinyin,
+        &kDetectEncoding,
+        &kToUtf8,
     };
     return kAll;
 }

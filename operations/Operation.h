@@ -9,6 +9,7 @@
 #include "common/TextTransform.h"
 #include "digests/StandardDigest.h"
 #include "encodings/BinaryText.h"
+#include "repair/FileConversion.h"
 #include "repair/MojibakeRepairTransform.h"
 
 #include <cstdint>
@@ -42,6 +43,7 @@ struct OperationOptions {
     std::optional<Padding> padding;   // none given: pkcs7 for ECB and CBC, else none
     std::optional<std::u16string> passphrase;  // the "Salted__" format
     bool pbkdf2 = false;
+    bool listPaddings = false;  // decrypt: name the paddings the plaintext satisfies instead
     TextCharset charset = TextCharset::Utf8;
     std::optional<BinaryTextFormat> binaryOutput;  // default: base64 for ciphertext, hex for digests
     std::optional<BinaryTextInput> binaryInput;    // decrypt: recognised; digests: the text itself
@@ -52,6 +54,8 @@ struct OperationOptions {
     bool allPunctuation = false;                 // to-halfwidth: Chinese punctuation too
     // pinyin: the style and options (its user dictionary is userDictionary).
     PinyinOptions pinyin;
+    // to-utf8: the encoding to read (none: detected), the backup, a dry run.
+    FileConversionOptions fileConversion;
 };
 
 // The kinds of option an operation takes; the command line offers a flag to
@@ -75,6 +79,9 @@ enum class OptionKind : unsigned {
     UserDictionary,       // userDictionary
     AllPunctuation,       // allPunctuation
     Pinyin,         // pinyin
+    PaddingListing,   // listPaddings
+    SourceEncoding,   // fileConversion.from
+    FileReplacement,  // fileConversion.backupSuffix, fileConversion.dryRun
 };
 
 // A set of option kinds, written as a list: {OptionKind::Key, OptionKind::AesKeySize}.
@@ -125,6 +132,9 @@ struct Operation {
     // An operation that can fail only under some options: the timing for
     // the given options (the key already defaulted), in place of `output`.
     OutputTiming (*outputFor)(const OperationOptions&) = nullptr;
+    // The command line ends the output with a newline (unless told not to);
+    // not where the output is a file's content, kept as it is.
+    bool addsNewline = true;
     // The incremental transform, for the given options (the key already
     // defaulted).
     std::unique_ptr<TextTransform> (*make)(const OperationOptions&) = nullptr;

@@ -51,5 +51,8 @@ extern const Operation kStandardEncrypt;
 extern const Operation kStandardDecrypt;
 extern const Operation kStandardHash;
 extern const Operation kStandardHmac;
+// Files
+extern const Operation kDetectEncoding;
+extern const Operation kToUtf8;
 
 }  // namespace marvessa::operations

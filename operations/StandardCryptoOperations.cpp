@@ -1,5 +1,6 @@
 #include "ciphers/StandardCipherText.h"
 #include "common/Utf8.h"
+#include "ciphers/PaddingListing.h"
 #include "digests/DigestFiles.h"
 #include "digests/StandardDigestText.h"
 #include "operations/Operations.h"
@@ -121,9 +122,12 @@ const Operation kStandardDecrypt{
     .name = "decrypt",
     .summary = "hex or Base64 back to text with a standard cipher (padding or tag checked)",
     .accepts = {OptionKind::Key, OptionKind::KeyEncoding, OptionKind::CipherChoice, OptionKind::Charset,
-                OptionKind::BinaryInput},
+                OptionKind::BinaryInput, OptionKind::PaddingListing},
     .output = OutputTiming::HeldUntilSuccess,
     .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
+        if (options.listPaddings)
+            return std::make_unique<PaddingListingTransform>(
+                ParametersOf(options), options.binaryInput.value_or(BinaryTextInput::Recognise));
         return std::make_unique<StandardDecryptTransform>(
             ParametersOf(options), options.binaryInput.value_or(BinaryTextInput::Recognise), options.charset);
     }};

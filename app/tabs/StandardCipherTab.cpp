@@ -65,6 +65,7 @@ StandardCipherTab::StandardCipherTab(QWidget* parent)
         connect(combo, &QComboBox::currentIndexChanged, this, &StandardCipherTab::showByteCounts);
     connect(m_ui->Button_Encrypt, &QPushButton::clicked, this, &StandardCipherTab::encrypt);
     connect(m_ui->Button_Decrypt, &QPushButton::clicked, this, &StandardCipherTab::decrypt);
+    connect(m_ui->Button_ListPaddings, &QPushButton::clicked, this, &StandardCipherTab::listPaddings);
     cipherChanged();
 }
 
@@ -138,13 +139,37 @@ void StandardCipherTab::run(const Operation& operation, bool encrypting) {
     try {
         const std::u16string result = RunOperation(operation, ReadText(from), readOptions());
         WriteText(to, result);
-        m_ui->Label_Error->clear();
+        showNote({});
     } catch (const OperationError& error) {
-        m_ui->Label_Error->setText(ToQString(error.message()));
+        showError(ToQString(error.message()));
     }
 }
 
 void StandardCipherTab::encrypt() { run(operations::kStandardEncrypt, true); }
 void StandardCipherTab::decrypt() { run(operations::kStandardDecrypt, false); }
+
+// For ciphertext whose padding nobody wrote down: the ones that fit, on the
+// message line, and the memos as they were.
+void StandardCipherTab::listPaddings() {
+    OperationOptions options = readOptions();
+    options.listPaddings = true;
+    try {
+        const std::u16string names =
+            RunOperation(operations::kStandardDecrypt, ReadText(*m_ui->Memo_Ciphertext), options);
+        showNote(QStringLiteral("最后一块符合的填充: ") + ToQString(names));
+    } catch (const OperationError& error) {
+        showError(ToQString(error.message()));
+    }
+}
+
+void StandardCipherTab::showError(const QString& message) {
+    m_ui->Label_Error->setStyleSheet(QStringLiteral("color: #c00000;"));
+    m_ui->Label_Error->setText(message);
+}
+
+void StandardCipherTab::showNote(const QString& message) {
+    m_ui->Label_Error->setStyleSheet({});
+    m_ui->Label_Error->setText(message);
+}
 
 }  // namespace marvessa

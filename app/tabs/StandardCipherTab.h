@@ -29,6 +29,9 @@ class StandardCipherTab : public QWidget {
     void showByteCounts();
     void encrypt();
     void decrypt();
+    void listPaddings();
+    void showError(const QString& message);
+    void showNote(const QString& message);
     OperationOptions readOptions() const;
     void run(const Operation& operation, bool encrypting);
 

@@ -40,6 +40,11 @@ void StandardCipherTabTest::javaPresetEncryptsAndDecrypts() {
     QTest::mouseClick(window.control<QPushButton>("Button_Decrypt"), Qt::LeftButton);
     QCOMPARE(Memo(window, "Memo_Plaintext"), QStringLiteral("你好，世界"));
     QCOMPARE(window.control<QLabel>("Label_Error")->text(), QString());
+    // The last block ends in 01, which three more paddings accept.
+    QTest::mouseClick(window.control<QPushButton>("Button_ListPaddings"), Qt::LeftButton);
+    QCOMPARE(window.control<QLabel>("Label_Error")->text(),
+             QStringLiteral("最后一块符合的填充: pkcs7 zero x923 iso10126 none"));
+    QCOMPARE(Memo(window, "Memo_Plaintext"), QStringLiteral("你好，世界"));
 }
 
 void StandardCipherTabTest::errorLineNamesTheWrongKeyLength() {

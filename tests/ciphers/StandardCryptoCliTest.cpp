@@ -37,6 +37,10 @@ TEST(StandardCryptoCli, PrintsEachCommandsResult) {
         {With({"decrypt"}, With(kJavaCbc, {"--text", "0f+KkdmjDjwmYpoDvA5prA=="})), "", "你好，世界\n"},
         {With({"decrypt"}, With(kJavaCbc, {"--input", "hex", "--charset", "gbk"})), "47622ab2ad00894e1344022cb57f540f\n",
          "你好，世界\n"},
+        // 15 bytes of text end in the one padding byte 01, which X9.23 and
+        // ISO 10126 accept too; a wrong key leaves a block only zero and none take.
+        {With({"decrypt", "--list-paddings"}, With(kJavaCbc, {"--text", "0f+KkdmjDjwmYpoDvA5prA=="})), "",
+         "pkcs7 zero x923 iso10126 none\n"},
         {{"decrypt", "--cipher", "aes-256-cbc", "--passphrase", "password", "--text",
           "U2FsdGVkX18BAgMEBQYHCPZOQ0/LpJz1tJq6cTQz97k="},
          "", "你好, world\n"},
@@ -92,6 +96,11 @@ TEST(StandardCryptoCli, FailuresLeaveStandardOutputEmpty) {
         {{"hmac", "--algorithm", "crc32", "--key", "k", "--text", "x"}, "",
          "marvessa-cli: hmac needs a hash; crc32 is a checksum\n"},
         {{"hash", "--text", "x"}, "", "marvessa-cli: choose an algorithm: md5 sha1"},
+        {{"decrypt", "--list-paddings", "--cipher", "aes-128-ctr", "--key", "1234567890123456", "--iv",
+          "abcdefghijklmnop", "--text", "0f+KkdmjDjwmYpoDvA5prA=="},
+         "", "marvessa-cli: aes-128-ctr takes no padding"},
+        {With({"decrypt", "--list-paddings"}, With(kJavaCbc, {"--text", "0f+KkdmjDjwmYpoDvA5p"})), "",
+         "marvessa-cli: the ciphertext is 15 bytes, not a whole number of 16-byte blocks\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::PrintToString(row.args));

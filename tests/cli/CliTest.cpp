@@ -61,6 +61,8 @@ decrypt                 hex or Base64 back to text with a standard cipher (paddi
 hash                    SHA-2, SHA-3, SM3, BLAKE2, MD5, SHA-1 or CRC-32 of the text or of files
 hmac                    HMAC of the text or of files over any hash of the hash command
 pinyin                  pinyin in context: tones, zhuyin, annotations (拼音注音)
+detect                  the encoding of files or of standard input (UTF-8, GBK, Big5, UTF-16...)
+to-utf8                 files (in place, losslessly or not at all) or standard input to UTF-8
 )");
 }
 

@@ -1,0 +1,105 @@
+#include "operations/Operations.h"
+#include "repair/EncodingTransforms.h"
+#include "repair/FileConversion.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+
+namespace marvessa::operations {
+namespace {
+
+using Outcome = FileConversionResult::Outcome;
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+
+// "0.97": never rounded up to a certainty it is not.
+std::string Confidence(double confidence) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", std::floor(confidence * 100) / 100);
+    return text;
+}
+
+// Standard input alone goes through the transform.
+bool StandardInputAlone(std::span<const std::string> paths) {
+    return paths.empty() || (paths.size() == 1 && paths[0] == "-");
+}
+
+// One file: just its encoding; several: "FILE: ENCODING (confidence)" each.
+std::optional<int> DetectFiles(std::span<const std::string> paths, const OperationOptions&,
+                               CommandStreams streams) {
+    if (StandardInputAlone(paths)) return std::nullopt;
+    int status = kExitOk;
+    for (const std::string& file : paths) {
+        const FileConversionResult result = DetectFileEncoding(file);
+        if (result.outcome == Outcome::Failed) {
+            streams.err << "marvessa-cli: " << result.message << '\n';
+            status = kExitFailed;
+            continue;
+        }
+        const std::string_view name =
+            result.outcome == Outcome::Refused ? "binary" : TextEncodingName(result.encoding);
+        if (paths.size() == 1)
+            streams.out << name << '\n';
+        else
+            streams.out << file << ": " << name << " (" << Confidence(result.confidence) << ")\n";
+    }
+    return status;
+}
+
+// Each file in place; the files refused or failed are named on stderr and
+// make the exit status 1, while the others go on.
+std::optional<int> ConvertFiles(std::span<const std::string> paths, const OperationOptions& options,
+                                CommandStreams streams) {
+    if (StandardInputAlone(paths)) return std::nullopt;
+    int status = kExitOk;
+    for (const std::string& file : paths) {
+        const FileConversionResult result = ConvertFileToUtf8(file, options.fileConversion);
+        const std::string_view encoding = TextEncodingName(result.encoding);
+        switch (result.outcome) {
+            case Outcome::Converted:
+                streams.out << file << ": " << encoding << " -> UTF-8\n";
+                break;
+            case Outcome::WouldConvert:
+                streams.out << file << ": would convert " << encoding << " (" << Confidence(result.confidence)
+                            << ") -> UTF-8\n";
+                break;
+            case Outcome::AlreadyUtf8:
+                streams.out << file << ": already " << encoding << ", left as it is\n";
+                break;
+            case Outcome::Refused:
+                streams.err << "marvessa-cli: " << file << ": " << result.message << "; left as it is\n";
+                status = kExitFailed;
+                break;
+            case Outcome::Failed:
+                streams.err << "marvessa-cli: " << result.message << "; left as it is\n";
+                status = kExitFailed;
+                break;
+        }
+    }
+    return status;
+}
+
+}  // namespace
+
+const Operation kDetectEncoding{
+    .name = "detect",
+    .summary = "the encoding of files or of standard input (UTF-8, GBK, Big5, UTF-16...)",
+    .make = MakeDefault<EncodingDetectionTransform>,
+    .runOnFiles = DetectFiles};
+
+// Standard input to standard output is held until it has all gone through: a
+// refusal leaves no half-converted output.
+const Operation kToUtf8{
+    .name = "to-utf8",
+    .summary = "files (in place, losslessly or not at all) or standard input to UTF-8",
+    .accepts = {OptionKind::SourceEncoding, OptionKind::FileReplacement},
+    .output = OutputTiming::HeldUntilSuccess,
+    .addsNewline = false,
+    .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
+        return std::make_unique<ToUtf8Transform>(options.fileConversion.from);
+    },
+    .runOnFiles = ConvertFiles};
+
+}  // namespace marvessa::operations
