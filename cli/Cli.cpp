@@ -657,7 +657,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
             operation.runOnFiles(parsed.files, parsed.options, {in, out, err});
         if (status) return *status;
     }
-    const bool newline = operation.addsNewline && !parsed.noNewline;
+    const bool newline = !parsed.noNewline;
     if (parsed.text)
         RunOnArgument(operation, parsed.options, DecodeArgument(*parsed.text, "--text"), output, newline);
     else

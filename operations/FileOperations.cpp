@@ -90,13 +90,13 @@ const Operation kDetectEncoding{
     .runOnFiles = DetectFiles};
 
 // Standard input to standard output is held until it has all gone through: a
-// refusal leaves no half-converted output.
+// refusal leaves no half-converted output. Like every command's, the output
+// ends with a newline unless -n says not to.
 const Operation kToUtf8{
     .name = "to-utf8",
     .summary = "files (in place, losslessly or not at all) or standard input to UTF-8",
     .accepts = {OptionKind::SourceEncoding, OptionKind::FileReplacement},
     .output = OutputTiming::HeldUntilSuccess,
-    .addsNewline = false,
     .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
         return std::make_unique<ToUtf8Transform>(options.fileConversion.from);
     },

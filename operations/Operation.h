@@ -132,9 +132,6 @@ struct Operation {
     // An operation that can fail only under some options: the timing for
     // the given options (the key already defaulted), in place of `output`.
     OutputTiming (*outputFor)(const OperationOptions&) = nullptr;
-    // The command line ends the output with a newline (unless told not to);
-    // not where the output is a file's content, kept as it is.
-    bool addsNewline = true;
     // The incremental transform, for the given options (the key already
     // defaulted).
     std::unique_ptr<TextTransform> (*make)(const OperationOptions&) = nullptr;

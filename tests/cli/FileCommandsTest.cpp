@@ -87,8 +87,8 @@ TEST_F(FileCommandsTest, DryRunAndFromChangeWhatIsDone) {
 }
 
 TEST_F(FileCommandsTest, StandardInputStreamsToStandardOutput) {
-    EXPECT_EQ(RunCliWith({"to-utf8"}, kGbk).out, kUtf8);
-    EXPECT_EQ(RunCliWith({"to-utf8", "--from", "big5"}, kBig5).out, "這個檔案的編碼是什麼？");
+    EXPECT_EQ(RunCliWith({"to-utf8", "-n"}, kGbk).out, kUtf8);
+    EXPECT_EQ(RunCliWith({"to-utf8", "--from", "big5"}, kBig5).out, "這個檔案的編碼是什麼？\n");
     const CliRun bad = RunCliWith({"to-utf8", "--from", "gbk"}, kGbk + "\xFF");
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.out, "");
