@@ -24,10 +24,15 @@ class CapturingDialogs final : public Dialogs {
     void showError(const QString& text) override { errors.append(text); }
     void showMessage(const QString& text) override { messages.append(text); }
     void showStartupError(const QString& text) override { startupErrors.append(text); }
+    QStringList chooseFilesToOpen(QWidget*, const QString&, bool) override { return filesToOpen; }
+    std::optional<SaveTarget> chooseSaveTarget(QWidget*) override { return saveTarget; }
 
     QStringList errors;         // error boxes of failed handlers, "." rule applied
     QStringList messages;       // information boxes
     QStringList startupErrors;  // start-up error boxes
+    // What the file dialogs answer; nothing, as when cancelled, unless set.
+    QStringList filesToOpen;
+    std::optional<SaveTarget> saveTarget;
 };
 
 class WindowHarness {

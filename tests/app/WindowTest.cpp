@@ -38,6 +38,8 @@ class FailingMessageDialogs final : public marvessa::Dialogs {
         throw std::runtime_error("message box unavailable");
     }
     void showStartupError(const QString& text) override { errors.append(text); }
+    QStringList chooseFilesToOpen(QWidget*, const QString&, bool) override { return {}; }
+    std::optional<marvessa::SaveTarget> chooseSaveTarget(QWidget*) override { return {}; }
 
     QStringList errors;
 };
@@ -104,6 +106,7 @@ void WindowTest::tabsInOrder() {
         {"PhraseConversionTab", QStringLiteral("简繁转换(词汇)")},
         {"AmountWidthTab", QStringLiteral("金额大写/全半角")},
         {"PinyinTab", QStringLiteral("拼音注音")},
+        {"FileEncodingTab", QStringLiteral("文件编码")},
     };
     WindowHarness window;
     QTabWidget* pages = window.pageControl();
