@@ -247,8 +247,9 @@ void MemoFileActions::finishRead(Read& finished) {
     m_reads.erase(found);
     read->thread->wait();
     delete read->thread;
+    const bool cancelled = read->progress.cancelled || (read->dialog && read->dialog->wasCanceled());
     delete read->dialog.data();
-    if (read->progress.cancelled) return;
+    if (cancelled) return;
     if (!read->error.isEmpty()) {
         m_dialogs.showError(read->error);
     } else if (read->memo && read->loaded) {
