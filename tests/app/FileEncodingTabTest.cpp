@@ -4,14 +4,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QMimeData>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "tests/app/WindowHarness.h"
 
+using marvessa::testing::DropFiles;
+using marvessa::testing::FileBytes;
 using marvessa::testing::WindowHarness;
+using marvessa::testing::WriteFile;
 
 class FileEncodingTabTest : public QObject {
     Q_OBJECT
@@ -30,19 +32,6 @@ QString Cell(WindowHarness& window, int row, int column) {
 QString Encoding(WindowHarness& window, int row) { return Cell(window, row, 1); }
 QString Confidence(WindowHarness& window, int row) { return Cell(window, row, 2); }
 QString Status(WindowHarness& window, int row) { return Cell(window, row, 3); }
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-QString Write(const QTemporaryDir& folder, const char* name, const QByteArray& bytes) {
-    const QString path = folder.filePath(QString::fromLatin1(name));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write the test file %s", name);
-    return path;
-}
 
 QDateTime Modified(const QString& path) {
     return QFileInfo(path).fileTime(QFileDevice::FileModificationTime);
@@ -63,8 +52,8 @@ const QByteArray kUtf8 = QByteArray::fromHex(
 void FileEncodingTabTest::convertsGbkAndLeavesUtf8AsItIs() {
     WindowHarness window;
     const QTemporaryDir folder;
-    const QString gbk = Write(folder, "gbk.txt", kGbk);
-    const QString utf8 = Write(folder, "utf8.txt", kUtf8);
+    const QString gbk = WriteFile(folder.path(), "gbk.txt", kGbk);
+    const QString utf8 = WriteFile(folder.path(), "utf8.txt", kUtf8);
     // Long ago, so that any write would show.
     const QDateTime past = QDateTime::fromSecsSinceEpoch(1'000'000'000);
     {
@@ -85,9 +74,9 @@ void FileEncodingTabTest::convertsGbkAndLeavesUtf8AsItIs() {
     window.click("Button_ConvertToUtf8");
     QTRY_COMPARE(Status(window, 0), QStringLiteral("已转换为 UTF-8，原文件留作备份 *.orig"));
     QTRY_COMPARE(Status(window, 1), QStringLiteral("已是 UTF-8，原样保留"));
-    QCOMPARE(ReadBytes(gbk).toHex(), kUtf8.toHex());
-    QCOMPARE(ReadBytes(gbk + QStringLiteral(".orig")).toHex(), kGbk.toHex());
-    QCOMPARE(ReadBytes(utf8).toHex(), kUtf8.toHex());
+    QCOMPARE(FileBytes(gbk).toHex(), kUtf8.toHex());
+    QCOMPARE(FileBytes(gbk + QStringLiteral(".orig")).toHex(), kGbk.toHex());
+    QCOMPARE(FileBytes(utf8).toHex(), kUtf8.toHex());
     QCOMPARE(Modified(utf8), past);
     QVERIFY(!QFileInfo::exists(utf8 + QStringLiteral(".orig")));
 }
@@ -98,15 +87,8 @@ void FileEncodingTabTest::refusesALossyFileAndLeavesItAsItIs() {
     WindowHarness window;
     const QByteArray bytes("abc\x81 def\r\n");
     const QTemporaryDir folder;
-    const QString lossy = Write(folder, "lossy.txt", bytes);
-    QWidget* tab = window.control<QWidget>("FileEncodingTab");
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(lossy)});
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(tab, &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(tab, &drop);
+    const QString lossy = WriteFile(folder.path(), "lossy.txt", bytes);
+    QVERIFY(DropFiles(window.control<QWidget>("FileEncodingTab"), {lossy}));
     QCOMPARE(window.control<QTableWidget>("Table_Files")->rowCount(), 1);
     QTRY_VERIFY(Status(window, 0) != QStringLiteral("检测中…"));
 
@@ -115,7 +97,7 @@ void FileEncodingTabTest::refusesALossyFileAndLeavesItAsItIs() {
     QTRY_COMPARE(Status(window, 0), QStringLiteral("未转换，原样保留：byte 3 is not GBK text"));
     QCOMPARE(Encoding(window, 0), QStringLiteral("GBK"));
     QCOMPARE(Confidence(window, 0), QStringLiteral("指定"));
-    QCOMPARE(ReadBytes(lossy), bytes);
+    QCOMPARE(FileBytes(lossy), bytes);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("lossy.txt")});
 }
 

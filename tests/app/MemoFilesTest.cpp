@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QDir>
 #include <QMenu>
-#include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -18,7 +17,10 @@
 using marvessa::MemoFileActions;
 using marvessa::SavedEncoding;
 using marvessa::SaveTarget;
+using marvessa::testing::DropFiles;
+using marvessa::testing::FileBytes;
 using marvessa::testing::WindowHarness;
+using marvessa::testing::WriteFile;
 
 Q_DECLARE_METATYPE(SavedEncoding)
 
@@ -37,7 +39,9 @@ class MemoFilesTest : public QObject {
     void gbkRefusesWhatItCannotHoldAndWritesNothing();
 
   private:
-    QString write(const char* name, const QByteArray& bytes);
+    QString write(const char* name, const QByteArray& bytes) {
+        return WriteFile(m_files.path(), name, bytes);
+    }
     QTemporaryDir m_files;
 };
 
@@ -51,29 +55,9 @@ QAction* Action(QWidget* memo, const char* name) {
     return memo->findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
 }
 
-// Drops the file where a file manager would: on the viewport of a scrolling
-// box, on the line edit itself.
-void Drop(QWidget* memo, const QString& path) {
-    QWidget* target = memo;
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(memo)) target = area->viewport();
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
-    const QPoint at = target->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &drop);
-}
-
 void OpenWithTheMenu(WindowHarness& window, QWidget* memo, const QString& path) {
     window.dialogs.filesToOpen = {path};
     Action(memo, "Action_OpenFile")->trigger();
-}
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
 // The same GBK line again and again, past the size read at once:
@@ -85,14 +69,6 @@ const QByteArray kGbkLines = QByteArray::fromHex(
 constexpr int kLargeRepeats = int(MemoFileActions::kReadAtOnce / 50) + 1000;
 
 }  // namespace
-
-QString MemoFilesTest::write(const char* name, const QByteArray& bytes) {
-    const QString path = m_files.filePath(QString::fromLatin1(name));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write the test file %s", name);
-    return path;
-}
 
 // The table of roles names real boxes, and no text box of the window is
 // left out of it.
@@ -151,7 +127,7 @@ void MemoFilesTest::opensAFileInItsEncoding() {
     const QString path = write("opened.txt", bytes);
     QWidget* box = Memo(window, memo.constData());
     if (dropped)
-        Drop(box, path);
+        QVERIFY(DropFiles(box, {path}));
     else
         OpenWithTheMenu(window, box, path);
     QCOMPARE(window.dialogs.errors, QStringList());
@@ -165,7 +141,7 @@ void MemoFilesTest::refusesAFileThatIsNotTextAndKeepsTheBox() {
     window.setText("Memo1_ZiMu", u"kept");
     // Control codes, and an odd length that UTF-16 cannot read either.
     const QString binary = write("data.bin", QByteArray("abc\x00\x01\x02\x03zi", 9));
-    Drop(Memo(window, "Memo1_ZiMu"), binary);
+    QVERIFY(DropFiles(Memo(window, "Memo1_ZiMu"), {binary}));
     OpenWithTheMenu(window, Memo(window, "Memo1_ZiMu"), m_files.filePath("missing.txt"));
     QCOMPARE(window.text("Memo1_ZiMu"), QStringLiteral("kept"));
     QCOMPARE(window.dialogs.errors.size(), 2);
@@ -181,7 +157,7 @@ void MemoFilesTest::readsALargeFileInTheBackground() {
     WindowHarness window;
     const QString path = write("large.txt", kGbkLines.repeated(kLargeRepeats));
     QVERIFY(QFileInfo(path).size() > MemoFileActions::kReadAtOnce);
-    Drop(Memo(window, "Memo1_Escape"), path);
+    QVERIFY(DropFiles(Memo(window, "Memo1_Escape"), {path}));
     // Still reading: the window went on, with the progress dialog up.
     QVERIFY(window.form.findChild<QProgressDialog*>() != nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(window.form.findChild<QProgressDialog*>() == nullptr, 60000);
@@ -226,7 +202,7 @@ void MemoFilesTest::savesInTheChosenEncoding() {
     window.dialogs.saveTarget = SaveTarget{path, encoding};
     Action(Memo(window, memo.constData()), "Action_SaveAs")->trigger();
     QCOMPARE(window.dialogs.errors, QStringList());
-    QCOMPARE(ReadBytes(path).toHex(), bytes.toHex());
+    QCOMPARE(FileBytes(path).toHex(), bytes.toHex());
 }
 
 void MemoFilesTest::gbkRefusesWhatItCannotHoldAndWritesNothing() {
@@ -242,7 +218,7 @@ void MemoFilesTest::gbkRefusesWhatItCannotHoldAndWritesNothing() {
     QCOMPARE(window.dialogs.errors,
              QStringList{QStringLiteral("'😀' (U+1F600), character 4, cannot be written in GBK; "
                                         "nothing was saved.")});
-    QCOMPARE(ReadBytes(path), QByteArray("old"));
+    QCOMPARE(FileBytes(path), QByteArray("old"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.txt")});
 }
 
