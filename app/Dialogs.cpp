@@ -6,6 +6,10 @@
 
 namespace marvessa {
 
+QStringList Dialogs::chooseFilesToOpen(QWidget*, const QString&, bool) { return {}; }
+
+std::optional<SaveTarget> Dialogs::chooseSaveTarget(QWidget*) { return std::nullopt; }
+
 QString ErrorBoxText(const QString& message) {
     if (!message.isEmpty() && message.back().unicode() > u'.') return message + u'.';
     return message;

@@ -32,9 +32,10 @@ class Dialogs {
     // A start-up failure, before the window exists.
     virtual void showStartupError(const QString& text) = 0;
     // The files the user picks to read, one or `several`; none when cancelled.
-    virtual QStringList chooseFilesToOpen(QWidget* parent, const QString& caption, bool several) = 0;
+    // Boxes that never pick files answer none, as if cancelled.
+    virtual QStringList chooseFilesToOpen(QWidget* parent, const QString& caption, bool several);
     // The file a box's text is saved in and its encoding; none when cancelled.
-    virtual std::optional<SaveTarget> chooseSaveTarget(QWidget* parent) = 0;
+    virtual std::optional<SaveTarget> chooseSaveTarget(QWidget* parent);
 };
 
 // What the error box shows for an error's message: a "." is appended when the

@@ -38,8 +38,6 @@ class FailingMessageDialogs final : public marvessa::Dialogs {
         throw std::runtime_error("message box unavailable");
     }
     void showStartupError(const QString& text) override { errors.append(text); }
-    QStringList chooseFilesToOpen(QWidget*, const QString&, bool) override { return {}; }
-    std::optional<marvessa::SaveTarget> chooseSaveTarget(QWidget*) override { return {}; }
 
     QStringList errors;
 };
