@@ -2,6 +2,8 @@
 // encoding it is (dropped or chosen, small or large), refusing what is not
 // text, and saving a box's text as UTF-8, UTF-8 with a mark or GBK.
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QMenu>
 #include <QProgressDialog>
@@ -29,6 +31,8 @@ class MemoFilesTest : public QObject {
 
   private slots:
     void everyTextBoxHasTheActionsOfItsRole();
+    void rightClickShowsTheFileActions_data();
+    void rightClickShowsTheFileActions();
     void opensAFileInItsEncoding_data();
     void opensAFileInItsEncoding();
     void refusesAFileThatIsNotTextAndKeepsTheBox();
@@ -93,6 +97,39 @@ void MemoFilesTest::everyTextBoxHasTheActionsOfItsRole() {
     for (QWidget* memo : boxes)
         QVERIFY2(Action(memo, "Action_OpenFile") || Action(memo, "Action_SaveAs"),
                  qPrintable(memo->objectName()));
+}
+
+void MemoFilesTest::rightClickShowsTheFileActions_data() {
+    QTest::addColumn<QByteArray>("memo");
+    QTest::addColumn<QStringList>("actions");
+    const QStringList both{QStringLiteral("打开文件"), QStringLiteral("保存为…")};
+    QTest::newRow("memo") << QByteArray("Memo1_Base64") << both;
+    QTest::newRow("line edit") << QByteArray("Edit1_utf8") << both;
+    QTest::newRow("read-only rich text") << QByteArray("Memo_PhraseOutput")
+                                         << QStringList{QStringLiteral("保存为…")};
+}
+
+// The menu a right click opens, on the viewport of a scrolling box.
+void MemoFilesTest::rightClickShowsTheFileActions() {
+    QFETCH(QByteArray, memo);
+    QFETCH(QStringList, actions);
+    WindowHarness window;
+    QWidget* box = Memo(window, memo.constData());
+    window.showPageOf(box);
+    QWidget* target = box;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(box)) target = area->viewport();
+    QStringList shown;
+    QTimer::singleShot(0, this, [&shown] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup == nullptr) return;
+        for (const QAction* action : popup->actions()) shown << action->text();
+        popup->close();
+    });
+    const QPoint at = target->rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QCoreApplication::sendEvent(target, &click);
+    QVERIFY(shown.size() > actions.size());
+    QCOMPARE(shown.mid(shown.size() - actions.size()), actions);
 }
 
 // Fixtures from Python's codecs:
