@@ -44,12 +44,12 @@ QWidget* MemoOf(QObject* watched) {
     return widget;
 }
 
-// The one local file a drop carries; none for text and for several files.
+// The first local file a drop carries; none for dragged text.
 std::optional<QString> DroppedFile(const QMimeData* data) {
-    if (data == nullptr || !data->hasUrls()) return std::nullopt;
-    const QList<QUrl> urls = data->urls();
-    if (urls.size() != 1 || !urls.first().isLocalFile()) return std::nullopt;
-    return urls.first().toLocalFile();
+    if (data == nullptr) return std::nullopt;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) return url.toLocalFile();
+    return std::nullopt;
 }
 
 // A box's text as the window reads it: lines joined by CR LF.
@@ -92,7 +92,8 @@ QString DetectionText(const QString& path, const Detection& detection) {
 
 // One file being read in a worker thread. The thread only reads `path` and
 // writes `progress`, `loaded` and `error`; the window looks at them once the
-// thread has finished.
+// thread has finished. A long text then goes into a memo a piece at a time,
+// and cancelling that puts back what the memo held.
 struct MemoFileActions::Read {
     QPointer<QWidget> memo;
     QString path;
@@ -101,7 +102,17 @@ struct MemoFileActions::Read {
     QString error;
     QThread* thread = nullptr;
     QPointer<QProgressDialog> dialog;
+    std::unique_ptr<PiecewiseMemoWriter> writer;
+    std::u16string previous;
 };
+
+namespace {
+
+// What a memo takes in one piece while the window waits: a fraction of a
+// second's layout.
+constexpr qsizetype kPieceUnits = qsizetype{1} << 18;
+
+}  // namespace
 
 MemoFileActions::MemoFileActions(Dialogs& dialogs, QObject* parent)
     : QObject(parent), m_dialogs(dialogs) {}
@@ -109,8 +120,10 @@ MemoFileActions::MemoFileActions(Dialogs& dialogs, QObject* parent)
 MemoFileActions::~MemoFileActions() {
     for (const auto& read : m_reads) read->progress.cancelled = true;
     for (const auto& read : m_reads) {
-        read->thread->wait();
-        delete read->thread;
+        if (read->thread != nullptr) {
+            read->thread->wait();
+            delete read->thread;
+        }
         delete read->dialog.data();
     }
 }
@@ -237,17 +250,36 @@ void MemoFileActions::readInWorker(QWidget* memo, const QString& path) {
     read->thread->start();
 }
 
+void MemoFileActions::forget(const Read& read) {
+    const auto found = std::find_if(m_reads.begin(), m_reads.end(),
+                                    [&](const auto& each) { return each.get() == &read; });
+    if (found != m_reads.end()) m_reads.erase(found);
+}
+
 void MemoFileActions::finishRead(Read& finished) {
     const auto found = std::find_if(m_reads.begin(), m_reads.end(),
                                     [&](const auto& read) { return read.get() == &finished; });
     if (found == m_reads.end()) return;
-    // Off the list before any box opens: a box runs the event loop, and other
-    // reads may finish under it.
     const std::shared_ptr<Read> read = *found;
-    m_reads.erase(found);
     read->thread->wait();
     delete read->thread;
+    read->thread = nullptr;
     const bool cancelled = read->progress.cancelled || (read->dialog && read->dialog->wasCanceled());
+    auto* memo = qobject_cast<QPlainTextEdit*>(read->memo.data());
+    if (!cancelled && read->error.isEmpty() && memo != nullptr && read->dialog &&
+        read->loaded->text.size() > kPieceUnits) {
+        read->previous = ReadText(*memo);
+        read->writer = std::make_unique<PiecewiseMemoWriter>(*memo, std::move(read->loaded->text));
+        read->dialog->setLabelText(
+            QStringLiteral("正在显示 %1…").arg(QFileInfo(read->path).fileName()));
+        for (QTimer* timer : read->dialog->findChildren<QTimer*>()) timer->stop();
+        read->dialog->setValue(0);
+        QTimer::singleShot(0, this, [this, reading = read.get()] { showNextPiece(*reading); });
+        return;
+    }
+    // Off the list before any box opens: a box runs the event loop, and other
+    // reads may finish under it.
+    forget(*read);
     delete read->dialog.data();
     if (cancelled) return;
     if (!read->error.isEmpty()) {
@@ -257,9 +289,37 @@ void MemoFileActions::finishRead(Read& finished) {
     }
 }
 
+void MemoFileActions::showNextPiece(Read& showing) {
+    const auto found = std::find_if(m_reads.begin(), m_reads.end(),
+                                    [&](const auto& read) { return read.get() == &showing; });
+    if (found == m_reads.end()) return;
+    const std::shared_ptr<Read> read = *found;
+    auto* memo = qobject_cast<QPlainTextEdit*>(read->memo.data());
+    const bool cancelled = !read->dialog || read->dialog->wasCanceled();
+    if (memo == nullptr || cancelled) {
+        read->writer.reset();
+        if (memo != nullptr) WriteText(*memo, read->previous);
+        forget(*read);
+        delete read->dialog.data();
+        return;
+    }
+    if (!read->writer->writeNext(kPieceUnits)) {
+        read->dialog->setValue(static_cast<int>(read->writer->written() * 1000 / read->writer->size()));
+        QTimer::singleShot(0, this, [this, reading = read.get()] { showNextPiece(*reading); });
+        return;
+    }
+    forget(*read);
+    delete read->dialog.data();
+    announce(memo, read->path, read->loaded->detection);
+}
+
 void MemoFileActions::show(QWidget* memo, const QString& path, const LoadedText& loaded) {
     WriteMemo(*memo, loaded.text);
-    const QString detection = DetectionText(path, loaded.detection);
+    announce(memo, path, loaded.detection);
+}
+
+void MemoFileActions::announce(QWidget* memo, const QString& path, const Detection& found) {
+    const QString detection = DetectionText(path, found);
     memo->setToolTip(detection);
     QToolTip::showText(memo->mapToGlobal(memo->rect().center()), detection, memo);
 }

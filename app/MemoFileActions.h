@@ -16,6 +16,7 @@ class QWidget;
 namespace marvessa {
 
 class Dialogs;
+struct Detection;
 struct LoadedText;
 
 // Files for the window's text boxes (QPlainTextEdit, QTextEdit, QLineEdit),
@@ -56,7 +57,11 @@ class MemoFileActions final : public QObject {
     struct Read;
     void readInWorker(QWidget* memo, const QString& path);
     void finishRead(Read& read);
+    void showNextPiece(Read& read);
+    void forget(const Read& read);
     void show(QWidget* memo, const QString& path, const LoadedText& loaded);
+    // Says in the memo's tool tip which file it holds and how it was read.
+    void announce(QWidget* memo, const QString& path, const Detection& detection);
 
     Dialogs& m_dialogs;
     std::vector<std::shared_ptr<Read>> m_reads;

@@ -18,7 +18,10 @@ class TextFileReader {
   public:
     TextFileReader(const QString& path, LoadProgress* progress)
         : file_(path), path_(path), progress_(progress) {
-        if (QFileInfo(path).isDir()) fail("it is a folder");
+        const QFileInfo info(path);
+        if (info.isDir()) fail("it is a folder");
+        // A device or a pipe may never end.
+        if (info.exists() && !info.isFile()) fail("it is not a regular file");
         if (!file_.open(QIODevice::ReadOnly)) fail(file_.errorString().toStdString());
         if (file_.size() > kLargestLoadableFile)
             fail("it is " + std::to_string(file_.size() >> 20) + " MiB; a box takes files up to " +

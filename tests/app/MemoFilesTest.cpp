@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
@@ -38,6 +39,7 @@ class MemoFilesTest : public QObject {
     void refusesAFileThatIsNotTextAndKeepsTheBox();
     void readsALargeFileInTheBackground();
     void cancellingALargeFileKeepsTheBox();
+    void cancellingWhileShowingPutsTheTextBack();
     void savesInTheChosenEncoding_data();
     void savesInTheChosenEncoding();
     void gbkRefusesWhatItCannotHoldAndWritesNothing();
@@ -194,12 +196,15 @@ void MemoFilesTest::readsALargeFileInTheBackground() {
     WindowHarness window;
     const QString path = write("large.txt", kGbkLines.repeated(kLargeRepeats));
     QVERIFY(QFileInfo(path).size() > MemoFileActions::kReadAtOnce);
+    QSignalSpy changes(window.control<QPlainTextEdit>("Memo1_Escape"), &QPlainTextEdit::textChanged);
     QVERIFY(DropFiles(Memo(window, "Memo1_Escape"), {path}));
     // Still reading: the window went on, with the progress dialog up.
     QVERIFY(window.form.findChild<QProgressDialog*>() != nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(window.form.findChild<QProgressDialog*>() == nullptr, 60000);
     QCOMPARE(window.dialogs.errors, QStringList());
     QCOMPARE(window.text("Memo1_Escape"), kLines.repeated(kLargeRepeats));
+    // Once, for the whole text, not for each piece it went in as.
+    QCOMPARE(changes.size(), 1);
 }
 
 void MemoFilesTest::cancellingALargeFileKeepsTheBox() {
@@ -211,6 +216,26 @@ void MemoFilesTest::cancellingALargeFileKeepsTheBox() {
     QVERIFY(progress != nullptr);
     QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(window.form.findChild<QProgressDialog*>() == nullptr, 60000);
+    QCOMPARE(window.text("Memo1_Escape"), QStringLiteral("kept"));
+    QCOMPARE(window.dialogs.errors, QStringList());
+}
+
+// A long text goes into the memo a piece at a time; cancelling between two
+// pieces leaves the memo as it was.
+void MemoFilesTest::cancellingWhileShowingPutsTheTextBack() {
+    WindowHarness window;
+    window.setText("Memo1_Escape", u"kept");
+    QSignalSpy changes(window.control<QPlainTextEdit>("Memo1_Escape"), &QPlainTextEdit::textChanged);
+    const QString path = write("longer.txt", kGbkLines.repeated(4 * kLargeRepeats));
+    OpenWithTheMenu(window, Memo(window, "Memo1_Escape"), path);
+    QPointer<QProgressDialog> progress = window.form.findChild<QProgressDialog*>();
+    QVERIFY(progress != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(progress && progress->labelText().startsWith(QStringLiteral("正在显示")), 60000);
+    QVERIFY(window.text("Memo1_Escape").startsWith(kLines));
+    // The memo's watchers heard of no piece.
+    QCOMPARE(changes.size(), 0);
+    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+    QTRY_VERIFY(progress == nullptr);
     QCOMPARE(window.text("Memo1_Escape"), QStringLiteral("kept"));
     QCOMPARE(window.dialogs.errors, QStringList());
 }
