@@ -6,6 +6,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <algorithm>
+
+#include "common/Surrogates.h"
 
 namespace marvessa {
 namespace {
@@ -93,7 +96,7 @@ void WriteText(QLineEdit& edit, std::u16string_view text) {
 
 PiecewiseMemoWriter::PiecewiseMemoWriter(QPlainTextEdit& memo, QString text)
     : memo_(&memo), text_(std::move(text)) {
-    text_.truncate(text_.indexOf(QChar(u'\0')) < 0 ? text_.size() : text_.indexOf(QChar(u'\0')));
+    if (const qsizetype nul = text_.indexOf(QChar(u'\0')); nul >= 0) text_.truncate(nul);
 }
 
 PiecewiseMemoWriter::~PiecewiseMemoWriter() {
@@ -120,7 +123,7 @@ bool PiecewiseMemoWriter::writeNext(qsizetype units) {
         end = lineEnd + 1;
     while (end < text.size() && end > 0 &&
            ((text[end - 1] == u'\r' && text[end] == u'\n') ||
-            (text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF)))
+            IsHighSurrogate(text[end - 1])))
         ++end;
     QTextDocument& document = *memo.document();
     const bool undo = document.isUndoRedoEnabled();

@@ -250,23 +250,25 @@ void MemoFileActions::readInWorker(QWidget* memo, const QString& path) {
     read->thread->start();
 }
 
-void MemoFileActions::forget(const Read& read) {
+std::shared_ptr<MemoFileActions::Read> MemoFileActions::find(const Read& read) const {
     const auto found = std::find_if(m_reads.begin(), m_reads.end(),
                                     [&](const auto& each) { return each.get() == &read; });
-    if (found != m_reads.end()) m_reads.erase(found);
+    return found != m_reads.end() ? *found : nullptr;
+}
+
+void MemoFileActions::forget(const Read& read) {
+    std::erase_if(m_reads, [&](const auto& each) { return each.get() == &read; });
 }
 
 void MemoFileActions::finishRead(Read& finished) {
-    const auto found = std::find_if(m_reads.begin(), m_reads.end(),
-                                    [&](const auto& read) { return read.get() == &finished; });
-    if (found == m_reads.end()) return;
-    const std::shared_ptr<Read> read = *found;
+    const std::shared_ptr<Read> read = find(finished);
+    if (!read) return;
     read->thread->wait();
     delete read->thread;
     read->thread = nullptr;
     const bool cancelled = read->progress.cancelled || (read->dialog && read->dialog->wasCanceled());
     auto* memo = qobject_cast<QPlainTextEdit*>(read->memo.data());
-    if (!cancelled && read->error.isEmpty() && memo != nullptr && read->dialog &&
+    if (!cancelled && read->loaded && memo != nullptr && read->dialog &&
         read->loaded->text.size() > kPieceUnits) {
         read->previous = ReadText(*memo);
         read->writer = std::make_unique<PiecewiseMemoWriter>(*memo, std::move(read->loaded->text));
@@ -290,10 +292,8 @@ void MemoFileActions::finishRead(Read& finished) {
 }
 
 void MemoFileActions::showNextPiece(Read& showing) {
-    const auto found = std::find_if(m_reads.begin(), m_reads.end(),
-                                    [&](const auto& read) { return read.get() == &showing; });
-    if (found == m_reads.end()) return;
-    const std::shared_ptr<Read> read = *found;
+    const std::shared_ptr<Read> read = find(showing);
+    if (!read) return;
     auto* memo = qobject_cast<QPlainTextEdit*>(read->memo.data());
     const bool cancelled = !read->dialog || read->dialog->wasCanceled();
     if (memo == nullptr || cancelled) {

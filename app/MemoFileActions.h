@@ -58,6 +58,7 @@ class MemoFileActions final : public QObject {
     void readInWorker(QWidget* memo, const QString& path);
     void finishRead(Read& read);
     void showNextPiece(Read& read);
+    std::shared_ptr<Read> find(const Read& read) const;
     void forget(const Read& read);
     void show(QWidget* memo, const QString& path, const LoadedText& loaded);
     // Says in the memo's tool tip which file it holds and how it was read.
