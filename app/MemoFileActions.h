@@ -30,9 +30,11 @@ class MemoFileActions final : public QObject {
     Q_OBJECT
 
   public:
-    // Files up to this size are read at once; larger ones in a worker
-    // thread behind a progress dialog whose cancel button works.
-    static constexpr qint64 kReadAtOnce = qint64{4} << 20;
+    // Files up to this size are read at once: their text goes into a memo
+    // in a fraction of a second. Larger ones are read in a worker thread and
+    // go into the memo a piece at a time, behind a progress dialog whose
+    // cancel button works.
+    static constexpr qint64 kReadAtOnce = qint64{1} << 20;
 
     explicit MemoFileActions(Dialogs& dialogs, QObject* parent = nullptr);
     // Cancels the reads still running and waits for their threads.

@@ -226,7 +226,7 @@ void MemoFilesTest::cancellingWhileShowingPutsTheTextBack() {
     WindowHarness window;
     window.setText("Memo1_Escape", u"kept");
     QSignalSpy changes(window.control<QPlainTextEdit>("Memo1_Escape"), &QPlainTextEdit::textChanged);
-    const QString path = write("longer.txt", kGbkLines.repeated(4 * kLargeRepeats));
+    const QString path = write("longer.txt", kGbkLines.repeated(16 * kLargeRepeats));
     OpenWithTheMenu(window, Memo(window, "Memo1_Escape"), path);
     QPointer<QProgressDialog> progress = window.form.findChild<QProgressDialog*>();
     QVERIFY(progress != nullptr);
