@@ -6,6 +6,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <algorithm>
+
+#include "common/Surrogates.h"
 
 namespace marvessa {
 namespace {
@@ -89,6 +92,53 @@ void WriteText(QLineEdit& edit, std::u16string_view text) {
     const QString stored = ToQString(BeforeFirstNul(text));
     if (stored == edit.text()) return;
     edit.setText(stored);
+}
+
+PiecewiseMemoWriter::PiecewiseMemoWriter(QPlainTextEdit& memo, QString text)
+    : memo_(&memo), text_(std::move(text)) {
+    if (const qsizetype nul = text_.indexOf(QChar(u'\0')); nul >= 0) text_.truncate(nul);
+}
+
+PiecewiseMemoWriter::~PiecewiseMemoWriter() {
+    if (started_ && memo_) memo_->blockSignals(signalsWereBlocked_);
+}
+
+bool PiecewiseMemoWriter::writeNext(qsizetype units) {
+    if (!memo_) return true;
+    QPlainTextEdit& memo = *memo_;
+    if (!started_) {
+        started_ = true;
+        // Whoever watches the memo hears of the whole text once, not of
+        // every piece.
+        signalsWereBlocked_ = memo.blockSignals(true);
+        WriteText(memo, u"");
+    }
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(text_.utf16()),
+                                   static_cast<size_t>(text_.size()));
+    size_t end = std::min(text.size(), static_cast<size_t>(at_ + std::max<qsizetype>(units, 1)));
+    // After the next line break, unless the line is far longer than a piece;
+    // never between CR and LF or the halves of a surrogate pair.
+    const size_t lineEnd = text.find(u'\n', end);
+    if (lineEnd != std::u16string_view::npos && lineEnd - end < static_cast<size_t>(units) * 4)
+        end = lineEnd + 1;
+    while (end < text.size() && end > 0 &&
+           ((text[end - 1] == u'\r' && text[end] == u'\n') ||
+            IsHighSurrogate(text[end - 1])))
+        ++end;
+    QTextDocument& document = *memo.document();
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(AsDocumentText(text.substr(static_cast<size_t>(at_), end - static_cast<size_t>(at_))));
+    document.setUndoRedoEnabled(undo);
+    at_ = static_cast<qsizetype>(end);
+    if (at_ < text_.size()) return false;
+    memo.moveCursor(QTextCursor::Start);
+    memo.blockSignals(signalsWereBlocked_);
+    started_ = false;
+    emit memo.textChanged();
+    return true;
 }
 
 }  // namespace marvessa

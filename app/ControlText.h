@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <string>
 #include <string_view>
@@ -24,5 +25,31 @@ std::u16string ReadText(const QLineEdit& edit);
 // leaves the control alone, so it raises no change signal.
 void WriteText(QPlainTextEdit& memo, std::u16string_view text);
 void WriteText(QLineEdit& edit, std::u16string_view text);
+
+// WriteText for a text too long to go in at once without stopping the
+// window: it goes in a piece at a time, each piece ending after a line break
+// where there is one, with the window's events handled in between. The memo
+// raises its change signal once, when the last piece is in; until then it
+// holds the first part of the text, and the caller keeps the user out.
+class PiecewiseMemoWriter {
+  public:
+    PiecewiseMemoWriter(QPlainTextEdit& memo, QString text);
+    // Leaves the memo's signals as they were, whether or not all was written.
+    ~PiecewiseMemoWriter();
+    PiecewiseMemoWriter(const PiecewiseMemoWriter&) = delete;
+    PiecewiseMemoWriter& operator=(const PiecewiseMemoWriter&) = delete;
+
+    // Writes the next piece of about `units` code units; true once all is in.
+    bool writeNext(qsizetype units);
+    qsizetype written() const { return at_; }
+    qsizetype size() const { return text_.size(); }
+
+  private:
+    QPointer<QPlainTextEdit> memo_;
+    QString text_;
+    qsizetype at_ = 0;
+    bool started_ = false;
+    bool signalsWereBlocked_ = false;
+};
 
 }  // namespace marvessa

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
+#include <optional>
+
+#include "app/TextFileSaving.h"
 
 class QWidget;
 
@@ -9,6 +13,12 @@ namespace marvessa {
 
 // The application title: caption of every box and first half of the window caption.
 inline constexpr QStringView kApplicationTitle = u"Marvessa";
+
+// Where a box's text is to be saved, and how.
+struct SaveTarget {
+    QString path;
+    SavedEncoding encoding = SavedEncoding::Utf8;
+};
 
 // The boxes the window shows. Tests install a capturing implementation so no
 // modal dialog ever opens under them.
@@ -21,6 +31,11 @@ class Dialogs {
     virtual void showMessage(const QString& text) = 0;
     // A start-up failure, before the window exists.
     virtual void showStartupError(const QString& text) = 0;
+    // The files the user picks to read, one or `several`; none when cancelled.
+    // Boxes that never pick files answer none, as if cancelled.
+    virtual QStringList chooseFilesToOpen(QWidget* parent, const QString& caption, bool several);
+    // The file a box's text is saved in and its encoding; none when cancelled.
+    virtual std::optional<SaveTarget> chooseSaveTarget(QWidget* parent);
 };
 
 // What the error box shows for an error's message: a "." is appended when the
@@ -32,12 +47,14 @@ QString ErrorBoxText(const QString& message);
 // input, and gives the detail.
 QString InternalErrorBoxText(const QString& detail);
 
-// QMessageBox-based boxes for the running program.
+// QMessageBox- and QFileDialog-based boxes for the running program.
 class MessageBoxDialogs final : public Dialogs {
   public:
     void showError(const QString& text) override;
     void showMessage(const QString& text) override;
     void showStartupError(const QString& text) override;
+    QStringList chooseFilesToOpen(QWidget* parent, const QString& caption, bool several) override;
+    std::optional<SaveTarget> chooseSaveTarget(QWidget* parent) override;
 };
 
 }  // namespace marvessa

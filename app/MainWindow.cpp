@@ -9,10 +9,12 @@
 
 #include "app/ControlText.h"
 #include "app/Dialogs.h"
+#include "app/MemoFileActions.h"
 #include "app/PublisherAddress.h"
 #include "app/tabs/StandardCipherTab.h"
 #include "app/tabs/StandardDigestTab.h"
 #include "app/tabs/AmountWidthTab.h"
+#include "app/tabs/FileEncodingTab.h"
 #include "app/tabs/PhraseConversionTab.h"
 #include "app/tabs/PinyinTab.h"
 #include "ciphers/AesText.h"
@@ -68,6 +70,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
     m_ui->RepairCandidateList->setColumnWidth(1, 50);
     m_ui->Edit_SoftVer->setText(
         QString::fromUtf8(kVersion.data(), static_cast<qsizetype>(kVersion.size())));
+    installFileActions();
     connectHandlers();
     initializeProduct();
 }
@@ -83,8 +86,17 @@ void MainWindow::addExtraTabs() {
         {new PhraseConversionTab(run), "简繁转换(词汇)"},
         {new AmountWidthTab(run), "金额大写/全半角"},
         {new PinyinTab(m_dialogs), "拼音注音"},
+        {new FileEncodingTab(m_dialogs), "文件编码"},
     };
     for (const auto& [tab, title] : tabs) m_ui->PageControl1->addTab(tab, QString::fromUtf8(title));
+}
+
+// Every text box opens files into it or saves its text, as its role says.
+void MainWindow::installFileActions() {
+    auto* actions = new MemoFileActions(m_dialogs, this);
+    for (const MemoRoleEntry& entry : MemoRoles())
+        if (auto* memo = findChild<QWidget*>(QString::fromLatin1(entry.objectName)))
+            actions->install(memo, entry.role);
 }
 
 void MainWindow::connectHandlers() {

@@ -79,6 +79,7 @@ class MainWindow final : public QWidget {
   private:
     void connectHandlers();
     void addExtraTabs();
+    void installFileActions();
     // Runs one handler. An error ends it and is shown in the error box: an
     // OperationError (the input's fault) by its message, anything else as an
     // internal error of the program. Whatever the handler already wrote

@@ -14,9 +14,10 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "Marvessa is one window whose tabs encrypt, encode, decode and digest"
     "text: DES and AES text ciphers to hex, MD5, MD4 and SHA-1 digests,"
     "Base64, URL and Unicode escapes, simplified and traditional characters,"
-    "pinyin and GB2312 area-position codes. The command marvessa-cli runs"
-    "exactly the same transforms from scripts. Marvessa reads no files, keeps"
-    "no settings and talks to no server.")
+    "pinyin and GB2312 area-position codes; text files in any common Chinese"
+    "encoding are detected, opened and converted to UTF-8 losslessly. The"
+    "command marvessa-cli runs exactly the same transforms from scripts."
+    "Marvessa keeps no settings and talks to no server.")
 set(CPACK_PACKAGE_HOMEPAGE_URL ${MARVESSA_PUBLISHER_ADDRESS}/)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

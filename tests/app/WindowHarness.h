@@ -4,7 +4,12 @@
 // captured instead of opened. Controls are found by their object names.
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QTabWidget>
@@ -24,11 +29,49 @@ class CapturingDialogs final : public Dialogs {
     void showError(const QString& text) override { errors.append(text); }
     void showMessage(const QString& text) override { messages.append(text); }
     void showStartupError(const QString& text) override { startupErrors.append(text); }
+    QStringList chooseFilesToOpen(QWidget*, const QString&, bool) override { return filesToOpen; }
+    std::optional<SaveTarget> chooseSaveTarget(QWidget*) override { return saveTarget; }
 
     QStringList errors;         // error boxes of failed handlers, "." rule applied
     QStringList messages;       // information boxes
     QStringList startupErrors;  // start-up error boxes
+    // What the file dialogs answer; nothing, as when cancelled, unless set.
+    QStringList filesToOpen;
+    std::optional<SaveTarget> saveTarget;
 };
+
+// Drops files where a file manager would: on the viewport of a scrolling box,
+// on any other widget itself. Answers whether the widget took them.
+inline bool DropFiles(QWidget* widget, const QStringList& paths) {
+    QWidget* target = widget;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) target = area->viewport();
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+// A file's bytes; "(missing)" when it cannot be read.
+inline QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+// Writes a test file into the folder and answers its path.
+inline QString WriteFile(const QString& folder, const char* name, const QByteArray& bytes) {
+    const QString path = QDir(folder).filePath(QString::fromLatin1(name));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the test file %s", name);
+    return path;
+}
 
 class WindowHarness {
   public:

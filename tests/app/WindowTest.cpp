@@ -104,6 +104,7 @@ void WindowTest::tabsInOrder() {
         {"PhraseConversionTab", QStringLiteral("简繁转换(词汇)")},
         {"AmountWidthTab", QStringLiteral("金额大写/全半角")},
         {"PinyinTab", QStringLiteral("拼音注音")},
+        {"FileEncodingTab", QStringLiteral("文件编码")},
     };
     WindowHarness window;
     QTabWidget* pages = window.pageControl();

@@ -1,0 +1,210 @@
+#include "app/tabs/FileEncodingTab.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QTableWidgetItem>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "app/ControlText.h"
+#include "app/Dialogs.h"
+#include "repair/FileConversion.h"
+#include "ui_FileEncodingTab.h"
+
+namespace marvessa {
+namespace {
+
+using Outcome = FileConversionResult::Outcome;
+
+constexpr int kPathRole = Qt::UserRole;
+constexpr int kTicketRole = Qt::UserRole + 1;
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "0.97": never rounded up to a certainty it is not.
+QString ConfidenceText(double confidence) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", std::floor(confidence * 100) / 100);
+    return QString::fromLatin1(text);
+}
+
+QString StatusText(const FileConversionResult& result, bool converting,
+                   const std::string& backupSuffix) {
+    const QString message = FromUtf8(result.message);
+    switch (result.outcome) {
+        case Outcome::Converted:
+            if (backupSuffix.empty()) return QStringLiteral("已转换为 UTF-8");
+            return QStringLiteral("已转换为 UTF-8，原文件留作备份 *%1").arg(FromUtf8(backupSuffix));
+        case Outcome::WouldConvert:
+            return QStringLiteral("可转换");
+        case Outcome::AlreadyUtf8:
+            return converting ? QStringLiteral("已是 UTF-8，原样保留") : QStringLiteral("已是 UTF-8");
+        case Outcome::Refused:
+            return (converting ? QStringLiteral("未转换，原样保留：") : QStringLiteral("不是文本：")) +
+                   message;
+        case Outcome::Failed:
+            return (converting ? QStringLiteral("失败，原样保留：") : QStringLiteral("无法读取：")) +
+                   message;
+    }
+    return message;
+}
+
+// Every local file a drop carries.
+QStringList DroppedFiles(const QMimeData* data) {
+    QStringList paths;
+    if (data == nullptr) return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    return paths;
+}
+
+}  // namespace
+
+FileEncodingTab::FileEncodingTab(Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::FileEncodingTab>()), m_dialogs(dialogs) {
+    m_ui->setupUi(this);
+    setAcceptDrops(true);
+    // Reading is most of the work; more threads than this only queue on the disk.
+    m_workers.setMaxThreadCount(2);
+    m_ui->Combo_FromEncoding->addItem(QStringLiteral("自动检测"));
+    for (const TextEncoding encoding : kAllTextEncodings)
+        m_ui->Combo_FromEncoding->addItem(FromUtf8(TextEncodingName(encoding)),
+                                          static_cast<int>(encoding));
+    QTableWidget& table = *m_ui->Table_Files;
+    table.setTextElideMode(Qt::ElideLeft);
+    table.setColumnWidth(FileColumn, 280);
+    table.setColumnWidth(EncodingColumn, 80);
+    table.setColumnWidth(ConfidenceColumn, 50);
+    connect(m_ui->Button_AddFiles, &QPushButton::clicked, this, &FileEncodingTab::chooseFiles);
+    connect(m_ui->Button_ClearFiles, &QPushButton::clicked, this, &FileEncodingTab::clearFiles);
+    connect(m_ui->Button_ConvertToUtf8, &QPushButton::clicked, this, &FileEncodingTab::convertSelected);
+    connect(m_ui->Check_KeepBackup, &QCheckBox::toggled, m_ui->Edit_BackupSuffix, &QWidget::setEnabled);
+}
+
+FileEncodingTab::~FileEncodingTab() {
+    m_workers.clear();
+    m_workers.waitForDone();
+}
+
+void FileEncodingTab::chooseFiles() {
+    addFiles(m_dialogs.chooseFilesToOpen(window(), QStringLiteral("添加文件"), true));
+}
+
+void FileEncodingTab::clearFiles() { m_ui->Table_Files->setRowCount(0); }
+
+void FileEncodingTab::addFiles(const QStringList& paths) {
+    QTableWidget& table = *m_ui->Table_Files;
+    for (const QString& given : paths) {
+        const QString path = QFileInfo(given).absoluteFilePath();
+        if (rowOf(path) >= 0) continue;
+        const int row = table.rowCount();
+        table.insertRow(row);
+        auto* file = new QTableWidgetItem(QDir::toNativeSeparators(path));
+        file->setData(kPathRole, path);
+        file->setToolTip(QDir::toNativeSeparators(path));
+        table.setItem(row, FileColumn, file);
+        for (const Column column : {EncodingColumn, ConfidenceColumn, StatusColumn})
+            table.setItem(row, column, new QTableWidgetItem);
+        startWork(row, Job{}, DetectFileEncoding);
+    }
+}
+
+void FileEncodingTab::convertSelected() {
+    FileConversionOptions options;
+    Job job{.converting = true};
+    if (const int from = m_ui->Combo_FromEncoding->currentIndex(); from > 0)
+        options.from = static_cast<TextEncoding>(m_ui->Combo_FromEncoding->itemData(from).toInt());
+    if (m_ui->Check_KeepBackup->isChecked()) {
+        options.backupSuffix = m_ui->Edit_BackupSuffix->text().toStdString();
+        if (options.backupSuffix.empty() || options.backupSuffix.find('/') != std::string::npos) {
+            m_dialogs.showError(QStringLiteral("保留备份需要一个文件名后缀，例如 .orig"));
+            return;
+        }
+    }
+    job.encodingGiven = options.from.has_value();
+    job.backupSuffix = options.backupSuffix;
+    QTableWidget& table = *m_ui->Table_Files;
+    QList<int> rows;
+    for (const QModelIndex& index : table.selectionModel()->selectedRows()) rows << index.row();
+    if (rows.isEmpty())
+        for (int row = 0; row < table.rowCount(); ++row) rows << row;
+    for (const int row : rows) {
+        if (m_converting.contains(table.item(row, FileColumn)->data(kPathRole).toString())) continue;
+        startWork(row, job, [options](const std::string& path) { return ConvertFileToUtf8(path, options); });
+    }
+}
+
+int FileEncodingTab::rowOf(const QString& path) const {
+    const QTableWidget& table = *m_ui->Table_Files;
+    for (int row = 0; row < table.rowCount(); ++row)
+        if (table.item(row, FileColumn)->data(kPathRole).toString() == path) return row;
+    return -1;
+}
+
+void FileEncodingTab::startWork(int row, const Job& job,
+                                std::function<FileConversionResult(const std::string&)> work) {
+    QTableWidget& table = *m_ui->Table_Files;
+    const QString path = table.item(row, FileColumn)->data(kPathRole).toString();
+    const quint64 ticket = ++m_lastTicket;
+    table.item(row, FileColumn)->setData(kTicketRole, ticket);
+    table.item(row, StatusColumn)->setText(job.converting ? QStringLiteral("转换中…") : QStringLiteral("检测中…"));
+    if (job.converting) m_converting.insert(path);
+    m_workers.start([this, path, ticket, job, work = std::move(work)] {
+        FileConversionResult result;
+        try {
+            result = work(QFile::encodeName(path).toStdString());
+        } catch (const std::exception& error) {
+            result.outcome = Outcome::Failed;
+            result.message = error.what();
+        }
+        // The destructor waits for every worker, so the tab is still there.
+        QMetaObject::invokeMethod(
+            this, [this, path, ticket, job, result] { showResult(path, ticket, job, result); },
+            Qt::QueuedConnection);
+    });
+}
+
+void FileEncodingTab::showResult(const QString& path, quint64 ticket, const Job& job,
+                                 const FileConversionResult& result) {
+    if (job.converting) m_converting.remove(path);
+    const int row = rowOf(path);
+    QTableWidget& table = *m_ui->Table_Files;
+    if (row < 0 || table.item(row, FileColumn)->data(kTicketRole).toULongLong() != ticket) return;
+    QTableWidgetItem& encoding = *table.item(row, EncodingColumn);
+    QTableWidgetItem& confidence = *table.item(row, ConfidenceColumn);
+    QTableWidgetItem& status = *table.item(row, StatusColumn);
+    if (job.encodingGiven) {
+        encoding.setText(FromUtf8(TextEncodingName(result.encoding)));
+        confidence.setText(QStringLiteral("指定"));
+    } else if (result.outcome == Outcome::Failed) {
+        encoding.setText(QString());
+        confidence.setText(QString());
+    } else if (!job.converting || result.outcome != Outcome::Refused) {
+        // A refused conversion keeps what detection said, binary included.
+        const bool binary = result.outcome == Outcome::Refused;
+        encoding.setText(binary ? QStringLiteral("二进制") : FromUtf8(TextEncodingName(result.encoding)));
+        confidence.setText(binary ? QString() : ConfidenceText(result.confidence));
+    }
+    status.setText(StatusText(result, job.converting, job.backupSuffix));
+    status.setToolTip(status.text());
+}
+
+void FileEncodingTab::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void FileEncodingTab::dropEvent(QDropEvent* event) {
+    const QStringList paths = DroppedFiles(event->mimeData());
+    if (paths.isEmpty()) return;
+    event->acceptProposedAction();
+    addFiles(paths);
+}
+
+}  // namespace marvessa
