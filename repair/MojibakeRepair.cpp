@@ -4,6 +4,7 @@
 #include "repair/ChainRepairer.h"
 #include "repair/CharacterCost.h"
 #include "repair/StrictConverter.h"
+#include "repair/WordCoverage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,11 @@ uint64_t GarblingCharge(Garbling garbling) {
     const unsigned bits = common(garbling.written) && common(garbling.readAs) ? 12 : 20;
     return bits * kStepsPerBit + (garbling.readAs == Charset::Big5Hkscs ? kHkscsExtraSteps : 0);
 }
+
+// What a pair of neighbouring characters inside a word takes off a text's
+// cost: enough to tell 签名 from 请名 where the characters alone cannot,
+// little next to the charge of a garbling, so a clean text stays as it is.
+constexpr uint64_t kWordPairSteps = 4 * kStepsPerBit;
 
 // Units at the end of a text's beginning that may belong to a character cut
 // off there: two garblings undone and done again may each hold back a few.
@@ -91,6 +97,7 @@ class CandidateList {
         if (!seen_.insert(text).second) return;
         uint64_t cost = TextCost(text);
         for (const Garbling garbling : chain.garblings) cost += GarblingCharge(garbling);
+        cost -= std::min(cost, PairsInWords(text) * kWordPairSteps);
         candidates_.push_back({std::move(chain), std::move(text), cost, 0});
     }
 

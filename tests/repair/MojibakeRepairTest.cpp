@@ -41,6 +41,12 @@ const Garbled kGarbled[] = {
     {u"签名请求失败，请稍后再试。", u"キ靡ワА囮啖ㄛワ尕綴婬彸﹝", "gbk-as-big5hkscs"},
     {u"如果没有指定输入文件，则读取标准输入。", u"⺼彆羶衄硌隅怀⻌恅璃ㄛ寀黍龰梓袧怀⻌﹝",
      "gbk-as-big5hkscs"},
+    // Only words tell these from the likelier character the other reading of
+    // Big5 gives in the same place: ワ undone the HKSCS way is 请 (请名, 标请).
+    {u"生成一份明文签名", u"汜傖珨爺隴恅ワ靡", "gbk-as-big5eten"},
+    {u"设置标签", u"扢离梓ワ", "gbk-as-big5eten"},
+    {u"嵌套函数声明过但从未定义", u"И杶滲杅汒隴徹筍植帤隅砱", "gbk-as-big5eten"},
+    {u"停用锥形模式匹配", u"礿蚚袪倛耀宒ぁ饜", "gbk-as-big5eten"},
     // Latin-1 keeps the C1 control codes UTF-8's bytes become.
     {u"今天天气很好，我们去公园散步吧。",
      u"ä»\u008Aå¤©å¤©æ°\u0094å¾\u0088å¥½ï¼\u008Cæ\u0088\u0091ä»¬å\u008E»å\u0085¬å\u009B\u00ADæ"
