@@ -13,19 +13,6 @@ namespace {
     ThrowError("the plaintext is not UTF-8 text: a wrong key, or another charset?");
 }
 
-// The bytes before a sequence the end cuts (a lead byte and fewer trail
-// bytes than it needs), or all of them when the end cuts none.
-size_t CompleteSequencesLength(std::string_view bytes) {
-    const size_t size = bytes.size();
-    for (size_t back = 1; back <= 3 && back <= size; ++back) {
-        const auto byte = static_cast<unsigned char>(bytes[size - back]);
-        if ((byte & 0xC0) == 0x80) continue;  // a trail byte
-        const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        return length > back ? size - back : size;
-    }
-    return size;
-}
-
 }  // namespace
 
 std::optional<TextCharset> TextCharsetByName(std::string_view name) {
@@ -36,29 +23,14 @@ std::optional<TextCharset> TextCharsetByName(std::string_view name) {
 
 std::string_view CharsetEncoder::encode(std::string_view utf8, std::string& scratch) {
     if (charset_ == TextCharset::Utf8) return utf8;
-    units_.clear();
-    decoder_.decode(utf8, units_);
-    scratch.clear();
-    for (const char16_t unit : units_) {
-        if (unit < 0x80) {
-            scratch += static_cast<char>(unit);
-            continue;
-        }
-        if (IsSurrogate(unit)) ThrowError("characters beyond U+FFFF cannot be written in GBK");
-        const std::string_view bytes = GbkBytesOfUnit(unit);
-        if (bytes == "?") {
-            std::string message(1, '\'');
-            message += EncodeUtf8(std::u16string(1, unit));
-            message += "' cannot be written in GBK";
-            ThrowError(message);
-        }
-        scratch += bytes;
-    }
+    scratch.resize(Utf8ToGbkEncoder::MaxBytesFor(utf8.size()));
+    scratch.resize(static_cast<size_t>(gbk_.encode(utf8, scratch.data()) - scratch.data()));
     return scratch;
 }
 
 void CharsetEncoder::finish() {
-    if (charset_ == TextCharset::Gbk) decoder_.finish(units_);
+    char rest[Utf8ToGbkEncoder::MaxBytesFor(0)];
+    gbk_.finish(rest);
 }
 
 StandardEncryptTransform::StandardEncryptTransform(CipherParameters parameters, TextCharset charset,
@@ -156,7 +128,7 @@ char* StandardDecryptTransform::writePlaintext(char* out) {
     // cuts waits for its trail bytes in plaintext_, so that a wrong byte is
     // found in the same piece as by the decoder the unit output uses.
     const std::string_view plaintext = plaintext_;
-    const size_t complete = CompleteSequencesLength(plaintext);
+    const size_t complete = Utf8WholeSequencesEnd(plaintext);
     try {
         validator_.check(plaintext.substr(0, complete));
         validator_.finish();

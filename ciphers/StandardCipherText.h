@@ -32,8 +32,7 @@ class CharsetEncoder {
 
   private:
     TextCharset charset_;
-    Utf8Decoder decoder_{Utf8Policy::Strict};
-    std::u16string units_;
+    Utf8ToGbkEncoder gbk_{GbkPolicy::Strict};
 };
 
 // Text in (UTF-8 bytes), ciphertext text out.

@@ -1,5 +1,6 @@
 #include "common/Gbk.h"
 
+#include "common/Errors.h"
 #include "common/Surrogates.h"
 #include "common/Utf8.h"
 
@@ -134,22 +135,6 @@ size_t AsciiPrefix(const unsigned char* data, size_t size) {
     return i;
 }
 
-// One whole sequence (`length` bytes, the continuations checked) in code page 936.
-char* PutCharacter(const std::array<UnitBytes, 0x10000>& table, const unsigned char* sequence,
-                   size_t length, char* out) {
-    if (length == 4) {
-        *out++ = '?';
-        return out;
-    }
-    const unsigned unit = length == 2 ? (sequence[0] & 0x1Fu) << 6 | (sequence[1] & 0x3Fu)
-                                      : (sequence[0] & 0x0Fu) << 12 | (sequence[1] & 0x3Fu) << 6 |
-                                            (sequence[2] & 0x3Fu);
-    const UnitBytes& entry = table[unit];
-    *out++ = entry.bytes[0];
-    if (entry.length > 1) *out++ = entry.bytes[1];
-    return out;
-}
-
 // The continuations of a sequence that are there; a wrong one ends it early.
 size_t ContinuationsPresent(const unsigned char* sequence, size_t length, size_t available) {
     size_t have = 1;
@@ -159,8 +144,35 @@ size_t ContinuationsPresent(const unsigned char* sequence, size_t length, size_t
 
 }  // namespace
 
+// One whole sequence (`length` bytes, the continuations checked) in code page 936.
+char* Utf8ToGbkEncoder::put(const unsigned char* sequence, size_t length, char* out) const {
+    if (length == 4) {
+        if (policy_ == GbkPolicy::Strict) ThrowError("characters beyond U+FFFF cannot be written in GBK");
+        *out++ = '?';
+        return out;
+    }
+    const unsigned unit = length == 2 ? (sequence[0] & 0x1Fu) << 6 | (sequence[1] & 0x3Fu)
+                                      : (sequence[0] & 0x0Fu) << 12 | (sequence[1] & 0x3Fu) << 6 |
+                                            (sequence[2] & 0x3Fu);
+    const UnitBytes& entry = UnitTable()[unit];
+    if (policy_ == GbkPolicy::Strict && entry.length == 1 && entry.bytes[0] == '?') {
+        std::string message(1, '\'');
+        message.append(reinterpret_cast<const char*>(sequence), length);
+        message += "' cannot be written in GBK";
+        ThrowError(message);
+    }
+    *out++ = entry.bytes[0];
+    if (entry.length > 1) *out++ = entry.bytes[1];
+    return out;
+}
+
+char* Utf8ToGbkEncoder::notUtf8(char* out) const {
+    if (policy_ == GbkPolicy::Strict) ThrowError("the text is not well-formed UTF-8");
+    *out++ = '?';
+    return out;
+}
+
 char* Utf8ToGbkEncoder::encode(std::string_view utf8, char* out) {
-    const auto& table = UnitTable();
     const auto* data = reinterpret_cast<const unsigned char*>(utf8.data());
     const size_t size = utf8.size();
     size_t i = 0;
@@ -168,14 +180,14 @@ char* Utf8ToGbkEncoder::encode(std::string_view utf8, char* out) {
     while (pendingSize_ > 0 && pendingSize_ < sizeof pending_ && i < size) {
         const size_t length = SequenceLength(pending_[0]);
         if (!IsContinuation(data[i])) {
-            *out++ = '?';
             pendingSize_ = 0;
+            out = notUtf8(out);
             break;
         }
         pending_[pendingSize_++] = data[i++];
         if (pendingSize_ == length) {
-            out = PutCharacter(table, pending_, length, out);
             pendingSize_ = 0;
+            out = put(pending_, length, out);
         }
     }
     while (i < size) {
@@ -188,12 +200,12 @@ char* Utf8ToGbkEncoder::encode(std::string_view utf8, char* out) {
             const size_t length = SequenceLength(data[i]);
             const size_t have = length == 0 ? 1 : ContinuationsPresent(data + i, length, size - i);
             if (have == length) {
-                out = PutCharacter(table, data + i, length, out);
+                out = put(data + i, length, out);
             } else if (length != 0 && i + have == size) {
                 std::memcpy(pending_, data + i, have);  // cut by the end of the piece
                 pendingSize_ = have;
             } else {
-                *out++ = '?';  // not well-formed: one "?" for what was read
+                out = notUtf8(out);  // one "?" for what was read
             }
             i += have;
         }
@@ -202,9 +214,9 @@ char* Utf8ToGbkEncoder::encode(std::string_view utf8, char* out) {
 }
 
 char* Utf8ToGbkEncoder::finish(char* out) {
-    if (pendingSize_ > 0) *out++ = '?';
+    if (pendingSize_ == 0) return out;
     pendingSize_ = 0;
-    return out;
+    return notUtf8(out);
 }
 
 void GbkDecoder::ConverterCloser::operator()(UConverter* converter) const {

@@ -24,12 +24,21 @@ class GbkEncoder {
     char16_t pendingHigh_ = 0;
 };
 
-// UTF-8 to code page 936, a piece at a time, giving the bytes GbkEncoder
-// gives for the text the UTF-8 spells: ASCII copied as it is, a character
-// beyond U+FFFF (or a byte that starts no well-formed sequence) as "?". A
-// sequence cut by the end of a piece is completed by the next.
+// What encoding into code page 936 does with a character it has no code for
+// (one beyond U+FFFF included): write "?", as Windows' ANSI conversion does,
+// or refuse the text with an OperationError that names the character, where a
+// "?" would silently change data (a plaintext to encrypt or digest).
+enum class GbkPolicy { Substitute, Strict };
+
+// UTF-8 to code page 936, a piece at a time: ASCII copied as it is, the rest
+// by the table GbkEncoder uses, so Substitute gives GbkEncoder's bytes for the
+// text the UTF-8 spells. A sequence cut by the end of a piece is completed by
+// the next. The bytes are meant to be well-formed UTF-8; a byte that starts
+// no sequence is "?" (Substitute) or an error (Strict).
 class Utf8ToGbkEncoder {
   public:
+    explicit Utf8ToGbkEncoder(GbkPolicy policy = GbkPolicy::Substitute) : policy_(policy) {}
+
     // No character takes more bytes in code page 936 than in UTF-8, and a
     // sequence the last piece cut adds at most a character.
     static constexpr size_t MaxBytesFor(size_t utf8Bytes) { return utf8Bytes + 2; }
@@ -37,10 +46,17 @@ class Utf8ToGbkEncoder {
     // Writes through `out`, which has room for MaxBytesFor(utf8.size())
     // bytes, and answers where it stopped.
     char* encode(std::string_view utf8, char* out);
-    // The end of the text: a sequence left cut is "?".
+    // The end of the text: a sequence left cut is "?" (or an error).
     char* finish(char* out);
+    // Nothing of a sequence the last piece cut is waiting: ASCII that comes
+    // next is its own bytes.
+    bool idle() const { return pendingSize_ == 0; }
 
   private:
+    char* put(const unsigned char* sequence, size_t length, char* out) const;
+    char* notUtf8(char* out) const;
+
+    GbkPolicy policy_;
     unsigned char pending_[4] = {};
     size_t pendingSize_ = 0;
 };

@@ -46,40 +46,6 @@ char* ToSevenBitAscii(std::string_view utf8, char* out) {
     return out;
 }
 
-// The code page 936 bytes of whole UTF-8 sequences: ASCII as it is, a
-// character of the Basic Multilingual Plane as the code page has it ("?" when
-// it has none), and one "?" for a character beyond it, as the code page
-// encoder gives a surrogate pair. A sequence the end cuts (only bytes that are
-// not UTF-8 end so) is one "?" too. Answers the end of what it wrote, at most
-// one byte per byte read.
-char* ToCodePage936(std::string_view utf8, char* out) {
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    const auto* const end = p + utf8.size();
-    while (p < end) {
-        const unsigned lead = *p;
-        if (lead < 0x80) {
-            *out++ = static_cast<char>(lead);
-            ++p;
-            continue;
-        }
-        const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(lead));
-        if (lead >= 0xF0 || static_cast<std::size_t>(end - p) < length) {
-            *out++ = '?';
-            p += std::min(length, static_cast<std::size_t>(end - p));
-            continue;
-        }
-        const auto unit = static_cast<char16_t>(length == 3 ? (lead & 0x0F) << 12 |
-                                                                  (p[1] & 0x3F) << 6 | (p[2] & 0x3F)
-                                                            : (lead & 0x1F) << 6 | (p[1] & 0x3F));
-        p += length;
-        const std::string_view bytes = GbkBytesOfUnit(unit);
-        out[0] = bytes[0];
-        if (bytes.size() > 1) out[1] = bytes[1];
-        out += bytes.size();
-    }
-    return out;
-}
-
 void AppendHexDigits(std::span<const std::uint8_t> bytes, bool lowerCase, std::u16string& out) {
     AppendHex({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, out,
               lowerCase ? HexCase::Lower : HexCase::Upper);
@@ -129,45 +95,30 @@ class SevenBitTextDigest final : public TextTransform {
 using Md5TextDigest = SevenBitTextDigest<Md5Context, Md5Init, Md5Update, Md5Final>;
 using Md4TextDigest = SevenBitTextDigest<Md4Context, Md4Init, Md4Update, Md4Final>;
 
-// SHA-1 of the text's code page 936 bytes. Pieces are cut only between
-// sequences, so each converts by itself.
+// SHA-1 of the text's code page 936 bytes, a bounded piece at a time.
 class Sha1TextDigest final : public TextTransform {
   public:
     explicit Sha1TextDigest(Sha1TextForm form) : form_(form) { Sha1Init(context_); }
     ~Sha1TextDigest() override {
         WipeMemory(&context_, sizeof context_);
-        WipeMemory(cut_.data(), cut_.size());
         WipeMemory(encoded_.data(), encoded_.size());
     }
 
     TextInput input() const override { return TextInput::Utf8Bytes; }
 
     void feedUtf8(std::string_view utf8, std::u16string&) override {
-        if (cutSize_ > 0) {
-            // Complete the sequence the last piece cut, a byte at a time.
-            while (cutSize_ < cut_.size() && !utf8.empty() &&
-                   Utf8WholeSequencesEnd({cut_.data(), cutSize_}) == 0) {
-                cut_[cutSize_++] = utf8.front();
-                utf8.remove_prefix(1);
+        for (std::size_t start = 0; start < utf8.size(); start += kPieceBytes) {
+            const std::string_view piece = utf8.substr(start, kPieceBytes);
+            if (gbk_.idle() && IsAscii(piece)) {
+                Sha1Update(context_, piece);  // ASCII is its own code page 936 bytes
+                continue;
             }
-            if (Utf8WholeSequencesEnd({cut_.data(), cutSize_}) == 0) return;  // still cut
-            digestPiece({cut_.data(), cutSize_});
-            cutSize_ = 0;
+            digestEncoded(gbk_.encode(piece, encoded_.data()));
         }
-        const std::size_t whole = Utf8WholeSequencesEnd(utf8);
-        for (std::size_t start = 0; start < whole;) {
-            std::size_t end =
-                start + kPieceBytes >= whole ? whole : Utf8SequenceBoundary(utf8, start + kPieceBytes);
-            if (end == start) end = start + kPieceBytes;  // not UTF-8: cut anywhere
-            digestPiece(utf8.substr(start, end - start));
-            start = end;
-        }
-        for (std::size_t i = whole; i < utf8.size(); ++i) cut_[cutSize_++] = utf8[i];
     }
 
     void finish(std::u16string& out) override {
-        digestPiece({cut_.data(), cutSize_});
-        cutSize_ = 0;
+        digestEncoded(gbk_.finish(encoded_.data()));
         Sha1Digest digest;
         Sha1Final(context_, digest);
         AppendHexDigits(digest, form_.lowerCase, out);
@@ -175,21 +126,14 @@ class Sha1TextDigest final : public TextTransform {
     }
 
   private:
-    void digestPiece(std::string_view utf8) {
-        if (IsAscii(utf8)) {
-            Sha1Update(context_, utf8);  // ASCII is its own code page 936 bytes
-        } else {
-            const char* const end = ToCodePage936(utf8, encoded_.data());
-            Sha1Update(context_,
-                       {encoded_.data(), static_cast<std::size_t>(end - encoded_.data())});
-        }
+    void digestEncoded(const char* end) {
+        Sha1Update(context_, {encoded_.data(), static_cast<std::size_t>(end - encoded_.data())});
     }
 
     Sha1TextForm form_;
     Sha1Context context_;
-    std::array<char, 4> cut_;  // a sequence the end of the last piece cut
-    std::size_t cutSize_ = 0;
-    std::array<char, kPieceBytes> encoded_;
+    Utf8ToGbkEncoder gbk_;
+    std::array<char, Utf8ToGbkEncoder::MaxBytesFor(kPieceBytes)> encoded_;
 };
 
 }  // namespace
