@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "common/Errors.h"
-#include "encodings/ToUtf8Converter.h"
+#include "repair/EncodingTransforms.h"
 
 namespace marvessa {
 namespace {
@@ -51,45 +51,35 @@ class TextFileReader {
     std::string block_;
 };
 
+// Appends what the transform writes for `bytes` (the end, for none).
+void AppendConverted(ToUtf8Transform& transform, std::string_view bytes, bool end, std::string& text) {
+    const size_t start = text.size();
+    text.resize(start + transform.mostUtf8BytesFor(bytes.size()));
+    const char* const written =
+        end ? transform.finishUtf8Bytes(text.data() + start) : transform.feedUtf8Bytes(bytes, text.data() + start);
+    text.resize(static_cast<size_t>(written - text.data()));
+}
+
 }  // namespace
 
 std::optional<LoadedText> LoadTextFile(const QString& path, LoadProgress* progress) {
     TextFileReader reader(path, progress);
-    // The detector's sample is converted first, so the file is read once.
-    EncodingDetector detector;
-    std::string sample;
-    bool whole = false;
-    for (;;) {
-        const std::string_view block = reader.read();
-        if (block.empty()) {
-            whole = true;
-            break;
-        }
-        sample += block;
-        if (!detector.feed(block)) break;
-        if (reader.cancelled()) return std::nullopt;
-    }
-    LoadedText loaded;
-    loaded.detection = detector.finish(whole);
-    if (loaded.detection.binary)
-        reader.fail("byte " + std::to_string(loaded.detection.offset) +
-                    " is not text in any encoding: the data looks binary");
-    ToUtf8Converter converter(loaded.detection.encoding);
+    ToUtf8Transform transform(std::nullopt);
     std::string text;
     text.reserve(static_cast<size_t>(reader.size()));
     try {
-        converter.convert(sample, text);
-        sample = std::string();
-        while (!whole) {
+        for (;;) {
             if (reader.cancelled()) return std::nullopt;
             const std::string_view block = reader.read();
             if (block.empty()) break;
-            converter.convert(block, text);
+            AppendConverted(transform, block, false, text);
         }
-        converter.finish(text);
-    } catch (const UnconvertibleError& error) {
+        AppendConverted(transform, {}, true, text);
+    } catch (const OperationError& error) {
         reader.fail(error.what());
     }
+    LoadedText loaded;
+    loaded.detection = *transform.detection();
     // UTF-8 keeps its mark through the converter; the box shows only the text.
     const std::string_view mark = ByteOrderMark(TextEncoding::Utf8Bom);
     const size_t skipped =

@@ -189,4 +189,8 @@ Detection DetectEncoding(std::string_view bytes) {
     return detector.finish(true);
 }
 
+std::string BinaryDataMessage(uint64_t offset) {
+    return "byte " + std::to_string(offset) + " is not text in any encoding: the data looks binary";
+}
+
 }  // namespace marvessa

@@ -50,4 +50,8 @@ class EncodingDetector {
 // The whole-input form.
 Detection DetectEncoding(std::string_view bytes);
 
+// What a refusal of binary data says: "byte N is not text in any encoding:
+// the data looks binary".
+std::string BinaryDataMessage(uint64_t offset);
+
 }  // namespace marvessa

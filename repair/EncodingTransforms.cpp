@@ -18,14 +18,16 @@ void EncodingDetectionTransform::finish(std::u16string& out) {
 }
 
 ToUtf8Transform::ToUtf8Transform(std::optional<TextEncoding> from) {
-    if (from) converter_.emplace(*from);
+    if (!from) return;
+    converter_.emplace(*from);
+    detection_ = Detection{.encoding = *from};
 }
 
 void ToUtf8Transform::decide(bool wholeInput) {
     const Detection detection = detector_.finish(wholeInput);
     if (detection.binary)
-        ThrowError("byte " + std::to_string(detection.offset) +
-                   " is not text in any encoding: the data looks binary");
+        ThrowError(BinaryDataMessage(detection.offset));
+    detection_ = detection;
     converter_.emplace(detection.encoding);
     converter_->convert(sample_, converted_);
     sample_.clear();

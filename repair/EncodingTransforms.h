@@ -39,6 +39,10 @@ class ToUtf8Transform final : public TextTransform {
     char* feedUtf8Bytes(std::string_view bytes, char* out) override;
     char* finishUtf8Bytes(char* out) override;
 
+    // The encoding it reads: the one given (confidence 1), or the detected
+    // one once the detector has seen enough; none before.
+    const std::optional<Detection>& detection() const { return detection_; }
+
   private:
     // Names the encoding from the sample and converts the sample.
     void decide(bool wholeInput);
@@ -47,6 +51,7 @@ class ToUtf8Transform final : public TextTransform {
     char* copyOut(char* out);
 
     std::optional<ToUtf8Converter> converter_;
+    std::optional<Detection> detection_;
     EncodingDetector detector_;
     std::string sample_;  // the bytes seen before the encoding is known
     std::string converted_;

@@ -73,22 +73,26 @@ FileConversionResult Failed(FileConversionResult result, const std::exception& e
     return result;
 }
 
+// The detection's encoding and confidence; true when it found the file binary,
+// and then the result is a refusal that says where.
+bool TakeDetection(FileConversionResult& result, const Detection& detection) {
+    result.encoding = detection.encoding;
+    result.confidence = detection.confidence;
+    if (!detection.binary) return false;
+    result.outcome = Outcome::Refused;
+    result.offset = detection.offset;
+    result.message = BinaryDataMessage(detection.offset);
+    return true;
+}
+
 }  // namespace
 
 FileConversionResult DetectFileEncoding(const std::string& path) {
     FileConversionResult result;
     try {
         InputFile input(path);
-        const Detection detection = Detect(input, path);
-        result.encoding = detection.encoding;
-        result.confidence = detection.confidence;
-        if (detection.binary) {
-            result.outcome = Outcome::Refused;
-            result.offset = detection.offset;
-            result.message = "byte " + std::to_string(detection.offset) + " is not text in any encoding";
-        } else {
-            result.outcome = IsUtf8Family(detection.encoding) ? Outcome::AlreadyUtf8 : Outcome::WouldConvert;
-        }
+        if (!TakeDetection(result, Detect(input, path)))
+            result.outcome = IsUtf8Family(result.encoding) ? Outcome::AlreadyUtf8 : Outcome::WouldConvert;
     } catch (const std::system_error& error) {
         return Failed(result, error);
     }
@@ -104,16 +108,7 @@ FileConversionResult ConvertFileToUtf8(const std::string& path, const FileConver
             result.encoding = *options.from;
             result.confidence = 1;
         } else {
-            const Detection detection = Detect(input, path);
-            result.encoding = detection.encoding;
-            result.confidence = detection.confidence;
-            if (detection.binary) {
-                result.outcome = Outcome::Refused;
-                result.offset = detection.offset;
-                result.message = "byte " + std::to_string(detection.offset) +
-                                 " is not text in any encoding: the data looks binary";
-                return result;
-            }
+            if (TakeDetection(result, Detect(input, path))) return result;
             input.rewind(path);
         }
         ToUtf8Converter converter(result.encoding);
