@@ -5,6 +5,8 @@
 #include "common/Errors.h"
 #include "common/Hex.h"
 
+#include "fuzz/EncodingFuzzInput.h"
+
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -12,10 +14,7 @@
 namespace {
 
 using namespace marvessa;
-
-void Require(bool condition) {
-    if (!condition) std::abort();
-}
+using fuzzing::Require;
 
 std::u16string Widen(std::string_view bytes) {
     std::u16string text;

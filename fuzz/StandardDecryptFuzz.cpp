@@ -7,6 +7,8 @@
 #include "ciphers/CipherStream.h"
 #include "common/Errors.h"
 
+#include "fuzz/EncodingFuzzInput.h"
+
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -14,10 +16,7 @@
 namespace {
 
 using namespace marvessa;
-
-void Require(bool condition) {
-    if (!condition) std::abort();
-}
+using fuzzing::Require;
 
 // Takes up to `count` bytes off the front of the input.
 std::string Take(std::string_view& input, size_t count) {

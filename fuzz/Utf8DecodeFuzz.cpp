@@ -1,4 +1,5 @@
 #include "common/Errors.h"
+#include "common/Gbk.h"
 #include "common/Utf8.h"
 #include "fuzz/EncodingFuzzInput.h"
 
@@ -25,6 +26,23 @@ std::u16string IcuDecode(std::string_view bytes) {
     return out;
 }
 
+// Utf8ToGbkEncoder over the bytes cut in two, each piece into a buffer of
+// exactly the room it asks for.
+std::string GbkOfUtf8(std::string_view bytes, size_t cut) {
+    Utf8ToGbkEncoder encoder;
+    std::string out;
+    const auto write = [&](size_t room, auto&& encode) {
+        std::string buffer(room, '\0');
+        const char* end = encode(buffer.data());
+        Require(end >= buffer.data() && end <= buffer.data() + room);
+        out.append(buffer.data(), static_cast<size_t>(end - buffer.data()));
+    };
+    for (const std::string_view piece : {bytes.substr(0, cut), bytes.substr(cut)})
+        write(Utf8ToGbkEncoder::MaxBytesFor(piece.size()), [&](char* to) { return encoder.encode(piece, to); });
+    write(Utf8ToGbkEncoder::MaxBytesFor(0), [&](char* to) { return encoder.finish(to); });
+    return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -45,5 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::u16string text = fuzzing::TextOf(data, size);
     Require(DecodeUtf8(EncodeUtf8(text), Utf8Policy::Lenient) ==
             DecodeUtf8(EncodeUtf8(text), Utf8Policy::Strict));
+    // Code page 936 from a text's UTF-8 is what it is from its units, cut
+    // anywhere; from bytes that are not UTF-8 it stays within its room.
+    const std::string utf8 = EncodeUtf8(text);
+    Require(GbkOfUtf8(utf8, size % (utf8.size() + 1)) == ToGbkText(text));
+    GbkOfUtf8(bytes, size / 2);
     return 0;
 }
