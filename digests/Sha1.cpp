@@ -2,6 +2,8 @@
 
 #include "digests/MessageBlocks.h"
 #include "digests/Sha1Extensions.h"
+#include "digests/Sha1VectorSchedule.h"
+#include "common/VectorEngine.h"
 #include "digests/WipeMemory.h"
 
 #include <bit>
@@ -79,10 +81,15 @@ void CompressPortable(std::uint32_t (&H)[5], const std::uint8_t* blocks, std::si
 }
 
 void Compress(Sha1Context& context, const std::uint8_t* blocks, std::size_t count) {
-    if (context.implementation == Sha1Implementation::ShaExtensions)
-        CompressWithShaExtensions(context.H, blocks, count);
-    else
-        CompressPortable(context.H, blocks, count);
+    switch (context.implementation) {
+        case Sha1Implementation::ShaExtensions:
+            return CompressWithShaExtensions(context.H, blocks, count);
+        case Sha1Implementation::VectorSchedule:
+            return CompressWithVectorSchedule(context.H, blocks, count);
+        case Sha1Implementation::Portable:
+            break;
+    }
+    CompressPortable(context.H, blocks, count);
 }
 
 }  // namespace
@@ -93,20 +100,22 @@ bool Sha1ImplementationAvailable(Sha1Implementation implementation) {
             return true;
         case Sha1Implementation::ShaExtensions:
             return ProcessorHasShaExtensions();
+        case Sha1Implementation::VectorSchedule:
+            return Avx2Available() && ProcessorHasBmi2();
     }
     return false;
 }
 
 Sha1Implementation FastestSha1Implementation() {
-    static const Sha1Implementation fastest = ProcessorHasShaExtensions()
-                                                  ? Sha1Implementation::ShaExtensions
-                                                  : Sha1Implementation::Portable;
+    static const Sha1Implementation fastest = ProcessorHasShaExtensions() ? Sha1Implementation::ShaExtensions
+                                              : Sha1ImplementationAvailable(Sha1Implementation::VectorSchedule) ? Sha1Implementation::VectorSchedule
+                                                                          : Sha1Implementation::Portable;
     return fastest;
 }
 
 void Sha1Init(Sha1Context& context, Sha1Implementation implementation) {
     if (!Sha1ImplementationAvailable(implementation))
-        throw std::invalid_argument("this processor has no SHA extensions");
+        throw std::invalid_argument("this processor cannot run that SHA-1 implementation");
     std::memcpy(context.H, kInitialH, sizeof kInitialH);
     context.size = 0;
     std::memset(context.block, 0, sizeof context.block);

@@ -16,8 +16,9 @@ using Sha1Digest = std::array<std::uint8_t, kSha1DigestSize>;
 
 // How the blocks are compressed. Both give the same digest.
 enum class Sha1Implementation : std::uint8_t {
-    Portable,       // plain C++, on every processor
-    ShaExtensions,  // the x86 SHA extensions (SHA1RNDS4 and friends)
+    Portable,        // plain C++, on every processor
+    ShaExtensions,   // the x86 SHA extensions (SHA1RNDS4 and friends)
+    VectorSchedule,  // AVX2 processors: the message schedule four words at a time
 };
 
 // Whether this processor runs the implementation, and the fastest one it runs.

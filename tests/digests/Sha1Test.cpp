@@ -22,12 +22,12 @@ std::string AsBytes(const Sha1Digest& digest) {
     return std::string(digest.begin(), digest.end());
 }
 
-// Every test runs on both implementations; one the processor lacks is skipped.
+// Every test runs on every implementation; one the processor lacks is skipped.
 class Sha1Implementations : public ::testing::TestWithParam<Sha1Implementation> {
   protected:
     void SetUp() override {
         if (!Sha1ImplementationAvailable(GetParam()))
-            GTEST_SKIP() << "this processor has no SHA extensions";
+            GTEST_SKIP() << "this processor cannot run this implementation";
     }
 };
 
@@ -89,12 +89,19 @@ TEST_P(Sha1Implementations, MatchOpenSslOnLongMessagesInRandomPieces) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, Sha1Implementations,
-                         ::testing::Values(Sha1Implementation::Portable,
-                                           Sha1Implementation::ShaExtensions),
+INSTANTIATE_TEST_SUITE_P(Every, Sha1Implementations,
+                         ::testing::Values(Sha1Implementation::Portable, Sha1Implementation::ShaExtensions,
+                                           Sha1Implementation::VectorSchedule),
                          [](const auto& info) {
-                             return info.param == Sha1Implementation::Portable ? "Portable"
-                                                                               : "ShaExtensions";
+                             switch (info.param) {
+                                 case Sha1Implementation::Portable:
+                                     return "Portable";
+                                 case Sha1Implementation::ShaExtensions:
+                                     return "ShaExtensions";
+                                 case Sha1Implementation::VectorSchedule:
+                                     return "VectorSchedule";
+                             }
+                             return "Unknown";
                          });
 
 // The kernel's own reading of the processor, where there is one to ask.
@@ -108,8 +115,8 @@ TEST(Sha1, FindsTheShaExtensionsWhereTheKernelDoes) {
     bool kernelSays = false;
     for (std::string flag; flags >> flag;) kernelSays = kernelSays || flag == "sha_ni";
     EXPECT_EQ(Sha1ImplementationAvailable(Sha1Implementation::ShaExtensions), kernelSays);
-    EXPECT_EQ(FastestSha1Implementation(),
-              kernelSays ? Sha1Implementation::ShaExtensions : Sha1Implementation::Portable);
+    // With the extensions they are the fastest; without, never chosen.
+    EXPECT_EQ(FastestSha1Implementation() == Sha1Implementation::ShaExtensions, kernelSays);
     EXPECT_TRUE(Sha1ImplementationAvailable(Sha1Implementation::Portable));
 }
 
