@@ -65,19 +65,24 @@ template <int i>
     }
 }
 
-template <std::size_t... i>
-[[gnu::always_inline]] SHA1_TARGET inline void Schedule(std::index_sequence<i...>, __m128i (&w)[20],
-                                                                 std::uint32_t (&wk)[80]) {
-    ((w[4 + i] = ScheduleWords<4 + i>(w),
-      _mm_store_si128(reinterpret_cast<__m128i*>(wk + 4 * (4 + i)),
-                      _mm_add_epi32(w[4 + i], _mm_set1_epi32(static_cast<int>(K_t<4 * (4 + i)>))))),
-     ...);
+// Words t..t+3 of a block's schedule (t = 4i) with K added, into wk.
+template <int i>
+[[gnu::always_inline]] SHA1_TARGET inline void ScheduleGroup(__m128i (&w)[20], std::uint32_t* wk,
+                                                             const std::uint8_t* block) {
+    if constexpr (i < 4) {
+        const __m128i bigEndian = _mm_set_epi8(12, 13, 14, 15, 8, 9, 10, 11, 4, 5, 6, 7, 0, 1, 2, 3);
+        w[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i)), bigEndian);
+    } else {
+        w[i] = ScheduleWords<i>(w);
+    }
+    _mm_store_si128(reinterpret_cast<__m128i*>(wk + 4 * i),
+                    _mm_add_epi32(w[i], _mm_set1_epi32(static_cast<int>(K_t<4 * i>))));
 }
 
 // One step with W[t] + K_t already made; the roles of the five words turn as
 // in the portable form.
 template <int t>
-[[gnu::always_inline]] SHA1_TARGET inline void Step(std::uint32_t (&v)[5], const std::uint32_t (&wk)[80]) {
+[[gnu::always_inline]] SHA1_TARGET inline void Step(std::uint32_t (&v)[5], const std::uint32_t* wk) {
     const std::uint32_t A = v[(5 - t % 5) % 5];
     std::uint32_t& B = v[(6 - t % 5) % 5];
     const std::uint32_t C = v[(7 - t % 5) % 5];
@@ -89,10 +94,27 @@ template <int t>
     B = std::rotl(B, 30);
 }
 
-template <std::size_t... t>
+// Step t of this block, and every fourth step a group of the next block's
+// schedule: the vector work fills the ports the chain of steps leaves idle.
+template <int t, bool kNext>
+[[gnu::always_inline]] SHA1_TARGET inline void StepAndSchedule(std::uint32_t (&v)[5], const std::uint32_t* wk,
+                                                               __m128i (&w)[20], std::uint32_t* nextWk,
+                                                               const std::uint8_t* next) {
+    Step<t>(v, wk);
+    if constexpr (kNext && t % 4 == 3) ScheduleGroup<t / 4>(w, nextWk, next);
+}
+
+template <bool kNext, std::size_t... t>
 [[gnu::always_inline]] SHA1_TARGET inline void Steps(std::index_sequence<t...>, std::uint32_t (&v)[5],
-                                                              const std::uint32_t (&wk)[80]) {
-    (Step<t>(v, wk), ...);
+                                                     const std::uint32_t* wk, __m128i (&w)[20],
+                                                     std::uint32_t* nextWk, const std::uint8_t* next) {
+    (StepAndSchedule<t, kNext>(v, wk, w, nextWk, next), ...);
+}
+
+template <std::size_t... i>
+[[gnu::always_inline]] SHA1_TARGET inline void ScheduleBlock(std::index_sequence<i...>, __m128i (&w)[20],
+                                                             std::uint32_t* wk, const std::uint8_t* block) {
+    (ScheduleGroup<i>(w, wk, block), ...);
 }
 
 }  // namespace
@@ -103,19 +125,25 @@ bool ProcessorHasBmi2() {
 }
 
 SHA1_TARGET void CompressWithVectorSchedule(std::uint32_t (&H)[5], const std::uint8_t* blocks,
-                                                     std::size_t count) {
-    const __m128i bigEndian = _mm_set_epi8(12, 13, 14, 15, 8, 9, 10, 11, 4, 5, 6, 7, 0, 1, 2, 3);
+                                            std::size_t count) {
+    if (count == 0) return;
     __m128i w[20];
-    alignas(16) std::uint32_t wk[80];
-    for (; count > 0; --count, blocks += 64) {
-        for (int i = 0; i < 4; ++i)
-            w[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 16 * i)), bigEndian);
-        // The four words the loads made get their K too.
-        Schedule(std::make_index_sequence<16>(), w, wk);
-        for (int i = 0; i < 4; ++i)
-            _mm_store_si128(reinterpret_cast<__m128i*>(wk + 4 * i), _mm_add_epi32(w[i], _mm_set1_epi32(0x5A827999)));
+    // Two schedules: this block's, read by the steps, and the next one's,
+    // made between them.
+    alignas(16) std::uint32_t wk[2][80];
+    ScheduleBlock(std::make_index_sequence<20>(), w, wk[0], blocks);
+    for (std::size_t n = 0; n < count; ++n, blocks += 64) {
+        const std::uint32_t* current = wk[n % 2];
+        std::uint32_t* next = wk[(n + 1) % 2];
+        // The steps read W + K back from memory, each folded into an add;
+        // left to itself the compiler extracts every word from its vector
+        // register, two instructions each on a busy port.
+        asm("" : : "r"(wk) : "memory");
         std::uint32_t v[5] = {H[0], H[1], H[2], H[3], H[4]};
-        Steps(std::make_index_sequence<80>(), v, wk);
+        if (n + 1 < count)
+            Steps<true>(std::make_index_sequence<80>(), v, current, w, next, blocks + 64);
+        else
+            Steps<false>(std::make_index_sequence<80>(), v, current, w, next, blocks + 64);
         for (int i = 0; i < 5; ++i) H[i] += v[i];
     }
     // Nothing derived from the message stays behind.
