@@ -14,8 +14,8 @@
 namespace marvessa {
 
 #if MARVESSA_HAS_AVX2_PATH
-// BMI2's rotate without a copy saves a move in every step.
-#define SHA1_TARGET __attribute__((target("avx2,bmi2")))
+// BMI2's rotate and BMI1's and-not, without copies, save moves in every step.
+#define SHA1_TARGET __attribute__((target("avx2,bmi,bmi2")))
 
 namespace {
 
@@ -120,7 +120,7 @@ template <std::size_t... i>
 }  // namespace
 
 bool ProcessorHasBmi2() {
-    static const bool has = __builtin_cpu_supports("bmi2");
+    static const bool has = __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
     return has;
 }
 
