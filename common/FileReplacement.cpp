@@ -57,7 +57,10 @@ FileReplacement::FileReplacement(std::string path) : path_(std::move(path)) {
     }
     // Only the owner's own group or root can keep the owner; otherwise the
     // new file is the user's, as any editor leaves it.
-    if (::fchown(fd_, original.st_uid, original.st_gid) != 0) (void)::fchown(fd_, static_cast<uid_t>(-1), original.st_gid);
+    if (::fchown(fd_, original.st_uid, original.st_gid) != 0 &&
+        ::fchown(fd_, static_cast<uid_t>(-1), original.st_gid) != 0) {
+        // Not even the group: the new file keeps the user's own, which is no loss of data.
+    }
     buffer_.reserve(kBufferSize);
 }
 
