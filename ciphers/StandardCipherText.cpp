@@ -1,7 +1,6 @@
 #include "ciphers/StandardCipherText.h"
 
 #include "common/Errors.h"
-#include "common/Surrogates.h"
 
 #include <cstring>
 

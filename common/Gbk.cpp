@@ -123,18 +123,6 @@ size_t SequenceLength(unsigned char lead) {
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-// How many bytes from the start are ASCII, eight at a time.
-size_t AsciiPrefix(const unsigned char* data, size_t size) {
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, data + i, 8);
-        if (word & 0x8080808080808080u) break;
-    }
-    while (i < size && data[i] < 0x80) ++i;
-    return i;
-}
-
 // The continuations of a sequence that are there; a wrong one ends it early.
 size_t ContinuationsPresent(const unsigned char* sequence, size_t length, size_t available) {
     size_t have = 1;
@@ -191,7 +179,7 @@ char* Utf8ToGbkEncoder::encode(std::string_view utf8, char* out) {
         }
     }
     while (i < size) {
-        const size_t ascii = AsciiPrefix(data + i, size - i);
+        const size_t ascii = AsciiPrefixLength(data + i, size - i);
         std::memcpy(out, data + i, ascii);
         out += ascii;
         i += ascii;

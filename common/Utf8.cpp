@@ -38,20 +38,6 @@ bool SecondByteFits(unsigned char lead, unsigned char byte) {
     }
 }
 
-// How many leading bytes are ASCII, checked sixteen at a time: most text
-// people pipe through is mostly ASCII, and this is where the time goes.
-size_t AsciiPrefix(const unsigned char* data, size_t size) {
-    size_t i = 0;
-#if defined(__SSE2__)
-    for (; i + 16 <= size; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        if (_mm_movemask_epi8(block) != 0) break;
-    }
-#endif
-    while (i < size && data[i] < 0x80) ++i;
-    return i;
-}
-
 // Widens ASCII bytes to units.
 void WidenAscii(const unsigned char* data, size_t size, char16_t* out) {
     size_t i = 0;
@@ -130,7 +116,7 @@ size_t DecodeRun(Utf8Policy policy, const unsigned char* data, size_t size, bool
     };
     size_t i = 0;
     while (i < size) {
-        const size_t ascii = AsciiPrefix(data + i, size - i);
+        const size_t ascii = AsciiPrefixLength(data + i, size - i);
         if constexpr (Write) {
             WidenAscii(data + i, ascii, p);
             p += ascii;
@@ -184,6 +170,20 @@ size_t DecodeRun(Utf8Policy policy, const unsigned char* data, size_t size, bool
 }
 
 }  // namespace
+
+// How many leading bytes are ASCII, checked sixteen at a time: most text
+// people pipe through is mostly ASCII, and this is where the time goes.
+size_t AsciiPrefixLength(const unsigned char* data, size_t size) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        if (_mm_movemask_epi8(block) != 0) break;
+    }
+#endif
+    while (i < size && data[i] < 0x80) ++i;
+    return i;
+}
 
 void AppendUtf8(std::string& out, char32_t codePoint) {
     unsigned char bytes[4];

@@ -64,6 +64,10 @@ constexpr size_t Utf8WholeSequencesEnd(std::string_view bytes) {
     return bytes.size();
 }
 
+// How many leading bytes are ASCII, sixteen at a time where SSE2 is there:
+// the scan every byte-level fast path of mostly ASCII text starts with.
+size_t AsciiPrefixLength(const unsigned char* data, size_t size);
+
 // The UTF-8 size of the units, a surrogate half counting two (a pair is
 // four bytes), without encoding them.
 constexpr size_t Utf8Size(std::u16string_view units) {

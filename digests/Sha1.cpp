@@ -1,6 +1,7 @@
 #include "digests/Sha1.h"
 
 #include "digests/MessageBlocks.h"
+#include "digests/Sha1RoundConstants.h"
 #include "digests/Sha1Extensions.h"
 #include "digests/Sha1VectorSchedule.h"
 #include "common/VectorEngine.h"
@@ -18,14 +19,8 @@ namespace {
 // FIPS 180-1 section 7: the initial chaining values.
 constexpr std::uint32_t kInitialH[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
 
-// FIPS 180-1 section 6: K_t and f_t for each run of twenty steps. Ch and Maj
-// are written in equivalent forms with fewer operations.
-template <int t>
-constexpr std::uint32_t K_t = t < 20   ? 0x5A827999
-                              : t < 40 ? 0x6ED9EBA1
-                              : t < 60 ? 0x8F1BBCDC
-                                       : 0xCA62C1D6;
-
+// FIPS 180-1 section 6: f_t for each run of twenty steps. Ch and Maj are
+// written in equivalent forms with fewer operations.
 template <int t>
 constexpr std::uint32_t f_t(std::uint32_t B, std::uint32_t C, std::uint32_t D) {
     if constexpr (t < 20)
@@ -58,7 +53,7 @@ template <int t>
     else
         W[s] = std::rotl(W[(s + 13) & 15] ^ W[(s + 8) & 15] ^ W[(s + 2) & 15] ^ W[s], 1);
     // TEMP goes where E was, and becomes A; S^30(B) stays where B was.
-    E += std::rotl(A, 5) + f_t<t>(B, C, D) + W[s] + K_t<t>;
+    E += std::rotl(A, 5) + f_t<t>(B, C, D) + W[s] + kSha1RoundConstant<t>;
     B = std::rotl(B, 30);
 }
 

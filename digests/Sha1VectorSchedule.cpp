@@ -1,6 +1,7 @@
 #include "digests/Sha1VectorSchedule.h"
 
 #include "common/VectorEngine.h"
+#include "digests/Sha1RoundConstants.h"
 #include "digests/WipeMemory.h"
 
 #include <bit>
@@ -18,9 +19,6 @@ namespace marvessa {
 #define SHA1_TARGET __attribute__((target("avx2,bmi,bmi2")))
 
 namespace {
-
-template <int t>
-constexpr std::uint32_t K_t = t < 20 ? 0x5A827999 : t < 40 ? 0x6ED9EBA1 : t < 60 ? 0x8F1BBCDC : 0xCA62C1D6;
 
 // f_t added into E. Ch and Maj are sums of two parts with no bit in common,
 // so the parts are added one by one and need not wait for each other.
@@ -76,7 +74,7 @@ template <int i>
         w[i] = ScheduleWords<i>(w);
     }
     _mm_store_si128(reinterpret_cast<__m128i*>(wk + 4 * i),
-                    _mm_add_epi32(w[i], _mm_set1_epi32(static_cast<int>(K_t<4 * i>))));
+                    _mm_add_epi32(w[i], _mm_set1_epi32(static_cast<int>(kSha1RoundConstant<4 * i>))));
 }
 
 // One step with W[t] + K_t already made; the roles of the five words turn as
