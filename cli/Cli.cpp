@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "chinese/PhraseConfiguration.h"
+#include "cli/DescriptorBuffer.h"
 #include "cli/Output.h"
 #include "common/Errors.h"
 #include "common/Utf8.h"
@@ -29,6 +30,12 @@ constexpr size_t kBlockSize = 1 << 18;
 constexpr size_t kHeldInMemory = 32 << 20;
 
 struct UsageError {
+    std::string message;
+};
+
+// Input that cannot be read or is not UTF-8: the same status as a usage
+// error, but the command line was right, so no usage follows.
+struct InputError {
     std::string message;
 };
 
@@ -420,13 +427,13 @@ Parsed Parse(const std::vector<std::string>& args) {
 size_t ReadBlock(std::istream& in, std::string& block) {
     block.resize(kBlockSize);
     in.read(block.data(), static_cast<std::streamsize>(block.size()));
-    if (in.bad()) throw UsageError{"standard input could not be read"};
+    if (in.bad()) throw InputError{"standard input could not be read"};
     block.resize(static_cast<size_t>(in.gcount()));
     return block.size();
 }
 
 [[noreturn]] void NotUtf8() {
-    throw UsageError{"standard input is not well-formed UTF-8"};
+    throw InputError{"standard input is not well-formed UTF-8"};
 }
 
 // Runs the transform's output through UTF-8 into the output, reusing its
@@ -517,7 +524,7 @@ bool CheckUtf8Ahead(std::istream& in, std::string& block) {
     }
     in.clear();
     in.seekg(start);
-    if (!in) throw UsageError{"standard input could not be read"};
+    if (!in) throw InputError{"standard input could not be read"};
     return true;
 }
 
@@ -670,10 +677,19 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
            std::ostream& err) {
     try {
-        return RunCommand(args, in, out, err);
+        const int status = RunCommand(args, in, out, err);
+        // Every path ends here, the ones that write file reports, lists and
+        // help included: output that did not all get out is an error.
+        errno = 0;
+        out.flush();
+        if (!out) throw WriteError{StreamError(out, errno != 0 ? errno : EIO)};
+        return status;
     } catch (const UsageError& error) {
         err << "marvessa-cli: " << error.message << "\n\n";
         WriteUsage(err);
+        return kExitUsage;
+    } catch (const InputError& error) {
+        err << "marvessa-cli: " << error.message << '\n';
         return kExitUsage;
     } catch (const OperationError& error) {
         err << "marvessa-cli: " << error.what() << '\n';

@@ -1,5 +1,7 @@
 #include "cli/Output.h"
 
+#include "cli/DescriptorBuffer.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -35,13 +37,13 @@ char* NewChunk() {
 void StreamOutput::write(std::string_view bytes) {
     errno = 0;
     out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out_) throw WriteError{LastErrorOr(EIO)};
+    if (!out_) throw WriteError{StreamError(out_, LastErrorOr(EIO))};
 }
 
 void StreamOutput::commit() {
     errno = 0;
     out_.flush();
-    if (!out_) throw WriteError{LastErrorOr(EIO)};
+    if (!out_) throw WriteError{StreamError(out_, LastErrorOr(EIO))};
 }
 
 void HeldOutput::ChunkFree::operator()(char* chunk) const {

@@ -137,18 +137,71 @@ void Utf8Validator::check(std::string_view bytes) {
             restSize_ += taken;
             data += taken;
             size -= taken;
-            if (restSize_ < kBlock) return;
+            if (restSize_ < kBlock) {
+                checkRestAhead();
+                return;
+            }
             if (!CheckBlocksAvx2(rest_, 1, previous_)) IllFormed();
             restSize_ = 0;
         }
         if (!CheckBlocksAvx2(data, size / kBlock, previous_)) IllFormed();
         restSize_ = size % kBlock;
         std::memcpy(rest_, data + size - restSize_, restSize_);
+        checkRestAhead();
         return;
     }
 #endif
     portable_.check(bytes);
 }
+
+#if MARVESSA_HAS_AVX2_PATH
+// The bytes short of a whole block wait for the next piece, but their verdict
+// must not: a caller passes on the bytes it checked, and an ill-formed byte
+// among them would go out before the error. So they are checked now as far as
+// the last sequence that is still open, with ASCII after it, on a copy of the
+// state; the real check of the block comes once it is whole.
+namespace {
+
+// The length of the sequence a byte starts; 1 for a byte that can never start
+// one, so that it is judged at once.
+size_t SequenceLengthOf(unsigned char byte) {
+    return byte >= 0xF5u ? 1 : byte >= 0xF0u ? 4 : byte >= 0xE0u ? 3 : byte >= 0xC2u ? 2 : 1;
+}
+
+// The smallest second byte a lead byte allows.
+unsigned char LowestSecondByte(unsigned char lead) {
+    return lead == 0xE0u ? 0xA0u : lead == 0xF0u ? 0x90u : 0x80u;
+}
+
+}  // namespace
+
+// The bytes of a block wait for the next block, whose first bytes may finish
+// their last sequence, but their verdict must not: a caller passes on the bytes
+// it checked, and an ill-formed byte among them would go out before the
+// error. So the bytes so far are checked now as if the input ended after them,
+// a sequence still open finished in the way every byte allows, on a copy of
+// the state; the real check comes with the next block.
+void Utf8Validator::checkRestAhead() const {
+    // The byte `back` places before the end of the input so far.
+    const auto fromEnd = [this](size_t back) {
+        return back <= restSize_ ? rest_[restSize_ - back] : previous_[kBlock - (back - restSize_)];
+    };
+    alignas(kBlock) unsigned char blocks[2 * kBlock] = {};
+    std::memcpy(blocks, rest_, restSize_);
+    size_t end = restSize_;
+    for (size_t back = 1; back <= 3; ++back) {
+        const unsigned char byte = fromEnd(back);
+        if ((byte & 0xC0u) == 0x80u) continue;
+        const size_t length = SequenceLengthOf(byte);
+        for (size_t present = back; present < length; ++present)
+            blocks[end++] = present == 1 ? LowestSecondByte(byte) : 0x80u;
+        break;
+    }
+    alignas(kBlock) unsigned char previous[kBlock];
+    std::memcpy(previous, previous_, kBlock);
+    if (!CheckBlocksAvx2(blocks, end > kBlock ? 2 : 1, previous)) IllFormed();
+}
+#endif
 
 void Utf8Validator::finish() {
 #if MARVESSA_HAS_AVX2_PATH

@@ -12,8 +12,9 @@ namespace marvessa {
 // they are: the same verdict as Utf8Decoder(Utf8Policy::Strict).check, with
 // the AVX2 path taking 32 bytes a step (the lookup-table method of Keiser and
 // Lemire, "Validating UTF-8 in less than one instruction per byte", 2021).
-// Ill-formed input throws EncodingError with kNoMappingMessage, at the latest
-// by finish().
+// Ill-formed input throws EncodingError with kNoMappingMessage: by the check()
+// that brings it, unless it is a sequence the piece's end leaves open, and at
+// the latest by finish().
 class Utf8Validator {
   public:
     explicit Utf8Validator(VectorEngine engine = PreferredVectorEngine());
@@ -24,6 +25,8 @@ class Utf8Validator {
 
   private:
     static constexpr size_t kBlock = 32;
+
+    void checkRestAhead() const;
 
     VectorEngine engine_;
     Utf8Decoder portable_{Utf8Policy::Strict};

@@ -98,6 +98,26 @@ TEST(Cli, RejectsInputThatIsNotUtf8) {
     }
 }
 
+// Commands that take the bytes as they are, or write them in GBK, held back
+// or streamed: an ill-formed byte is the input's fault, not the transform's,
+// wherever it falls in the last block, and no output is written.
+TEST(Cli, RejectsInputThatIsNotUtf8WhateverTheCommandTakesItAs) {
+    const std::string key = "000102030405060708090a0b0c0d0e0f";
+    const std::vector<std::vector<std::string>> commands = {
+        {"encrypt", "--cipher", "aes-128-cbc", "--key-hex", key, "--iv-hex", key, "--charset", "gbk"},
+        {"hash", "--algorithm", "md5", "--charset", "gbk"},
+        {"base64-encode"},
+        {"utf8-escape"},
+    };
+    for (const auto& command : commands)
+        for (const std::string& input : {std::string("a\xFF" "b"), std::string("a\xE4\xB8"), std::string(40, 'a') + "\xE4\xFF"}) {
+            const CliRun run = RunCliWith(command, input);
+            EXPECT_EQ(run.status, kExitUsage) << command.front() << " " << testing::PrintToString(input);
+            EXPECT_EQ(run.out, "") << command.front();
+            EXPECT_EQ(run.err, "marvessa-cli: standard input is not well-formed UTF-8\n") << command.front();
+        }
+}
+
 TEST(Cli, ReportsATransformErrorWithItsExactMessageAndNoOutput) {
     const CliRun run = RunCliWith({"url-decode", "--text", "abc%"});
     EXPECT_EQ(run.status, kExitTransformError);

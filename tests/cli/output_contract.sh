@@ -20,6 +20,55 @@ for args in "upper --text abc" "base64-decode --text YWJj"; do
         fail "$args > /dev/full: stderr was '$(cat "$tmp/err")'"
 done
 
+# Every kind of output checks its writes: streamed, held back, whole text,
+# digests, the reports of commands on files, the list, help and version. Each
+# one on a full disk and on a standard output closed from the start.
+printf 'abc' >"$tmp/file"
+printf '%s  %s\n' "$(printf abc | sha256sum | cut -d' ' -f1)" "$tmp/file" >"$tmp/sums"
+families=(
+    "upper --text abc"
+    "base64-decode --text YWJj"
+    "reverse --text abc"
+    "md5 --text abc"
+    "encrypt --cipher aes-128-cbc --key-hex 000102030405060708090a0b0c0d0e0f --iv-hex 000102030405060708090a0b0c0d0e0f --text abc"
+    "hash --algorithm sha256 $tmp/file"
+    "hash --algorithm sha256 --check $tmp/sums"
+    "detect $tmp/file"
+    "to-utf8 --dry-run $tmp/file"
+    "list"
+    "--help"
+    "--version"
+)
+for args in "${families[@]}"; do
+    # shellcheck disable=SC2086
+    "$cli" $args >/dev/full 2>"$tmp/err"
+    status=$?
+    [ "$status" -eq 1 ] || fail "$args > /dev/full: exit status $status, expected 1"
+    [ "$(cat "$tmp/err")" = "marvessa-cli: write error: No space left on device" ] ||
+        fail "$args > /dev/full: stderr was '$(cat "$tmp/err")'"
+    # shellcheck disable=SC2086
+    "$cli" $args >&- 2>"$tmp/err"
+    status=$?
+    [ "$status" -eq 1 ] || fail "$args >&-: exit status $status, expected 1"
+    [ "$(cat "$tmp/err")" = "marvessa-cli: standard output is closed" ] ||
+        fail "$args >&-: stderr was '$(cat "$tmp/err")'"
+done
+
+# A closed standard input is not an empty one, and no file opened later takes
+# its place.
+"$cli" upper <&- >"$tmp/out" 2>"$tmp/err"
+status=$?
+[ "$status" -eq 2 ] || fail "upper <&-: exit status $status, expected 2"
+[ "$(cat "$tmp/err")" = "marvessa-cli: standard input could not be read" ] ||
+    fail "upper <&-: stderr was '$(cat "$tmp/err")'"
+
+# Through a pipe nothing can be checked ahead, yet a streamed command writes
+# nothing past an ill-formed byte: here the one byte is in the first block.
+printf 'a\377b' | "$cli" base64-encode >"$tmp/out" 2>"$tmp/err"
+status=$?
+[ "$status" -eq 2 ] || fail "base64-encode of ill-formed UTF-8: exit status $status, expected 2"
+[ ! -s "$tmp/out" ] || fail "base64-encode of ill-formed UTF-8 wrote '$(cat "$tmp/out")'"
+
 # A reader that stops early: killed by SIGPIPE as any filter, or, with SIGPIPE
 # ignored, a quiet end with status 1. Either way nothing on standard error.
 head -c 20000000 /dev/zero | tr '\0' 'a' >"$tmp/big"

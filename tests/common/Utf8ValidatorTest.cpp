@@ -107,6 +107,46 @@ TEST_P(Utf8ValidatorPaths, AgreesWithIcuOnRandomTextCutAnywhere) {
     }
 }
 
+// Whether some bytes after `prefix` make it well-formed: ICU's verdict on the
+// prefix with each way of finishing a sequence left open.
+bool IcuFindsViablePrefix(std::string_view prefix) {
+    if (IcuFindsWellFormed(prefix)) return true;
+    for (size_t extra = 1; extra <= 3; ++extra)
+        for (const char second : {'\x80', '\x90', '\xA0'})
+            if (IcuFindsWellFormed(std::string(prefix) + second + std::string(extra - 1, '\x80'))) return true;
+    return false;
+}
+
+// A caller passes on what check() accepted, so an ill-formed byte must be
+// reported by the check() that brings it; only a sequence the piece leaves
+// open may wait for the next one.
+TEST_P(Utf8ValidatorPaths, ReportsAnIllFormedByteInThePieceThatBringsIt) {
+    std::mt19937 random(4751);
+    const std::string pieces[] = {"a", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "0123456789abcdef"};
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes;
+        const size_t length = random() % 200;
+        while (bytes.size() < length) bytes += pieces[random() % std::size(pieces)];
+        if (!bytes.empty()) bytes[random() % bytes.size()] = static_cast<char>(random() % 256);
+        std::vector<size_t> cuts;
+        for (size_t n = random() % 4; n > 0; --n) cuts.push_back(random() % (bytes.size() + 1));
+        cuts.push_back(bytes.size());
+        std::sort(cuts.begin(), cuts.end());
+        Utf8Validator validator(GetParam());
+        size_t start = 0;
+        for (const size_t cut : cuts) {
+            try {
+                validator.check(std::string_view(bytes).substr(start, cut - start));
+            } catch (const EncodingError&) {
+                break;
+            }
+            ASSERT_TRUE(IcuFindsViablePrefix(std::string_view(bytes).substr(0, cut)))
+                << ::testing::PrintToString(bytes) << " accepted up to " << cut;
+            start = cut;
+        }
+    }
+}
+
 TEST_P(Utf8ValidatorPaths, ASequenceCutOffAtTheEndIsIllFormed) {
     for (const std::string_view bytes : {"\xE4", "\xE4\xB8", "abc\xF0\x9F\x98", "\xC3"}) {
         EXPECT_FALSE(ValidatorFindsWellFormed(GetParam(), bytes));
