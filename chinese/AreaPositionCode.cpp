@@ -1,5 +1,7 @@
 #include "chinese/AreaPositionCode.h"
 
+#include "common/Errors.h"
+
 #include "common/Gbk.h"
 #include "common/IntegerReading.h"
 
@@ -73,5 +75,11 @@ std::u16string AreaPositionCharacterOfText(std::u16string_view codeText) {
     const int32_t value = ReadInteger(codeText);
     return CharacterOfAreaPositionCode(static_cast<uint16_t>(static_cast<uint32_t>(value)));
 }
+
+AreaPositionCharacterLinesTransform::AreaPositionCharacterLinesTransform()
+    : LineByLineTransform(
+          [](std::u16string_view line) { return line.empty() ? std::u16string() : AreaPositionCharacterOfText(line); },
+          kLongestLine,
+          [](std::u16string_view start) { throw ConversionError(NotAnIntegerMessage(std::u16string(start) + u"…")); }) {}
 
 }  // namespace marvessa

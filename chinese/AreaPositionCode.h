@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/LineByLineTransform.h"
 #include "common/TextTransform.h"
 
 #include <cstdint>
@@ -34,5 +35,14 @@ std::u16string AreaPositionCodesOfText(std::u16string_view text);
 // (low 16 bits of a signed 32-bit integer). Throws ConversionError when the
 // text is not an integer.
 std::u16string AreaPositionCharacterOfText(std::u16string_view codeText);
+
+// AreaPositionCharacterOfText for each line of a text, so that a list of codes
+// streams a line at a time; an empty line stays empty. A code has a few
+// characters: a line of more than 80 is refused with only its first 80 quoted.
+class AreaPositionCharacterLinesTransform final : public LineByLineTransform {
+  public:
+    static constexpr size_t kLongestLine = 80;
+    AreaPositionCharacterLinesTransform();
+};
 
 }  // namespace marvessa

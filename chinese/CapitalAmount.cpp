@@ -298,30 +298,11 @@ std::u16string AmountInFigures(std::u16string_view input) {
     return std::u16string(figures.begin(), figures.end());
 }
 
-void AmountLinesTransform::feed(std::u16string_view units, std::u16string& out) {
-    held_ += units;
-    size_t start = 0;
-    for (size_t newline; (newline = held_.find(u'\n', start)) != std::u16string::npos;
-         start = newline + 1) {
-        convertLine(std::u16string_view(held_).substr(start, newline - start), out);
-        out += u'\n';
-    }
-    held_.erase(0, start);
-    // An amount is short: a longer line is not one, and is not held on to.
-    if (held_.size() > kLongestLine)
-        throw ConversionError(u"a line of more than 256 characters is not an amount");
-}
-
-void AmountLinesTransform::finish(std::u16string& out) {
-    convertLine(held_, out);
-    held_.clear();
-}
-
-void AmountLinesTransform::convertLine(std::u16string_view line, std::u16string& out) {
-    const bool crlf = line.ends_with(u'\r');
-    if (crlf) line.remove_suffix(1);
-    if (!Trim(line).empty()) out += function_(line);
-    if (crlf) out += u'\r';
-}
+// An amount is short: a longer line is not one, and is not held on to.
+AmountLinesTransform::AmountLinesTransform(Function function)
+    : LineByLineTransform(
+          [function](std::u16string_view line) { return Trim(line).empty() ? std::u16string() : function(line); },
+          kLongestLine,
+          [](std::u16string_view) { throw ConversionError(u"a line of more than 256 characters is not an amount"); }) {}
 
 }  // namespace marvessa

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/TextTransform.h"
+#include "common/LineByLineTransform.h"
 
 #include <cstdint>
 #include <string>
@@ -32,20 +32,11 @@ std::u16string FenInWords(uint64_t fen);
 
 // Each line of the text on its own through one of the functions above; line
 // breaks (LF or CR LF) stay, blank lines stay blank.
-class AmountLinesTransform final : public TextTransform {
+class AmountLinesTransform final : public LineByLineTransform {
   public:
     using Function = std::u16string (*)(std::u16string_view);
     static constexpr size_t kLongestLine = 256;
-    explicit AmountLinesTransform(Function function) : function_(function) {}
-
-    void feed(std::u16string_view units, std::u16string& out) override;
-    void finish(std::u16string& out) override;
-
-  private:
-    void convertLine(std::u16string_view line, std::u16string& out);
-
-    Function function_;
-    std::u16string held_;
+    explicit AmountLinesTransform(Function function);
 };
 
 }  // namespace marvessa

@@ -12,6 +12,8 @@ namespace marvessa {
 namespace {
 
 constexpr size_t kReadBlock = 1 << 20;
+// A digest and a path: far longer than any file name a system allows.
+constexpr size_t kLongestListLine = 1 << 16;
 
 // The digest of a whole stream, or nothing when it could not be read.
 std::optional<std::string> DigestStream(std::istream& stream, const DigestFileOptions& options) {
@@ -42,6 +44,28 @@ std::optional<std::string> DigestPath(const std::string& path, const DigestFileO
 }
 
 std::string Utf8(const std::u16string& text) { return EncodeUtf8(text); }
+
+enum class ListLine { Read, TooLong, End };
+
+// The next line of a list without its LF, held only up to `limit` bytes: a
+// longer one is read to its end and answered TooLong, so that a list that is
+// one huge line costs no memory.
+ListLine ReadListLine(std::streambuf& list, std::string& line, size_t limit) {
+    line.clear();
+    bool any = false, tooLong = false;
+    for (;;) {
+        const int c = list.sbumpc();
+        if (c == std::char_traits<char>::eof()) break;
+        any = true;
+        if (c == '\n') break;
+        if (line.size() < limit)
+            line.push_back(static_cast<char>(c));
+        else
+            tooLong = true;
+    }
+    if (!any) return ListLine::End;
+    return tooLong ? ListLine::TooLong : ListLine::Read;
+}
 
 }  // namespace
 
@@ -76,7 +100,16 @@ int CheckDigestLists(std::span<const std::string> lists, const DigestFileOptions
             }
             stream = &file;
         }
-        for (std::string line; std::getline(*stream, line);) {
+        std::string line;
+        for (size_t number = 1;; ++number) {
+            const ListLine read = ReadListLine(*stream->rdbuf(), line, kLongestListLine);
+            if (read == ListLine::End) break;
+            if (read == ListLine::TooLong) {
+                err << "marvessa-cli: " << list << ": line " << number << " is longer than "
+                    << kLongestListLine << " bytes\n";
+                ++malformed;
+                continue;
+            }
             if (!line.empty() && line.back() == '\r') line.pop_back();
             // "DIGEST  FILE" or "DIGEST *FILE".
             if (line.size() < digits + 3 || line[digits] != ' ' || (line[digits + 1] != ' ' && line[digits + 1] != '*')) {

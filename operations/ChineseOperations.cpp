@@ -72,13 +72,14 @@ const Operation kAreaPositionCodes{
     .rejectsEmptyText = true,
     .make = MakeDefault<AreaPositionCodesTransform>,
 };
-// The whole text is one integer, so it is read whole; the output waits for it.
+// Each line is one code (the window's box holds one line); a bad one fails
+// the whole text, so the output waits for the end.
 const Operation kAreaPositionCharacter{
     .name = "quwei-char",
-    .summary = "the character of one area-position code (汉字←位码)",
+    .summary = "the character of each area-position code (汉字←位码), one a line",
     .rejectsEmptyText = true,
     .output = OutputTiming::HeldUntilSuccess,
-    .make = MakeWholeTextTransform<AreaPositionCharacterOfText>,
+    .make = MakeDefault<AreaPositionCharacterLinesTransform>,
 };
 
 const Operation kPinyin{

@@ -76,6 +76,47 @@ TEST(AreaPositionCharacter, RejectsTextThatIsNotAnInteger) {
     }
 }
 
+// A list of codes goes a line at a time: breaks stay, an empty line stays
+// empty, and any split of the text gives the same result.
+TEST(AreaPositionCharacterLines, ReadEachLineAsOneCode) {
+    const std::u16string text = u"1601\r\n\n$1548\n5448";
+    const std::u16string expected = u"啊\r\n\n中\n中";
+    for (size_t cut = 0; cut <= text.size(); ++cut) {
+        AreaPositionCharacterLinesTransform transform;
+        std::u16string out;
+        transform.feed(std::u16string_view(text).substr(0, cut), out);
+        transform.feed(std::u16string_view(text).substr(cut), out);
+        transform.finish(out);
+        EXPECT_EQ(out, expected) << "cut at " << cut;
+    }
+}
+
+// A bad line fails with the same message as a whole text; a line too long to
+// be a code is refused as soon as it is, quoting no more than its start.
+TEST(AreaPositionCharacterLines, RejectBadLinesQuotingAtMostTheirStart) {
+    const std::u16string longLine(100000, u'9');
+    const struct {
+        std::u16string text;
+        std::u16string message;
+    } cases[] = {
+        {u"1601\n  \n", u"'  ' is not a valid integer value"},
+        {u"1601\nabc", u"'abc' is not a valid integer value"},
+        {longLine, u"'" + longLine.substr(0, 80) + u"…' is not a valid integer value"},
+        {u"1601\n" + longLine + u"\n1601", u"'" + longLine.substr(0, 80) + u"…' is not a valid integer value"},
+    };
+    for (const auto& [text, message] : cases) {
+        AreaPositionCharacterLinesTransform transform;
+        std::u16string out;
+        try {
+            transform.feed(text, out);
+            transform.finish(out);
+            ADD_FAILURE() << "no error for " << EncodeUtf8(text.substr(0, 20));
+        } catch (const ConversionError& error) {
+            EXPECT_EQ(error.message(), message);
+        }
+    }
+}
+
 // Python 3's gbk codec decodes 7,478 codes of the 94 x 94 grid (the 7,445 of
 // its gb2312 codec plus 33 GBK additions in areas 2, 6 and 8); the rest are
 // unassigned or user-defined. The sum of code * code point over them pins

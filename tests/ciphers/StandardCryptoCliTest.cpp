@@ -143,6 +143,15 @@ TEST(StandardCryptoCli, DigestsFilesAndChecksListsLikeSha256sum) {
     std::ofstream(list) << abc << "  " << a << "\n";
     EXPECT_EQ(RunCliWith({"hash", "--algorithm", "sha256", "--check", list}).status, 0);
 
+    // A line too long for any path is named and skipped, not held; the lines
+    // after it are still checked.
+    std::ofstream(list) << abc << "  " << std::string(100000, 'x') << "\n" << abc << "  " << a << "\n";
+    const CliRun tooLong = RunCliWith({"hash", "--algorithm", "sha256", "--check", list});
+    EXPECT_EQ(tooLong.status, 0);
+    EXPECT_EQ(tooLong.out, a + ": OK\n");
+    EXPECT_THAT(tooLong.err, HasSubstr(list + ": line 1 is longer than 65536 bytes\n"));
+    EXPECT_THAT(tooLong.err, HasSubstr("1 line is improperly formatted"));
+
     const CliRun hmac = RunCliWith({"hmac", "--algorithm", "sha256", "--key", "Jefe", a});
     EXPECT_EQ(hmac.out, "7cf4ec4f741f51cb0d887013c46251d6f4175643c4f422906a1aaec688cc13e8  " + a + "\n");
 }

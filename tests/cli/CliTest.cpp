@@ -49,7 +49,7 @@ pinyin-initials         upper-case pinyin initials of GB2312 level-1 characters
 pinyin-initials-lower   lower-case pinyin initials of U+4E00..U+9FA5
 pinyin-full             each character with all its pinyin readings (批量转全拼)
 quwei                   each unit followed by its GB2312 area-position code (汉字→位码)
-quwei-char              the character of one area-position code (汉字←位码)
+quwei-char              the character of each area-position code (汉字←位码), one a line
 zh-convert              convert by phrase and region with OpenCC (--config s2twp, --dict FILE)
 to-halfwidth            full-width letters, digits, signs and spaces to ASCII (全角转半角)
 to-fullwidth            ASCII letters, digits, signs and spaces to full-width (半角转全角)
