@@ -4,6 +4,7 @@
 #include "common/Surrogates.h"
 #include "common/Utf8.h"
 #include "repair/ChainRepairer.h"
+#include "repair/CleanLine.h"
 #include "repair/MojibakeRepair.h"
 
 #include <charconv>
@@ -153,6 +154,9 @@ class BestRepairTransform final : public TextTransform {
         if (repairer_) {
             if (!repairer_->finish(out)) fail(laterMessage());
             repairer_.reset();
+        } else if (eachLine_ && ReadsAsCleanLine(held_)) {
+            // Most lines of a text are not garbled: they go straight through.
+            out += held_;
         } else {
             try {
                 out += RepairMojibake(held_);
