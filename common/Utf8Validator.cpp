@@ -129,6 +129,7 @@ Utf8Validator::Utf8Validator(VectorEngine engine)
 void Utf8Validator::check(std::string_view bytes) {
 #if MARVESSA_HAS_AVX2_PATH
     if (engine_ == VectorEngine::Avx2) {
+        if (bytes.empty()) return;  // and data() may be null
         const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
         size_t size = bytes.size();
         if (restSize_ > 0) {

@@ -45,11 +45,8 @@ std::optional<std::string> DigestPath(const std::string& path, const DigestFileO
 
 std::string Utf8(const std::u16string& text) { return EncodeUtf8(text); }
 
-enum class ListLine { Read, TooLong, End };
+}  // namespace
 
-// The next line of a list without its LF, held only up to `limit` bytes: a
-// longer one is read to its end and answered TooLong, so that a list that is
-// one huge line costs no memory.
 ListLine ReadListLine(std::streambuf& list, std::string& line, size_t limit) {
     line.clear();
     bool any = false, tooLong = false;
@@ -67,7 +64,13 @@ ListLine ReadListLine(std::streambuf& list, std::string& line, size_t limit) {
     return tooLong ? ListLine::TooLong : ListLine::Read;
 }
 
-}  // namespace
+std::optional<DigestListLine> ParseDigestListLine(std::string_view line, size_t digits) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // "DIGEST  FILE" or "DIGEST *FILE".
+    if (line.size() < digits + 3 || line[digits] != ' ' || (line[digits + 1] != ' ' && line[digits + 1] != '*'))
+        return std::nullopt;
+    return DigestListLine{line.substr(0, digits), line.substr(digits + 2)};
+}
 
 int DigestFiles(std::span<const std::string> paths, const DigestFileOptions& options, std::istream& in,
                 std::ostream& out, std::ostream& err) {
@@ -110,14 +113,13 @@ int CheckDigestLists(std::span<const std::string> lists, const DigestFileOptions
                 ++malformed;
                 continue;
             }
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            // "DIGEST  FILE" or "DIGEST *FILE".
-            if (line.size() < digits + 3 || line[digits] != ' ' || (line[digits + 1] != ' ' && line[digits + 1] != '*')) {
+            const std::optional<DigestListLine> parsed = ParseDigestListLine(line, digits);
+            if (!parsed) {
                 ++malformed;
                 continue;
             }
-            const std::string expected = line.substr(0, digits);
-            const std::string path = line.substr(digits + 2);
+            const std::string expected(parsed->digest);
+            const std::string path(parsed->path);
             ++checked;
             const std::optional<std::string> digest = DigestPath(path, options, in);
             if (!digest) {

@@ -6,7 +6,9 @@
 #include <iosfwd>
 #include <optional>
 #include <span>
+#include <streambuf>
 #include <string>
+#include <string_view>
 
 namespace marvessa {
 
@@ -29,5 +31,21 @@ int DigestFiles(std::span<const std::string> paths, const DigestFileOptions& opt
 // file is missing or does not match or no line was read, else 0.
 int CheckDigestLists(std::span<const std::string> lists, const DigestFileOptions& options, std::istream& in,
                      std::ostream& out, std::ostream& err);
+
+// One line of a list: read with ReadListLine, then parsed.
+enum class ListLine { Read, TooLong, End };
+
+// The next line of a list without its LF, held only up to `limit` bytes: a
+// longer one is read to its end and answered TooLong, so that a list that is
+// one huge line costs no memory.
+ListLine ReadListLine(std::streambuf& list, std::string& line, size_t limit);
+
+// A "DIGEST  FILE" or "DIGEST *FILE" line (a CR at the end dropped), for a
+// digest of `digits` characters; none when the line is not one.
+struct DigestListLine {
+    std::string_view digest;
+    std::string_view path;
+};
+std::optional<DigestListLine> ParseDigestListLine(std::string_view line, size_t digits);
 
 }  // namespace marvessa
