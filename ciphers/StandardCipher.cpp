@@ -73,9 +73,25 @@ size_t CipherAlgorithm::ivBytes() const {
 
 std::span<const CipherAlgorithm> AllCiphers() { return kCiphers; }
 
+std::span<const CipherAlias> CipherAliases() {
+    // The short names `openssl enc` takes: CBC where the mode is left out,
+    // except des-ede3 and des-ede, which are ECB.
+    static constexpr CipherAlias kAliases[] = {
+        {"aes128", "aes-128-cbc"}, {"aes192", "aes-192-cbc"},   {"aes256", "aes-256-cbc"},
+        {"des3", "des-ede3-cbc"},  {"des-ede3", "des-ede3-ecb"}, {"des-ede", "des-ede-ecb"},
+        {"des", "des-cbc"},        {"sm4", "sm4-cbc"},
+    };
+    return kAliases;
+}
+
 const CipherAlgorithm* FindCipher(std::string_view name) {
+    std::string folded(name);
+    std::transform(folded.begin(), folded.end(), folded.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    for (const CipherAlias& alias : CipherAliases())
+        if (alias.alias == folded) folded = alias.name;
     const auto found = std::find_if(kCiphers.begin(), kCiphers.end(),
-                                    [&](const CipherAlgorithm& algorithm) { return algorithm.name == name; });
+                                    [&](const CipherAlgorithm& algorithm) { return algorithm.name == folded; });
     return found == kCiphers.end() ? nullptr : &*found;
 }
 

@@ -35,8 +35,15 @@ struct CipherAlgorithm {
 inline constexpr size_t kGcmTagBytes = 16;
 
 std::span<const CipherAlgorithm> AllCiphers();
-// nullptr for a name we do not have.
+// A name in any case, or one of the aliases below; nullptr for a name we do
+// not have.
 const CipherAlgorithm* FindCipher(std::string_view name);
+
+struct CipherAlias {
+    std::string_view alias;  // "aes128"
+    std::string_view name;   // "aes-128-cbc"
+};
+std::span<const CipherAlias> CipherAliases();
 
 enum class CipherDirection { Encrypt, Decrypt };
 

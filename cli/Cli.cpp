@@ -1,14 +1,14 @@
 #include "cli/Cli.h"
 
-#include "chinese/PhraseConfiguration.h"
+#include "cli/CommandHelp.h"
 #include "cli/DescriptorBuffer.h"
 #include "cli/Output.h"
 #include "common/Errors.h"
 #include "common/Utf8.h"
 #include "common/Utf8Validator.h"
 #include "common/Version.h"
+#include "operations/CommandOptions.h"
 #include "operations/Operation.h"
-#include "repair/RepairChain.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -29,8 +29,11 @@ constexpr size_t kBlockSize = 1 << 18;
 // memory up to this size, then goes to a temporary file.
 constexpr size_t kHeldInMemory = 32 << 20;
 
+// A mistake in how the command was written; `command` names the command
+// whose help the message points to (empty: the overview).
 struct UsageError {
     std::string message;
+    std::string command;
 };
 
 // Input that cannot be read or is not UTF-8: the same status as a usage
@@ -39,350 +42,60 @@ struct InputError {
     std::string message;
 };
 
-std::u16string DecodeArgument(std::string_view bytes, std::string_view what) {
-    try {
-        return DecodeUtf8(bytes, Utf8Policy::Strict);
-    } catch (const EncodingError&) {
-        throw UsageError{std::string(what) + " is not well-formed UTF-8"};
-    }
-}
-
 struct Parsed {
     const Operation* operation = nullptr;
     std::optional<std::string> text;
     OperationOptions options;
     bool noNewline = false;
+    bool help = false;
     std::vector<std::string> files;  // for operations that take FILE arguments
 };
 
-void SetRepairMode(Parsed& parsed, RepairMode mode) {
-    if (parsed.options.repair.mode != RepairMode::BestReading)
-        throw UsageError{"--chain, --list and --lines do not go together"};
-    parsed.options.repair.mode = mode;
-}
-
-std::string CipherNames() {
-    std::string names;
-    for (const CipherAlgorithm& algorithm : AllCiphers()) names += (names.empty() ? "" : " ") + std::string(algorithm.name);
+std::vector<std::string> CommandNames() {
+    std::vector<std::string> names;
+    for (const Operation* operation : AllOperations()) names.emplace_back(operation->name);
+    for (const char* name : {"help", "list"}) names.emplace_back(name);
     return names;
 }
 
-std::string DigestNames() {
-    std::string names;
-    for (const DigestAlgorithm& algorithm : AllDigests()) names += (names.empty() ? "" : " ") + std::string(algorithm.name);
-    return names;
+// "unknown command 'pinyni'; did you mean 'pinyin'?"
+std::string WithSuggestion(std::string message, std::string_view typed, std::span<const std::string> names) {
+    const std::string nearest = NearestName(typed, names);
+    if (!nearest.empty()) message += "; did you mean '" + nearest + "'?";
+    return message;
 }
 
-void SetKey(Parsed& parsed, const std::string& value, KeyFormat format) {
-    parsed.options.key = DecodeArgument(value, "the key");
-    parsed.options.keyFormat = format;
+const Operation& FindCommand(std::string_view name) {
+    if (const Operation* operation = FindOperation(name)) return *operation;
+    const std::vector<std::string> names = CommandNames();
+    throw UsageError{WithSuggestion("unknown command '" + std::string(name) + "'", name, names), {}};
 }
 
-void SetIv(Parsed& parsed, const std::string& value, KeyFormat format) {
-    parsed.options.iv = DecodeArgument(value, "the iv");
-    parsed.options.ivFormat = format;
-}
-
-// One flag of the command line: its name, the value it takes (empty: none),
-// the kind of option that commands must accept to take it (none: every
-// command), where its value goes, and its line in the usage.
-struct Flag {
-    std::string_view name;
-    std::string_view value;
-    std::optional<OptionKind> kind;
-    void (*store)(Parsed& parsed, const std::string& value);
-    std::string_view help;
-};
-
-constexpr Flag kFlags[] = {
-    {"--text", "TEXT", std::nullopt,
-     [](Parsed& parsed, const std::string& value) { parsed.text = value; },
-     "the input text (default: standard input)"},
-    {"--key", "TEXT", OptionKind::Key,
-     [](Parsed& parsed, const std::string& value) {
-         parsed.options.key = DecodeArgument(value, "--key");
-         parsed.options.keyFormat = KeyFormat::Utf8Text;
-     },
-     "the key of a cipher command"},
-    {"--key-size", "BITS", OptionKind::AesKeySize,
-     [](Parsed& parsed, const std::string& value) {
-         if (value != "128" && value != "192" && value != "256")
-             throw UsageError{"--key-size must be 128, 192 or 256"};
-         parsed.options.aesKeyBits = std::stoi(value);
-     },
-     "AES key size: 128 (default), 192 or 256"},
-    {"--lower", "", OptionKind::LowerCase,
-     [](Parsed& parsed, const std::string&) { parsed.options.lowerCase = true; },
-     "digests: print the lower-case form"},
-    {"--16", "", OptionKind::Middle16,
-     [](Parsed& parsed, const std::string&) { parsed.options.middle16 = true; },
-     "md5, md4: print characters 9 to 24 of the digest"},
-    {"--chain", "CHAIN", OptionKind::RepairChain,
-     [](Parsed& parsed, const std::string& value) {
-         const std::optional<RepairChain> chain = ParseRepairChain(value);
-         if (!chain)
-             throw UsageError{"unknown chain '" + value +
-                              "': a chain is WRITTEN-as-READ, such as utf8-as-gbk, or two "
-                              "joined by '+', over utf8, gbk, gb18030, big5, cp1252, latin1, "
-                              "sjis, utf16le and utf16be"};
-         SetRepairMode(parsed, RepairMode::UndoChain);
-         parsed.options.repair.chain = *chain;
-     },
-     "fix-mojibake: undo this chain, such as utf8-as-gbk (UTF-8\n"
-     "read as GBK), instead of finding the best one"},
-    {"--list", "", OptionKind::RepairList,
-     [](Parsed& parsed, const std::string&) { SetRepairMode(parsed, RepairMode::ListCandidates); },
-     "fix-mojibake: print every candidate as SCORE TAB CHAIN TAB\n"
-     "TEXT, one a line"},
-    {"--lines", "", OptionKind::RepairLines,
-     [](Parsed& parsed, const std::string&) { SetRepairMode(parsed, RepairMode::EachLine); },
-     "fix-mojibake: repair each line on its own"},
-    {"--cipher", "NAME", OptionKind::CipherChoice,
-     [](Parsed& parsed, const std::string& value) {
-         parsed.options.cipher = FindCipher(value);
-         if (!parsed.options.cipher) throw UsageError{"unknown cipher '" + value + "': " + CipherNames()};
-     },
-     "encrypt, decrypt: aes-{128,192,256}-{ecb,cbc,ctr,cfb,cfb8,ofb,gcm},\n"
-     "sm4-{ecb,cbc,ctr,cfb,ofb}, des-ede3-{ecb,cbc}, des-ede-{ecb,cbc},\n"
-     "des-{ecb,cbc}"},
-    {"--key-hex", "HEX", OptionKind::KeyEncoding,
-     [](Parsed& parsed, const std::string& value) { SetKey(parsed, value, KeyFormat::Hex); },
-     "the key as hex (--key: as UTF-8 text)"},
-    {"--key-base64", "B64", OptionKind::KeyEncoding,
-     [](Parsed& parsed, const std::string& value) { SetKey(parsed, value, KeyFormat::Base64); },
-     "the key as Base64"},
-    {"--key-gbk", "TEXT", OptionKind::KeyEncoding,
-     [](Parsed& parsed, const std::string& value) { SetKey(parsed, value, KeyFormat::GbkText); },
-     "the key as the GBK bytes of TEXT"},
-    {"--zero-fill-key", "", OptionKind::KeyEncoding,
-     [](Parsed& parsed, const std::string&) { parsed.options.zeroFillKey = true; },
-     "encrypt, decrypt: fill a short key with zero bytes\n"
-     "(otherwise a key of the wrong length is an error)"},
-    {"--iv", "TEXT", OptionKind::CipherChoice,
-     [](Parsed& parsed, const std::string& value) { SetIv(parsed, value, KeyFormat::Utf8Text); },
-     "the IV as UTF-8 text (GCM: 12 bytes as a rule)"},
-    {"--iv-hex", "HEX", OptionKind::CipherChoice,
-     [](Parsed& parsed, const std::string& value) { SetIv(parsed, value, KeyFormat::Hex); },
-     "the IV as hex"},
-    {"--iv-base64", "B64", OptionKind::CipherChoice,
-     [](Parsed& parsed, const std::string& value) { SetIv(parsed, value, KeyFormat::Base64); },
-     "the IV as Base64"},
-    {"--iv-gbk", "TEXT", OptionKind::CipherChoice,
-     [](Parsed& parsed, const std::string& value) { SetIv(parsed, value, KeyFormat::GbkText); },
-     "the IV as the GBK bytes of TEXT"},
-    {"--aad-hex", "HEX", OptionKind::CipherChoice,
-     [](Parsed& parsed, const std::string& value) {
-         parsed.options.aad = DecodeKeyMaterial(DecodeArgument(value, "--aad-hex"), KeyFormat::Hex, "aad");
-     },
-     "GCM: additional authenticated data, as hex"},
-    {"--padding", "NAME", OptionKind::CipherChoice,
-     [](Parsed& parsed, const std::string& value) {
-         parsed.options.padding = PaddingByName(value);
-         if (!parsed.options.padding)
-             throw UsageError{"unknown padding '" + value + "': pkcs7 (pkcs5), zero, x923, iso7816, iso10126, none"};
-     },
-     "pkcs7 (default for ECB and CBC), zero, x923, iso7816,\n"
-     "iso10126 or none (stream modes and GCM take none)"},
-    {"--passphrase", "P", OptionKind::CipherChoice,
-     [](Parsed& parsed, const std::string& value) {
-         parsed.options.passphrase = DecodeArgument(value, "--passphrase");
-     },
-     "the OpenSSL \"Salted__\" form with EVP_BytesToKey/MD5, as\n"
-     "CryptoJS.AES.encrypt(text, passphrase) and openssl enc -md md5"},
-    {"--pbkdf2", "", OptionKind::CipherChoice,
-     [](Parsed& parsed, const std::string&) { parsed.options.pbkdf2 = true; },
-     "with --passphrase: PBKDF2-SHA256, 10000 iterations, as\n"
-     "openssl enc -pbkdf2"},
-    {"--charset", "NAME", OptionKind::Charset,
-     [](Parsed& parsed, const std::string& value) {
-         const std::optional<TextCharset> charset = TextCharsetByName(value);
-         if (!charset) throw UsageError{"unknown charset '" + value + "': utf-8 or gbk"};
-         parsed.options.charset = *charset;
-     },
-     "the text's bytes: utf-8 (default) or gbk"},
-    {"--output", "FORMAT", OptionKind::BinaryOutput,
-     [](Parsed& parsed, const std::string& value) {
-         if (value == "hex") parsed.options.binaryOutput = BinaryTextFormat::LowerHex;
-         else if (value == "HEX") parsed.options.binaryOutput = BinaryTextFormat::UpperHex;
-         else if (value == "base64") parsed.options.binaryOutput = BinaryTextFormat::Base64;
-         else if (value == "base64url") parsed.options.binaryOutput = BinaryTextFormat::Base64Url;
-         else throw UsageError{"unknown output '" + value + "': hex, HEX, base64 or base64url"};
-     },
-     "hex, HEX, base64 or base64url (encrypt: base64 by\n"
-     "default; hash, hmac: hex)"},
-    {"--input", "FORMAT", OptionKind::BinaryInput,
-     [](Parsed& parsed, const std::string& value) {
-         if (value == "hex") parsed.options.binaryInput = BinaryTextInput::Hex;
-         else if (value == "base64") parsed.options.binaryInput = BinaryTextInput::Base64;
-         else throw UsageError{"unknown input '" + value + "': hex or base64"};
-     },
-     "decrypt: the ciphertext is hex or base64 (default: the\n"
-     "one it is); hash, hmac: digest the bytes the text writes"},
-    {"--algorithm", "NAME", OptionKind::DigestChoice,
-     [](Parsed& parsed, const std::string& value) {
-         parsed.options.digest = FindDigest(value);
-         if (!parsed.options.digest) throw UsageError{"unknown algorithm '" + value + "': " + DigestNames()};
-     },
-     "hash, hmac: md5 sha1 sha224 sha256 sha384 sha512\n"
-     "sha512-224 sha512-256 sha3-224 sha3-256 sha3-384 sha3-512\n"
-     "sm3 blake2b-512 blake2s-256 crc32 (hash only)"},
-    {"--check", "", OptionKind::DigestCheck,
-     [](Parsed& parsed, const std::string&) { parsed.options.checkDigests = true; },
-     "hash: verify the DIGEST  FILE lines of the FILEs given,\n"
-     "as sha256sum -c does"},
-    {"--config", "NAME", OptionKind::PhraseConfiguration,
-     [](Parsed& parsed, const std::string& value) {
-         if (!IsPhraseConfiguration(value)) {
-             std::string names;
-             for (const std::string_view name : PhraseConfigurationNames())
-                 names.append(names.empty() ? "" : ", ").append(name);
-             throw UsageError{"unknown configuration '" + value + "': one of " + names};
-         }
-         parsed.options.phraseConfiguration = value;
-     },
-     "zh-convert: the OpenCC configuration, as opencc -c NAME.json\n"
-     "takes it: s2t (default), t2s, s2tw, tw2s, s2twp, tw2sp, s2hk,\n"
-     "hk2s, t2tw, tw2t, t2hk, hk2t, t2jp, jp2t"},
-    {"--dict", "FILE", OptionKind::UserDictionary,
-     [](Parsed& parsed, const std::string& value) { parsed.options.userDictionary = value; },
-     "zh-convert: a user dictionary, TERM TAB REPLACEMENT a line;\n"
-     "its terms win over OpenCC's. pinyin: WORD READING... lines"},
-    {"--all-punctuation", "", OptionKind::AllPunctuation,
-     [](Parsed& parsed, const std::string&) { parsed.options.allPunctuation = true; },
-     "to-halfwidth: Chinese punctuation to ASCII too\n"
-     "(，。、；：？！“”‘’（）【】《》 stay by default)"},
-    {"-n", "", std::nullopt, [](Parsed& parsed, const std::string&) { parsed.noNewline = true; },
-     "no newline after the result"},
-    {"--tone", "STYLE", OptionKind::Pinyin,
-     [](Parsed& parsed, const std::string& value) {
-         auto& tone = parsed.options.pinyin.style.tone;
-         if (value == "marks") tone = ToneStyle::Marks;
-         else if (value == "numbers") tone = ToneStyle::Numbers;
-         else if (value == "none") tone = ToneStyle::None;
-         else throw UsageError{"--tone must be marks, numbers or none"};
-     },
-     "pinyin: tone marks (default), numbers or none"},
-    {"--style", "STYLE", OptionKind::Pinyin,
-     [](Parsed& parsed, const std::string& value) {
-         auto& part = parsed.options.pinyin.style.part;
-         if (value == "full") part = SyllablePart::Full;
-         else if (value == "initials") part = SyllablePart::Initials;
-         else if (value == "finals") part = SyllablePart::Finals;
-         else if (value == "zhuyin") part = SyllablePart::Zhuyin;
-         else throw UsageError{"--style must be full, initials, finals or zhuyin"};
-     },
-     "pinyin: full (default), initials, finals or zhuyin"},
-    {"--umlaut", "FORM", OptionKind::Pinyin,
-     [](Parsed& parsed, const std::string& value) {
-         auto& umlaut = parsed.options.pinyin.style.umlaut;
-         if (value == "ü") umlaut = UmlautStyle::Umlaut;
-         else if (value == "v") umlaut = UmlautStyle::V;
-         else if (value == "u:") umlaut = UmlautStyle::UColon;
-         else throw UsageError{"--umlaut must be ü, v or u:"};
-     },
-     "pinyin: write ü as ü (default), v or u: (tone marks\n"
-     "always write ü)"},
-    {"--separator", "S", OptionKind::Pinyin,
-     [](Parsed& parsed, const std::string& value) {
-         parsed.options.pinyin.separator = DecodeArgument(value, "--separator");
-     },
-     "pinyin: between readings (default: a space)"},
-    {"--annotate", "", OptionKind::Pinyin,
-     [](Parsed& parsed, const std::string&) { parsed.options.pinyin.annotate = true; },
-     "pinyin: each character followed by its reading, 中(zhōng)"},
-    {"--heteronyms", "", OptionKind::Pinyin,
-     [](Parsed& parsed, const std::string&) { parsed.options.pinyin.heteronyms = true; },
-     "pinyin: every reading, the chosen one first, joined by ','"},
-    {"--tone-change", "", OptionKind::Pinyin,
-     [](Parsed& parsed, const std::string&) { parsed.options.pinyin.toneChange = true; },
-     "pinyin: the tone change of 一 and 不 (一定 yídìng)"},
-    {"--surname", "", OptionKind::Pinyin,
-     [](Parsed& parsed, const std::string&) { parsed.options.pinyin.surname = true; },
-     "pinyin: each run of characters is a name, surname first"},
-    {"--list-paddings", "", OptionKind::PaddingListing,
-     [](Parsed& parsed, const std::string&) { parsed.options.listPaddings = true; },
-     "decrypt: name the paddings the last block satisfies, for ECB\nand CBC (pkcs7 zero none...)"},
-    {"--from", "ENCODING", OptionKind::SourceEncoding,
-     [](Parsed& parsed, const std::string& value) {
-         parsed.options.fileConversion.from = TextEncodingFromName(value);
-         if (!parsed.options.fileConversion.from)
-             throw UsageError{"unknown encoding '" + value +
-                              "': utf-8, utf-16le, utf-16be, gb18030, gbk, big5, shift_jis, euc-kr, "
-                              "windows-1252 or ascii"};
-     },
-     "to-utf8: the encoding to read (default: detected)"},
-    {"--backup", "SUFFIX", OptionKind::FileReplacement,
-     [](Parsed& parsed, const std::string& value) {
-         if (value.empty() || value.find('/') != std::string::npos)
-             throw UsageError{"--backup needs a suffix such as .orig"};
-         parsed.options.fileConversion.backupSuffix = value;
-     },
-     "to-utf8: keep each original as FILE plus SUFFIX"},
-    {"--dry-run", "", OptionKind::FileReplacement,
-     [](Parsed& parsed, const std::string&) { parsed.options.fileConversion.dryRun = true; },
-     "to-utf8: say what would be done, and change nothing"},
-};
-
-// The flags' lines of the usage: "  --key-size BITS  AES key size: ...".
-void WriteFlags(std::ostream& out) {
-    constexpr size_t kHelpColumn = 19;
-    for (const Flag& flag : kFlags) {
-        std::string head = "  " + std::string(flag.name);
-        if (!flag.value.empty()) head += " " + std::string(flag.value);
-        head.resize(std::max(kHelpColumn, head.size() + 2), ' ');
-        std::string_view help = flag.help;
-        for (size_t end; (end = help.find('\n')) != std::string_view::npos;) {
-            out << head << help.substr(0, end) << '\n';
-            head.assign(kHelpColumn, ' ');
-            help.remove_prefix(end + 1);
-        }
-        out << head << help << '\n';
-    }
-}
-
-void WriteUsage(std::ostream& out) {
-    out << "usage: marvessa-cli COMMAND [--text TEXT] [--key TEXT] [-n]\n"
-           "       marvessa-cli hash|hmac --algorithm NAME [OPTIONS] [--check] FILE...\n"
-           "       marvessa-cli detect|to-utf8 [OPTIONS] FILE...\n"
-           "       marvessa-cli list | --help | --version\n"
-           "\n"
-           "Runs one of the toolbox's transforms on TEXT, or on all of standard input\n"
-           "(UTF-8, taken verbatim: a trailing newline is part of the text), and\n"
-           "writes the result as UTF-8 to standard output.\n"
-           "\n";
-    WriteFlags(out);
-    out << "\n"
-           "Standard input streams through in blocks, so memory stays small (reverse\n"
-           "alone holds the whole text). Commands that can fail on bad input (the\n"
-           "decoders, decrypt, des-decrypt, aes-decrypt, quwei-char, fix-mojibake,\n"
-           "cny-words, cny-number, and encrypt with --charset gbk or --padding none\n"
-           "or iso10126) write nothing until the whole input has gone through. Exit\n"
-           "status: 0 done, 1 the transform's error or a write error, 2 a usage error\n"
-           "or input that is not UTF-8, 3 an internal error.\n"
-           "\n"
-           "Run 'marvessa-cli list' for the commands.\n";
-}
-
-void WriteList(std::ostream& out) {
-    for (const Operation* operation : AllOperations()) {
-        std::string name(operation->name);
-        name.resize(std::max<size_t>(name.size() + 2, 24), ' ');
-        out << name << operation->summary << '\n';
-    }
-}
-
-const Flag* FindFlag(std::string_view name) {
-    for (const Flag& flag : kFlags)
-        if (flag.name == name) return &flag;
+const CommandOption* FindOption(const Operation& operation, std::string_view name) {
+    for (const CommandOption* option : operation.options)
+        if (option->name == name) return option;
+    for (const CommandOption* option : CommonOptions())
+        if (option->name == name) return option;
     return nullptr;
+}
+
+[[noreturn]] void UnknownOption(const Operation& operation, const std::string& option) {
+    const std::string command(operation.name);
+    bool elsewhere = false;
+    for (const Operation* other : AllOperations()) elsewhere = elsewhere || other->takes(option);
+    std::vector<std::string> names;
+    for (const CommandOption* candidate : operation.options) names.emplace_back(candidate->name);
+    for (const CommandOption* candidate : CommonOptions()) names.emplace_back(candidate->name);
+    const std::string message = elsewhere ? "option " + option + " does not apply to " + command
+                                          : "unknown option '" + option + "'";
+    throw UsageError{WithSuggestion(message, option, names), command};
 }
 
 Parsed Parse(const std::vector<std::string>& args) {
     Parsed parsed;
-    const std::string& name = args.front();
-    parsed.operation = FindOperation(name);
-    if (!parsed.operation) throw UsageError{"unknown command '" + name + "'"};
-    const Operation& operation = *parsed.operation;
+    const Operation& operation = FindCommand(args.front());
+    parsed.operation = &operation;
+    const std::string command(operation.name);
 
     bool optionsEnded = false;
     for (size_t i = 1; i < args.size(); ++i) {
@@ -396,31 +109,50 @@ Parsed Parse(const std::vector<std::string>& args) {
             optionsEnded = true;
             continue;
         }
+        if (option == "--help" || option == "-h") {
+            parsed.help = true;
+            continue;
+        }
         std::optional<std::string> inlineValue;
         if (const size_t eq = option.find('=');
             option.starts_with("--") && eq != std::string::npos) {
             inlineValue = option.substr(eq + 1);
             option.resize(eq);
         }
-        const Flag* flag = FindFlag(option);
-        if (!flag) throw UsageError{"unknown option '" + option + "'"};
-        if (flag->kind && !operation.accepts.contains(*flag->kind))
-            throw UsageError{"option " + option + " does not apply to " + name};
+        const CommandOption* found = FindOption(operation, option);
+        if (!found) UnknownOption(operation, option);
         std::string value;
-        if (flag->value.empty()) {
-            if (inlineValue) throw UsageError{"option " + option + " takes no value"};
+        if (found->value.empty()) {
+            if (inlineValue) throw UsageError{"option " + option + " takes no value", command};
         } else if (inlineValue) {
             value = *inlineValue;
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {
-            throw UsageError{"option " + option + " needs a value"};
+            throw UsageError{"option " + option + " needs a value", command};
         }
-        flag->store(parsed, value);
+        if (option == "--text")
+            parsed.text = value;
+        else if (option == "-n")
+            parsed.noNewline = true;
+        else
+            try {
+                found->store(parsed.options, value);
+            } catch (const OptionError& error) {
+                throw UsageError{error.message, command};
+            }
     }
     if (parsed.text && !parsed.files.empty())
-        throw UsageError{"--text and FILE arguments do not go together"};
+        throw UsageError{"--text and FILE arguments do not go together", command};
     return parsed;
+}
+
+std::u16string DecodeArgument(std::string_view bytes, std::string_view what, const Operation& operation) {
+    try {
+        return operations::ArgumentText(bytes, what);
+    } catch (const OptionError& error) {
+        throw UsageError{error.message, std::string(operation.name)};
+    }
 }
 
 // Reads the next block of standard input; 0 at the end.
@@ -633,24 +365,39 @@ void RunOnArgument(const Operation& operation, const OperationOptions& options,
 
 int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                std::ostream& err) {
-    if (args.empty()) {
-        WriteUsage(err);
-        return kExitUsage;
-    }
-    if (args.front() == "--help" || args.front() == "-h") {
-        WriteUsage(out);
+    if (args.empty()) throw UsageError{"no command given", {}};
+    const std::string& first = args.front();
+    if (first == "--help" || first == "-h") {
+        WriteOverview(out);
         return kExitOk;
     }
-    if (args.front() == "--version") {
+    if (first == "--version") {
         out << "marvessa-cli " << kVersion << '\n';
         return kExitOk;
     }
-    if (args.front() == "list") {
+    if (first == "list") {
         WriteList(out);
         return kExitOk;
     }
+    if (first == "help") {
+        if (args.size() == 1) {
+            WriteOverview(out);
+        } else {
+            if (args.size() > 2) throw UsageError{"help takes one command", {}};
+            WriteCommandHelp(FindCommand(args[1]), out);
+        }
+        return kExitOk;
+    }
+    if (first.starts_with('-')) {
+        const std::vector<std::string> names = {"--help", "--version"};
+        throw UsageError{WithSuggestion("unknown option '" + first + "'", first, names), {}};
+    }
     const Parsed parsed = Parse(args);
     const Operation& operation = *parsed.operation;
+    if (parsed.help) {
+        WriteCommandHelp(operation, out);
+        return kExitOk;
+    }
     const OutputTiming timing = OutputTimingOf(operation, parsed.options);
     StreamOutput direct(out);
     HeldOutput held(direct, kHeldInMemory);
@@ -666,7 +413,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     }
     const bool newline = !parsed.noNewline;
     if (parsed.text)
-        RunOnArgument(operation, parsed.options, DecodeArgument(*parsed.text, "--text"), output, newline);
+        RunOnArgument(operation, parsed.options, DecodeArgument(*parsed.text, "--text", operation), output, newline);
     else
         RunOnStandardInput(operation, parsed.options, timing, in, output, newline);
     return kExitOk;
@@ -685,8 +432,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         if (!out) throw WriteError{StreamError(out, errno != 0 ? errno : EIO)};
         return status;
     } catch (const UsageError& error) {
-        err << "marvessa-cli: " << error.message << "\n\n";
-        WriteUsage(err);
+        err << "marvessa-cli: " << error.message << "\nTry 'marvessa-cli " << error.command
+            << (error.command.empty() ? "" : " ") << "--help'.\n";
         return kExitUsage;
     } catch (const InputError& error) {
         err << "marvessa-cli: " << error.message << '\n';

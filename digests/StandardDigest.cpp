@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <string>
 #include <array>
 #include <climits>
 
@@ -43,8 +44,11 @@ constexpr size_t kMaxCrcPiece = size_t{1} << 30;
 std::span<const DigestAlgorithm> AllDigests() { return kDigests; }
 
 const DigestAlgorithm* FindDigest(std::string_view name) {
+    std::string folded(name);
+    std::transform(folded.begin(), folded.end(), folded.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     const auto found = std::find_if(kDigests.begin(), kDigests.end(),
-                                    [&](const DigestAlgorithm& algorithm) { return algorithm.name == name; });
+                                    [&](const DigestAlgorithm& algorithm) { return algorithm.name == folded; });
     return found == kDigests.end() ? nullptr : &*found;
 }
 

@@ -5,6 +5,7 @@
 #include "chinese/SimplifiedTraditional.h"
 #include "chinese/UserDictionary.h"
 #include "common/Utf8.h"
+#include "operations/CommandOptions.h"
 #include "operations/Operations.h"
 
 namespace marvessa::operations {
@@ -39,6 +40,11 @@ std::unique_ptr<TextTransform> MakePinyin(const OperationOptions& options) {
 }
 
 }  // namespace
+
+const CommandOption* const kPinyinOptions[] = {
+    &kToneOption,       &kStyleOption,      &kUmlautOption,  &kSeparatorOption,       &kAnnotateOption,
+    &kHeteronymsOption, &kToneChangeOption, &kSurnameOption, &kPinyinDictionaryOption,
+};
 
 const Operation kToTraditional{
     .name = "jian2fan",
@@ -85,7 +91,8 @@ const Operation kAreaPositionCharacter{
 const Operation kPinyin{
     .name = "pinyin",
     .summary = "pinyin in context: tones, zhuyin, annotations (拼音注音)",
-    .accepts = {OptionKind::Pinyin, OptionKind::UserDictionary},
+    .options = kPinyinOptions,
+    .family = CommandFamily::ChineseText,
     .make = MakePinyin,
 };
 

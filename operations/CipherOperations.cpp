@@ -1,5 +1,6 @@
 #include "ciphers/AesText.h"
 #include "ciphers/DesText.h"
+#include "operations/CommandOptions.h"
 #include "operations/Operations.h"
 
 namespace marvessa::operations {
@@ -18,10 +19,13 @@ AesKeySize KeySizeOf(const OperationOptions& options) {
 
 }  // namespace
 
+const CommandOption* const kDesTextOptions[] = {&kKeyOption};
+const CommandOption* const kAesTextOptions[] = {&kKeyOption, &kKeySizeOption};
+
 const Operation kDesEncrypt{
     .name = "des-encrypt",
     .summary = "DES-ECB of the ANSI text under the folded key, as hex",
-    .accepts = {OptionKind::Key},
+    .options = kDesTextOptions,
     .defaultKey = kDesTabDefaultKey,
     .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
         return std::make_unique<DesEncryptTransform>(*options.key);
@@ -30,7 +34,7 @@ const Operation kDesEncrypt{
 const Operation kDesDecrypt{
     .name = "des-decrypt",
     .summary = "hex back to text with DES-ECB (empty on any failure)",
-    .accepts = {OptionKind::Key},
+    .options = kDesTextOptions,
     .defaultKey = kDesTabDefaultKey,
     .output = OutputTiming::HeldUntilSuccess,
     .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
@@ -41,7 +45,7 @@ const Operation kDesDecrypt{
 const Operation kAesEncrypt{
     .name = "aes-encrypt",
     .summary = "AES-ECB of the ANSI text (LF line breaks) under the ASCII key, as hex",
-    .accepts = {OptionKind::Key, OptionKind::AesKeySize},
+    .options = kAesTextOptions,
     .defaultKey = kAesTabDefaultKey,
     .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
         return std::make_unique<AesEncryptTransform>(*options.key, KeySizeOf(options));
@@ -50,7 +54,7 @@ const Operation kAesEncrypt{
 const Operation kAesDecrypt{
     .name = "aes-decrypt",
     .summary = "hex back to text with AES-ECB (zero fill kept as U+0000)",
-    .accepts = {OptionKind::Key, OptionKind::AesKeySize},
+    .options = kAesTextOptions,
     .defaultKey = kAesTabDefaultKey,
     .output = OutputTiming::HeldUntilSuccess,
     .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {

@@ -1,3 +1,4 @@
+#include "operations/CommandOptions.h"
 #include "operations/Operations.h"
 #include "repair/EncodingTransforms.h"
 #include "repair/FileConversion.h"
@@ -83,9 +84,12 @@ std::optional<int> ConvertFiles(std::span<const std::string> paths, const Operat
 
 }  // namespace
 
+const CommandOption* const kToUtf8Options[] = {&kFromOption, &kBackupOption, &kDryRunOption};
+
 const Operation kDetectEncoding{
     .name = "detect",
     .summary = "the encoding of files or of standard input (UTF-8, GBK, Big5, UTF-16...)",
+    .family = CommandFamily::Files,
     .make = MakeDefault<EncodingDetectionTransform>,
     .runOnFiles = DetectFiles};
 
@@ -95,7 +99,8 @@ const Operation kDetectEncoding{
 const Operation kToUtf8{
     .name = "to-utf8",
     .summary = "files (in place, losslessly or not at all) or standard input to UTF-8",
-    .accepts = {OptionKind::SourceEncoding, OptionKind::FileReplacement},
+    .options = kToUtf8Options,
+    .family = CommandFamily::Files,
     .output = OutputTiming::HeldUntilSuccess,
     .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
         return std::make_unique<ToUtf8Transform>(options.fileConversion.from);

@@ -3,14 +3,20 @@
 #include "common/Utf8.h"
 #include "operations/Operations.h"
 
+#include <algorithm>
 #include <array>
 
 namespace marvessa {
 
+bool Operation::takes(std::string_view option) const {
+    return std::any_of(options.begin(), options.end(),
+                       [&](const CommandOption* candidate) { return candidate->name == option; });
+}
+
 EmptyTextError::EmptyTextError() : OperationError(u"内容不可为空.") {}
 
 OperationOptions ResolveOptions(const Operation& operation, OperationOptions options) {
-    if (!options.key || !operation.accepts.contains(OptionKind::Key))
+    if (!options.key || !operation.takes("--key"))
         options.key = std::u16string(operation.defaultKey);
     return options;
 }

@@ -7,6 +7,7 @@
 #include "chinese/PinyinConverter.h"
 #include "common/Errors.h"
 #include "common/TextTransform.h"
+#include "operations/CommandOption.h"
 #include "digests/StandardDigest.h"
 #include "encodings/BinaryText.h"
 #include "repair/FileConversion.h"
@@ -14,7 +15,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -58,44 +58,12 @@ struct OperationOptions {
     FileConversionOptions fileConversion;
 };
 
-// The kinds of option an operation takes; the command line offers a flag to
-// the operations that accept its kind.
-enum class OptionKind : unsigned {
-    Key,            // key
-    AesKeySize,     // aesKeyBits: 128, 192 or 256
-    LowerCase,      // lowerCase
-    Middle16,       // middle16
-    RepairChain,    // repair: undo a given chain
-    RepairList,     // repair: list the candidates
-    RepairLines,    // repair: each line on its own
-    KeyEncoding,    // keyFormat, zeroFillKey: the key as hex or Base64
-    CipherChoice,   // cipher, iv, aad, padding, passphrase, pbkdf2
-    Charset,        // charset
-    BinaryOutput,   // binaryOutput
-    BinaryInput,    // binaryInput
-    DigestChoice,   // digest
-    DigestCheck,    // checkDigests
-    PhraseConfiguration,  // phraseConfiguration
-    UserDictionary,       // userDictionary
-    AllPunctuation,       // allPunctuation
-    Pinyin,         // pinyin
-    PaddingListing,   // listPaddings
-    SourceEncoding,   // fileConversion.from
-    FileReplacement,  // fileConversion.backupSuffix, fileConversion.dryRun
-};
-
-// A set of option kinds, written as a list: {OptionKind::Key, OptionKind::AesKeySize}.
-class OptionKinds {
-  public:
-    constexpr OptionKinds() = default;
-    constexpr OptionKinds(std::initializer_list<OptionKind> kinds) {
-        for (const OptionKind kind : kinds) bits_ |= Bit(kind);
-    }
-    constexpr bool contains(OptionKind kind) const { return (bits_ & Bit(kind)) != 0; }
-
-  private:
-    static constexpr uint64_t Bit(OptionKind kind) { return uint64_t{1} << static_cast<unsigned>(kind); }
-    uint64_t bits_ = 0;
+// How the overview of the command line groups the commands.
+enum class CommandFamily {
+    Toolbox,       // the transforms of the window's first tabs
+    Cryptography,  // standard ciphers, hashes and HMACs
+    ChineseText,   // conversions and readings of Chinese text
+    Files,         // the encodings of files
 };
 
 // When the output of an operation may leave the program.
@@ -125,8 +93,11 @@ struct CommandStreams {
 struct Operation {
     std::string_view name;  // the command name of marvessa-cli
     std::string_view summary;
-    OptionKinds accepts;
-    std::u16string_view defaultKey;  // the key when none is given (kinds with Key)
+    // The options the command line offers it (every one stores into
+    // OperationOptions), and its group in the overview.
+    CommandOptions options;
+    CommandFamily family = CommandFamily::Toolbox;
+    std::u16string_view defaultKey;  // the key when none is given (or the command takes none)
     bool rejectsEmptyText = false;
     OutputTiming output = OutputTiming::Streamed;
     // An operation that can fail only under some options: the timing for
@@ -145,6 +116,9 @@ struct Operation {
     std::optional<int> (*runOnFiles)(std::span<const std::string> paths,
                                      const OperationOptions& options,
                                      CommandStreams streams) = nullptr;
+
+    // Whether the command line offers the option, by its name ("--key").
+    bool takes(std::string_view option) const;
 };
 
 // "内容不可为空.": the text of an operation that needs one was empty. The

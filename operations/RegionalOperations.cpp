@@ -3,6 +3,7 @@
 #include "chinese/PhraseConfiguration.h"
 #include "chinese/PhraseConversion.h"
 #include "chinese/UserDictionary.h"
+#include "operations/CommandOptions.h"
 #include "operations/Operations.h"
 
 namespace marvessa::operations {
@@ -32,29 +33,36 @@ std::unique_ptr<TextTransform> MakeAmountLines(const OperationOptions&) {
 
 }  // namespace
 
+const CommandOption* const kPhraseConversionOptions[] = {&kConfigOption, &kPhraseDictionaryOption};
+const CommandOption* const kHalfwidthOptions[] = {&kAllPunctuationOption};
+
 // A user dictionary that cannot be read fails before any output, and OpenCC
 // does not fail on well-formed text: the output streams.
 const Operation kPhraseConversion{
     .name = "zh-convert",
     .summary = "convert by phrase and region with OpenCC (--config s2twp, --dict FILE)",
-    .accepts = {OptionKind::PhraseConfiguration, OptionKind::UserDictionary},
+    .options = kPhraseConversionOptions,
+    .family = CommandFamily::ChineseText,
     .make = MakePhraseConversion,
 };
 const Operation kToHalfwidth{
     .name = "to-halfwidth",
     .summary = "full-width letters, digits, signs and spaces to ASCII (全角转半角)",
-    .accepts = {OptionKind::AllPunctuation},
+    .options = kHalfwidthOptions,
+    .family = CommandFamily::ChineseText,
     .make = MakeToHalfwidth,
 };
 const Operation kToFullwidth{
     .name = "to-fullwidth",
     .summary = "ASCII letters, digits, signs and spaces to full-width (半角转全角)",
+    .family = CommandFamily::ChineseText,
     .make = MakeToFullwidth,
 };
 // Each line is one amount; a bad one fails the whole text.
 const Operation kAmountInWords{
     .name = "cny-words",
     .summary = "amounts in figures to capital numerals (人民币大写金额), one a line",
+    .family = CommandFamily::ChineseText,
     .rejectsEmptyText = true,
     .output = OutputTiming::HeldUntilSuccess,
     .make = MakeAmountLines<AmountInWords>,
@@ -62,6 +70,7 @@ const Operation kAmountInWords{
 const Operation kAmountInFigures{
     .name = "cny-number",
     .summary = "amounts in capital numerals to figures, one a line",
+    .family = CommandFamily::ChineseText,
     .rejectsEmptyText = true,
     .output = OutputTiming::HeldUntilSuccess,
     .make = MakeAmountLines<AmountInFigures>,

@@ -1,3 +1,4 @@
+#include "operations/CommandOptions.h"
 #include "operations/Operations.h"
 #include "operations/RepairListing.h"
 #include "repair/MojibakeRepairTransform.h"
@@ -7,12 +8,15 @@
 
 namespace marvessa::operations {
 
+const CommandOption* const kRepairOptions[] = {&kChainOption, &kListOption, &kLinesOption};
+
 // Output is held until the end: a text that turns out, past the part that
 // chose the chain, not to have come from it must leave nothing.
 const Operation kFixMojibake{
     .name = "fix-mojibake",
     .summary = "repair garbled Chinese text (乱码恢复)",
-    .accepts = {OptionKind::RepairChain, OptionKind::RepairList, OptionKind::RepairLines},
+    .options = kRepairOptions,
+    .family = CommandFamily::ChineseText,
     .output = OutputTiming::HeldUntilSuccess,
     .make = [](const OperationOptions& options) {
         return MakeMojibakeRepairTransform(options.repair);

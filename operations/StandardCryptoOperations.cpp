@@ -3,6 +3,7 @@
 #include "ciphers/PaddingListing.h"
 #include "digests/DigestFiles.h"
 #include "digests/StandardDigestText.h"
+#include "operations/CommandOptions.h"
 #include "operations/Operations.h"
 
 namespace marvessa::operations {
@@ -101,6 +102,23 @@ OutputTiming EncryptionTiming(const OperationOptions& options) {
 
 }  // namespace
 
+const CommandOption* const kEncryptOptions[] = {
+    &kCipherOption,     &kKeyOption,    &kKeyHexOption,    &kKeyBase64Option, &kKeyGbkOption,
+    &kZeroFillKeyOption, &kIvOption,    &kIvHexOption,     &kIvBase64Option,  &kIvGbkOption,
+    &kAadHexOption,     &kPaddingOption, &kPassphraseOption, &kPbkdf2Option,  &kCharsetOption,
+    &kOutputOption,
+};
+const CommandOption* const kDecryptOptions[] = {
+    &kCipherOption,     &kKeyOption,    &kKeyHexOption,    &kKeyBase64Option, &kKeyGbkOption,
+    &kZeroFillKeyOption, &kIvOption,    &kIvHexOption,     &kIvBase64Option,  &kIvGbkOption,
+    &kAadHexOption,     &kPaddingOption, &kPassphraseOption, &kPbkdf2Option,  &kCharsetOption,
+    &kInputOption,      &kListPaddingsOption,
+};
+const CommandOption* const kHashOptions[] = {&kAlgorithmOption, &kCharsetOption, &kOutputOption, &kInputOption,
+                                              &kCheckOption};
+const CommandOption* const kHmacOptions[] = {&kHmacAlgorithmOption, &kKeyOption,     &kKeyHexOption, &kKeyBase64Option,
+                                              &kKeyGbkOption,        &kCharsetOption, &kOutputOption, &kInputOption};
+
 // Encryption can fail part-way (a character GBK lacks, a plaintext that is not
 // whole blocks without padding), and then its output is held like
 // decryption's. UTF-8 plaintext (taken as the bytes it is) under a padding
@@ -109,8 +127,8 @@ OutputTiming EncryptionTiming(const OperationOptions& options) {
 const Operation kStandardEncrypt{
     .name = "encrypt",
     .summary = "AES, SM4, 3DES or DES in a standard mode and padding, as hex or Base64",
-    .accepts = {OptionKind::Key, OptionKind::KeyEncoding, OptionKind::CipherChoice, OptionKind::Charset,
-                OptionKind::BinaryOutput},
+    .options = kEncryptOptions,
+    .family = CommandFamily::Cryptography,
     .output = OutputTiming::HeldUntilSuccess,
     .outputFor = EncryptionTiming,
     .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
@@ -121,8 +139,8 @@ const Operation kStandardEncrypt{
 const Operation kStandardDecrypt{
     .name = "decrypt",
     .summary = "hex or Base64 back to text with a standard cipher (padding or tag checked)",
-    .accepts = {OptionKind::Key, OptionKind::KeyEncoding, OptionKind::CipherChoice, OptionKind::Charset,
-                OptionKind::BinaryInput, OptionKind::PaddingListing},
+    .options = kDecryptOptions,
+    .family = CommandFamily::Cryptography,
     .output = OutputTiming::HeldUntilSuccess,
     .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
         if (options.listPaddings)
@@ -135,8 +153,8 @@ const Operation kStandardDecrypt{
 const Operation kStandardHash{
     .name = "hash",
     .summary = "SHA-2, SHA-3, SM3, BLAKE2, MD5, SHA-1 or CRC-32 of the text or of files",
-    .accepts = {OptionKind::DigestChoice, OptionKind::Charset, OptionKind::BinaryOutput, OptionKind::BinaryInput,
-                OptionKind::DigestCheck},
+    .options = kHashOptions,
+    .family = CommandFamily::Cryptography,
     .output = OutputTiming::HeldUntilSuccess,
     .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
         return std::make_unique<StandardDigestTransform>(DigestTextOptionsOf(options, false));
@@ -147,8 +165,8 @@ const Operation kStandardHash{
 const Operation kStandardHmac{
     .name = "hmac",
     .summary = "HMAC of the text or of files over any hash of the hash command",
-    .accepts = {OptionKind::Key, OptionKind::KeyEncoding, OptionKind::DigestChoice, OptionKind::Charset,
-                OptionKind::BinaryOutput, OptionKind::BinaryInput},
+    .options = kHmacOptions,
+    .family = CommandFamily::Cryptography,
     .output = OutputTiming::HeldUntilSuccess,
     .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
         return std::make_unique<StandardDigestTransform>(DigestTextOptionsOf(options, true));

@@ -1,9 +1,14 @@
+#include "cli/CommandHelp.h"
+#include "operations/Operation.h"
 #include "tests/cli/CliRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <set>
+#include <sstream>
 #include <string>
 
 namespace marvessa::cli {
@@ -126,8 +131,8 @@ TEST(Cli, ReportsATransformErrorWithItsExactMessageAndNoOutput) {
               "marvessa-cli: Error decoding URL style (%XX) encoded string at position 4\n");
 }
 
-// Every usage error: its message word for word, then a blank line and the
-// usage on standard error, nothing on standard output, exit status 2.
+// Every usage error: one line, its message word for word, then where to look,
+// on standard error; nothing on standard output, exit status 2.
 TEST(Cli, ReportsEveryUsageErrorWordForWord) {
     struct Case {
         std::vector<std::string> args;
@@ -142,7 +147,7 @@ TEST(Cli, ReportsEveryUsageErrorWordForWord) {
         {{"sha1", "--16"}, "option --16 does not apply to sha1"},
         {{"upper", "--bogus"}, "unknown option '--bogus'"},
         {{"upper", "stray"}, "unknown option 'stray'"},
-        {{"upper", "-n=1"}, "unknown option '-n=1'"},  // only long options take "=value"
+        {{"upper", "-n=1"}, "unknown option '-n=1'; did you mean '-n'?"},  // only long options take "=value"
         {{"md5", "--text=abc", "--lower=1"}, "option --lower takes no value"},
         {{"md4", "--16=yes"}, "option --16 takes no value"},
         {{"des-encrypt", "--key", "\xFF"}, "--key is not well-formed UTF-8"},
@@ -174,51 +179,130 @@ TEST(Cli, ReportsEveryUsageErrorWordForWord) {
          "option --all-punctuation does not apply to to-fullwidth"},
         {{"to-halfwidth", "--all-punctuation=1"}, "option --all-punctuation takes no value"},
     };
-    const CliRun help = RunCliWith({"--help"});
     for (const Case& c : cases) {
         const CliRun run = RunCliWith(c.args, "x");
         EXPECT_EQ(run.status, kExitUsage) << c.message;
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "marvessa-cli: " + c.message + "\n\n" + help.out);
+        const std::string command = c.args.front() == "no-such" ? "" : c.args.front() + " ";
+        EXPECT_EQ(run.err, "marvessa-cli: " + c.message + "\nTry 'marvessa-cli " + command + "--help'.\n");
     }
-    // Without a command there is only the usage.
-    const CliRun none = RunCliWith({});
-    EXPECT_EQ(none.status, kExitUsage);
-    EXPECT_EQ(none.err, help.out);
 }
 
-// The usage lists every flag with its value and what it does.
-TEST(Cli, DescribesEveryFlagInTheUsage) {
-    const CliRun help = RunCliWith({"--help"});
-    EXPECT_EQ(help.status, kExitOk);
-    EXPECT_THAT(help.out, testing::HasSubstr(
-                              "  --text TEXT      the input text (default: standard input)\n"
-                              "  --key TEXT       the key of a cipher command\n"
-                              "  --key-size BITS  AES key size: 128 (default), 192 or 256\n"
-                              "  --lower          digests: print the lower-case form\n"
-                              "  --16             md5, md4: print characters 9 to 24 of the digest\n"
-                              "  --chain CHAIN    fix-mojibake: undo this chain, such as utf8-as-gbk (UTF-8\n"
-                              "                   read as GBK), instead of finding the best one\n"
-                              "  --list           fix-mojibake: print every candidate as SCORE TAB CHAIN TAB\n"
-                              "                   TEXT, one a line\n"
-                              "  --lines          fix-mojibake: repair each line on its own\n"));
-    EXPECT_THAT(help.out, testing::HasSubstr(
-                              "  --passphrase P   the OpenSSL \"Salted__\" form with EVP_BytesToKey/MD5, as\n"
-                              "                   CryptoJS.AES.encrypt(text, passphrase) and openssl enc -md md5\n"
-                              "  --pbkdf2         with --passphrase: PBKDF2-SHA256, 10000 iterations, as\n"
-                              "                   openssl enc -pbkdf2\n"));
-    EXPECT_THAT(help.out,
-                testing::HasSubstr(
-                    "  --config NAME    zh-convert: the OpenCC configuration, as opencc -c NAME.json\n"
-                    "                   takes it: s2t (default), t2s, s2tw, tw2s, s2twp, tw2sp, s2hk,\n"
-                    "                   hk2s, t2tw, tw2t, t2hk, hk2t, t2jp, jp2t\n"
-                    "  --dict FILE      zh-convert: a user dictionary, TERM TAB REPLACEMENT a line;\n"
-                    "                   its terms win over OpenCC's. pinyin: WORD READING... lines\n"
-                    "  --all-punctuation  to-halfwidth: Chinese punctuation to ASCII too\n"
-                    "                   (，。、；：？！“”‘’（）【】《》 stay by default)\n"));
-    EXPECT_THAT(help.out, testing::HasSubstr("  -n               no newline after the result\n"));
-    EXPECT_THAT(help.out, testing::HasSubstr(
-                              "  --tone STYLE     pinyin: tone marks (default), numbers or none\n"));
+// A name a little off gets the nearest one; the usage never follows an error.
+TEST(Cli, SuggestsTheNearestCommandOrOption) {
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{}, "marvessa-cli: no command given\nTry 'marvessa-cli --help'.\n"},
+        {{"pinyni"}, "marvessa-cli: unknown command 'pinyni'; did you mean 'pinyin'?\nTry 'marvessa-cli --help'.\n"},
+        {{"base64-decod"},
+         "marvessa-cli: unknown command 'base64-decod'; did you mean 'base64-decode'?\nTry 'marvessa-cli --help'.\n"},
+        {{"help", "encrpyt"},
+         "marvessa-cli: unknown command 'encrpyt'; did you mean 'encrypt'?\nTry 'marvessa-cli --help'.\n"},
+        {{"md5", "--lowr"}, "marvessa-cli: unknown option '--lowr'; did you mean '--lower'?\nTry 'marvessa-cli md5 --help'.\n"},
+        {{"pinyin", "--anotate"},
+         "marvessa-cli: unknown option '--anotate'; did you mean '--annotate'?\nTry 'marvessa-cli pinyin --help'.\n"},
+        {{"--verison"}, "marvessa-cli: unknown option '--verison'; did you mean '--version'?\nTry 'marvessa-cli --help'.\n"},
+    };
+    for (const auto& [args, err] : cases) {
+        const CliRun run = RunCliWith(args);
+        EXPECT_EQ(run.status, kExitUsage);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, err);
+    }
+}
+
+// Names are taken as other programs write them: in any case, and the short
+// cipher names of openssl enc.
+TEST(Cli, TakesNamesInAnyCaseAndOpensslsCipherAliases) {
+    const std::string key = "000102030405060708090a0b0c0d0e0f";
+    const std::string key24 = key + "1011121314151617";
+    const struct {
+        std::string alias, name, key, iv;
+    } aliases[] = {
+        {"AES-128-CBC", "aes-128-cbc", key, key}, {"aes128", "aes-128-cbc", key, key},
+        {"Aes256", "aes-256-cbc", key + key, key}, {"des3", "des-ede3-cbc", key24, key.substr(0, 16)},
+        {"SM4", "sm4-cbc", key, key},              {"des-ede3", "des-ede3-ecb", key24, ""},
+    };
+    for (const auto& [alias, name, k, iv] : aliases) {
+        const auto encrypt = [&](const std::string& cipher) {
+            std::vector<std::string> args = {"encrypt", "--cipher", cipher, "--key-hex", k, "--text", "abc"};
+            if (!iv.empty()) args.insert(args.end(), {"--iv-hex", iv});
+            return RunCliWith(args);
+        };
+        const CliRun run = encrypt(alias);
+        EXPECT_EQ(run.status, kExitOk) << alias << ": " << run.err;
+        EXPECT_EQ(run.out, encrypt(name).out) << alias;
+    }
+    EXPECT_EQ(RunCliWith({"hash", "--algorithm", "SHA256", "--text", "abc"}).out,
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad\n");
+    EXPECT_EQ(RunCliWith({"zh-convert", "--config", "T2S", "--text", "漢字"}).out, "汉字\n");
+    EXPECT_EQ(RunCliWith({"pinyin", "--tone", "Numbers", "--text", "中"}).out, "zhong1\n");
+}
+
+// The option lines of a command's help: "  --name VALUE  help".
+std::set<std::string> OptionsInHelp(const std::string& help) {
+    std::set<std::string> names;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("  -")) names.insert(line.substr(2, line.find(' ', 2) - 2));
+    return names;
+}
+
+// Every command answers --help (and help COMMAND) with exactly the options
+// its row declares, and the parser takes each of them.
+TEST(Cli, HelpsWithEveryCommandsOwnOptions) {
+    for (const Operation* operation : AllOperations()) {
+        const std::string name(operation->name);
+        const CliRun help = RunCliWith({name, "--help"});
+        EXPECT_EQ(help.status, kExitOk) << name;
+        EXPECT_EQ(help.err, "");
+        EXPECT_EQ(RunCliWith({"help", name}).out, help.out);
+        EXPECT_THAT(help.out, testing::StartsWith("usage: marvessa-cli " + name + " [OPTION]..."));
+        EXPECT_THAT(help.out, testing::HasSubstr("Examples:\n  marvessa-cli " + name));
+        std::set<std::string> declared = {"--text", "-n", "--help"};
+        for (const CommandOption* option : operation->options) declared.insert(std::string(option->name));
+        EXPECT_EQ(OptionsInHelp(help.out), declared) << name;
+        for (const Operation* other : AllOperations())
+            for (const CommandOption* option : other->options) {
+                const CliRun run = RunCliWith({name, std::string(option->name), "--help"});
+                const bool refused = run.err.find("does not apply") != std::string::npos;
+                EXPECT_EQ(refused, !declared.contains(std::string(option->name))) << name << " " << option->name;
+            }
+    }
+    const CliRun overview = RunCliWith({"--help"});
+    EXPECT_EQ(overview.status, kExitOk);
+    EXPECT_THAT(overview.out, testing::HasSubstr("Standard cryptography:\n  encrypt decrypt hash hmac\n"));
+    // One screen.
+    EXPECT_LE(std::count(overview.out.begin(), overview.out.end(), '\n'), 30);
+}
+
+// The examples of the help run as they are written.
+TEST(Cli, RunsEveryExampleOfTheHelp) {
+    for (const Operation* operation : AllOperations())
+        for (const CommandExample& example : ExamplesOf(*operation)) {
+            if (example.arguments.find("--text") == std::string_view::npos) continue;
+            std::vector<std::string> args;
+            std::string word;
+            bool quoted = false, inWord = false;
+            for (const char c : example.arguments) {
+                if (c == '\'' ) {
+                    quoted = !quoted;
+                    inWord = true;
+                } else if (c == ' ' && !quoted) {
+                    if (inWord) args.push_back(word);
+                    word.clear();
+                    inWord = false;
+                } else {
+                    word += c;
+                    inWord = true;
+                }
+            }
+            if (inWord) args.push_back(word);
+            const CliRun run = RunCliWith(args);
+            EXPECT_EQ(run.status, kExitOk) << example.arguments << ": " << run.err;
+        }
 }
 
 // "--option=value" gives a value option its value, everything after the first

@@ -255,20 +255,20 @@ std::vector<std::u16string> InputsFor(const Operation& operation, std::mt19937& 
 
 std::vector<OperationOptions> OptionsFor(const Operation& operation) {
     std::vector<OperationOptions> all(1);
-    const auto accepts = [&](OptionKind kind) { return operation.accepts.contains(kind); };
-    if (accepts(OptionKind::Key)) all.emplace_back().key = u"k\u4E2D\r\ney";
-    if (accepts(OptionKind::AesKeySize)) all.emplace_back().aesKeyBits = 256;
-    if (accepts(OptionKind::LowerCase)) all.emplace_back().lowerCase = true;
-    if (accepts(OptionKind::Middle16)) all.emplace_back().middle16 = true;
-    if (accepts(OptionKind::RepairChain)) {
+    const auto accepts = [&](std::string_view option) { return operation.takes(option); };
+    if (accepts("--key")) all.emplace_back().key = u"k\u4E2D\r\ney";
+    if (accepts("--key-size")) all.emplace_back().aesKeyBits = 256;
+    if (accepts("--lower")) all.emplace_back().lowerCase = true;
+    if (accepts("--16")) all.emplace_back().middle16 = true;
+    if (accepts("--chain")) {
         for (const char* chain : {"utf8-as-gbk", "gbk-as-latin1+utf8-as-utf16le"})
             all.emplace_back().repair = {RepairMode::UndoChain, *ParseRepairChain(chain)};
     }
-    if (accepts(OptionKind::RepairList)) all.emplace_back().repair.mode = RepairMode::ListCandidates;
-    if (accepts(OptionKind::RepairLines)) all.emplace_back().repair.mode = RepairMode::EachLine;
-    if (accepts(OptionKind::CipherChoice))
+    if (accepts("--list")) all.emplace_back().repair.mode = RepairMode::ListCandidates;
+    if (accepts("--lines")) all.emplace_back().repair.mode = RepairMode::EachLine;
+    if (accepts("--cipher"))
         for (const OperationOptions& options : StandardCipherOptions()) all.push_back(options);
-    if (accepts(OptionKind::DigestChoice)) {
+    if (accepts("--algorithm")) {
         for (const char* name : {"sha256", "sm3", "crc32"}) {
             OperationOptions& options = all.emplace_back();
             options.digest = FindDigest(name);
@@ -277,17 +277,17 @@ std::vector<OperationOptions> OptionsFor(const Operation& operation) {
         all.back().charset = TextCharset::Gbk;
         all.back().binaryOutput = BinaryTextFormat::Base64;
     }
-    if (accepts(OptionKind::PhraseConfiguration)) {
+    if (accepts("--config")) {
         for (const char* name : {"s2twp", "t2s", "jp2t"})
             all.emplace_back().phraseConfiguration = name;
     }
-    if (accepts(OptionKind::UserDictionary)) {
+    if (accepts("--dict")) {
         const std::string path = ::testing::TempDir() + "/split_user_dictionary.txt";
         std::ofstream(path) << "中\t[中]\na\tA\n發\t发\n";
         all.emplace_back().userDictionary = path;
     }
-    if (accepts(OptionKind::AllPunctuation)) all.emplace_back().allPunctuation = true;
-    if (accepts(OptionKind::Pinyin)) {
+    if (accepts("--all-punctuation")) all.emplace_back().allPunctuation = true;
+    if (accepts("--tone")) {
         PinyinOptions& pinyin = all.emplace_back().pinyin;
         pinyin.annotate = pinyin.heteronyms = pinyin.toneChange = pinyin.surname = true;
         all.emplace_back().pinyin.style = {ToneStyle::Numbers, SyllablePart::Zhuyin,

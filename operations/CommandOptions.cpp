@@ -1,0 +1,316 @@
+#include "operations/CommandOptions.h"
+
+#include "chinese/PhraseConfiguration.h"
+#include "common/Errors.h"
+#include "common/Utf8.h"
+#include "operations/Operation.h"
+#include "repair/RepairChain.h"
+
+#include <algorithm>
+
+namespace marvessa::operations {
+namespace {
+
+// Names are taken in any case, as other programs take them.
+std::string Lowercase(std::string_view name) {
+    std::string folded(name);
+    std::transform(folded.begin(), folded.end(), folded.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return folded;
+}
+
+std::string Joined(const std::vector<std::string>& names, std::string_view separator) {
+    std::string joined;
+    for (const std::string& name : names) joined.append(joined.empty() ? "" : separator).append(name);
+    return joined;
+}
+
+std::vector<std::string> CipherNames() {
+    std::vector<std::string> names;
+    for (const CipherAlgorithm& algorithm : AllCiphers()) names.emplace_back(algorithm.name);
+    return names;
+}
+
+std::vector<std::string> DigestNames() {
+    std::vector<std::string> names;
+    for (const DigestAlgorithm& algorithm : AllDigests()) names.emplace_back(algorithm.name);
+    return names;
+}
+
+std::vector<std::string> HmacDigestNames() {
+    std::vector<std::string> names;
+    for (const DigestAlgorithm& algorithm : AllDigests())
+        if (algorithm.hash()) names.emplace_back(algorithm.name);
+    return names;
+}
+
+std::vector<std::string> PhraseConfigurations() {
+    std::vector<std::string> names;
+    for (const std::string_view name : PhraseConfigurationNames()) names.emplace_back(name);
+    return names;
+}
+
+std::vector<std::string> PaddingNames() { return {"pkcs7", "pkcs5", "zero", "x923", "iso7816", "iso10126", "none"}; }
+std::vector<std::string> CharsetNames() { return {"utf-8", "gbk"}; }
+std::vector<std::string> OutputNames() { return {"hex", "HEX", "base64", "base64url"}; }
+std::vector<std::string> InputNames() { return {"hex", "base64"}; }
+std::vector<std::string> KeySizes() { return {"128", "192", "256"}; }
+std::vector<std::string> ToneNames() { return {"marks", "numbers", "none"}; }
+std::vector<std::string> StyleNames() { return {"full", "initials", "finals", "zhuyin"}; }
+std::vector<std::string> UmlautNames() { return {"ü", "v", "u:"}; }
+std::vector<std::string> SourceEncodingNames() {
+    return {"utf-8", "utf-16le", "utf-16be", "gb18030", "gbk", "big5", "shift_jis", "euc-kr", "windows-1252", "ascii"};
+}
+
+[[noreturn]] void Unknown(std::string_view what, std::string_view value, const std::vector<std::string>& names,
+                          std::string_view separator = ", ") {
+    throw OptionError{"unknown " + std::string(what) + " '" + std::string(value) + "': " + Joined(names, separator)};
+}
+
+void SetRepairMode(OperationOptions& options, RepairMode mode) {
+    if (options.repair.mode != RepairMode::BestReading) throw OptionError{"--chain, --list and --lines do not go together"};
+    options.repair.mode = mode;
+}
+
+void SetKey(OperationOptions& options, std::string_view value, KeyFormat format) {
+    options.key = ArgumentText(value, "the key");
+    options.keyFormat = format;
+}
+
+void SetIv(OperationOptions& options, std::string_view value, KeyFormat format) {
+    options.iv = ArgumentText(value, "the iv");
+    options.ivFormat = format;
+}
+
+void SetDigest(OperationOptions& options, std::string_view value, std::vector<std::string> (*names)()) {
+    options.digest = FindDigest(value);
+    if (!options.digest) Unknown("algorithm", value, names(), " ");
+}
+
+}  // namespace
+
+std::u16string ArgumentText(std::string_view bytes, std::string_view what) {
+    try {
+        return DecodeUtf8(bytes, Utf8Policy::Strict);
+    } catch (const EncodingError&) {
+        throw OptionError{std::string(what) + " is not well-formed UTF-8"};
+    }
+}
+
+const CommandOption kKeyOption{
+    .name = "--key", .value = "TEXT", .help = "the key, as UTF-8 text",
+    .store = [](OperationOptions& options, std::string_view value) {
+        options.key = ArgumentText(value, "--key");
+        options.keyFormat = KeyFormat::Utf8Text;
+    }};
+const CommandOption kKeySizeOption{
+    .name = "--key-size", .value = "BITS", .help = "the AES key size", .defaultValue = "128", .choices = KeySizes,
+    .store = [](OperationOptions& options, std::string_view value) {
+        if (value != "128" && value != "192" && value != "256") throw OptionError{"--key-size must be 128, 192 or 256"};
+        options.aesKeyBits = value == "128" ? 128 : value == "192" ? 192 : 256;
+    }};
+const CommandOption kLowerOption{
+    .name = "--lower", .help = "print the digest in lower case",
+    .store = [](OperationOptions& options, std::string_view) { options.lowerCase = true; }};
+const CommandOption kMiddle16Option{
+    .name = "--16", .help = "print characters 9 to 24 of the digest (the 16-character form)",
+    .store = [](OperationOptions& options, std::string_view) { options.middle16 = true; }};
+
+const CommandOption kChainOption{
+    .name = "--chain", .value = "CHAIN",
+    .help = "undo this chain, such as utf8-as-gbk (UTF-8 read as GBK), instead of finding the best one",
+    .store = [](OperationOptions& options, std::string_view value) {
+        const std::optional<RepairChain> chain = ParseRepairChain(Lowercase(value));
+        if (!chain)
+            throw OptionError{"unknown chain '" + std::string(value) +
+                              "': a chain is WRITTEN-as-READ, such as utf8-as-gbk, or two joined by '+', over "
+                              "utf8, gbk, gb18030, big5, cp1252, latin1, sjis, utf16le and utf16be"};
+        SetRepairMode(options, RepairMode::UndoChain);
+        options.repair.chain = *chain;
+    }};
+const CommandOption kListOption{
+    .name = "--list", .help = "print every candidate as SCORE TAB CHAIN TAB TEXT, one a line",
+    .store = [](OperationOptions& options, std::string_view) { SetRepairMode(options, RepairMode::ListCandidates); }};
+const CommandOption kLinesOption{
+    .name = "--lines", .help = "repair each line on its own",
+    .store = [](OperationOptions& options, std::string_view) { SetRepairMode(options, RepairMode::EachLine); }};
+
+const CommandOption kCipherOption{
+    .name = "--cipher", .value = "NAME",
+    .help = "the cipher and mode; openssl's short names too (aes128 is aes-128-cbc, des3 des-ede3-cbc, sm4 sm4-cbc)",
+    .choices = CipherNames,
+    .store = [](OperationOptions& options, std::string_view value) {
+        options.cipher = FindCipher(value);
+        if (!options.cipher) Unknown("cipher", value, CipherNames(), " ");
+    }};
+const CommandOption kKeyHexOption{
+    .name = "--key-hex", .value = "HEX", .help = "the key as hex",
+    .store = [](OperationOptions& options, std::string_view value) { SetKey(options, value, KeyFormat::Hex); }};
+const CommandOption kKeyBase64Option{
+    .name = "--key-base64", .value = "B64", .help = "the key as Base64",
+    .store = [](OperationOptions& options, std::string_view value) { SetKey(options, value, KeyFormat::Base64); }};
+const CommandOption kKeyGbkOption{
+    .name = "--key-gbk", .value = "TEXT", .help = "the key as the GBK bytes of TEXT",
+    .store = [](OperationOptions& options, std::string_view value) { SetKey(options, value, KeyFormat::GbkText); }};
+const CommandOption kZeroFillKeyOption{
+    .name = "--zero-fill-key", .help = "fill a short key with zero bytes (otherwise a key of the wrong length is an error)",
+    .store = [](OperationOptions& options, std::string_view) { options.zeroFillKey = true; }};
+const CommandOption kIvOption{
+    .name = "--iv", .value = "TEXT", .help = "the IV as UTF-8 text (GCM: 12 bytes as a rule)",
+    .store = [](OperationOptions& options, std::string_view value) { SetIv(options, value, KeyFormat::Utf8Text); }};
+const CommandOption kIvHexOption{
+    .name = "--iv-hex", .value = "HEX", .help = "the IV as hex",
+    .store = [](OperationOptions& options, std::string_view value) { SetIv(options, value, KeyFormat::Hex); }};
+const CommandOption kIvBase64Option{
+    .name = "--iv-base64", .value = "B64", .help = "the IV as Base64",
+    .store = [](OperationOptions& options, std::string_view value) { SetIv(options, value, KeyFormat::Base64); }};
+const CommandOption kIvGbkOption{
+    .name = "--iv-gbk", .value = "TEXT", .help = "the IV as the GBK bytes of TEXT",
+    .store = [](OperationOptions& options, std::string_view value) { SetIv(options, value, KeyFormat::GbkText); }};
+const CommandOption kAadHexOption{
+    .name = "--aad-hex", .value = "HEX", .help = "GCM: additional authenticated data, as hex",
+    .store = [](OperationOptions& options, std::string_view value) {
+        try {
+            options.aad = DecodeKeyMaterial(ArgumentText(value, "--aad-hex"), KeyFormat::Hex, "aad");
+        } catch (const OperationError& error) {
+            throw OptionError{error.what()};
+        }
+    }};
+const CommandOption kPaddingOption{
+    .name = "--padding", .value = "NAME",
+    .help = "the padding of ECB and CBC (stream modes and GCM take none)", .defaultValue = "pkcs7 for ECB and CBC",
+    .choices = PaddingNames,
+    .store = [](OperationOptions& options, std::string_view value) {
+        options.padding = PaddingByName(Lowercase(value));
+        if (!options.padding) throw OptionError{"unknown padding '" + std::string(value) + "': pkcs7 (pkcs5), zero, x923, iso7816, iso10126, none"};
+    }};
+const CommandOption kPassphraseOption{
+    .name = "--passphrase", .value = "P",
+    .help = "the OpenSSL \"Salted__\" form with EVP_BytesToKey/MD5, as CryptoJS.AES.encrypt(text, passphrase) and openssl enc -md md5",
+    .store = [](OperationOptions& options, std::string_view value) { options.passphrase = ArgumentText(value, "--passphrase"); }};
+const CommandOption kPbkdf2Option{
+    .name = "--pbkdf2", .help = "with --passphrase: PBKDF2-SHA256, 10000 iterations, as openssl enc -pbkdf2",
+    .store = [](OperationOptions& options, std::string_view) { options.pbkdf2 = true; }};
+const CommandOption kCharsetOption{
+    .name = "--charset", .value = "NAME", .help = "the bytes of the text", .defaultValue = "utf-8", .choices = CharsetNames,
+    .store = [](OperationOptions& options, std::string_view value) {
+        const std::optional<TextCharset> charset = TextCharsetByName(Lowercase(value));
+        if (!charset) throw OptionError{"unknown charset '" + std::string(value) + "': utf-8 or gbk"};
+        options.charset = *charset;
+    }};
+const CommandOption kOutputOption{
+    .name = "--output", .value = "FORMAT", .help = "how the bytes are written (HEX: upper-case hex)",
+    .defaultValue = "base64 for encrypt, hex for digests", .choices = OutputNames,
+    .store = [](OperationOptions& options, std::string_view value) {
+        if (value == "hex") options.binaryOutput = BinaryTextFormat::LowerHex;
+        else if (value == "HEX") options.binaryOutput = BinaryTextFormat::UpperHex;
+        else if (Lowercase(value) == "base64") options.binaryOutput = BinaryTextFormat::Base64;
+        else if (Lowercase(value) == "base64url") options.binaryOutput = BinaryTextFormat::Base64Url;
+        else throw OptionError{"unknown output '" + std::string(value) + "': hex, HEX, base64 or base64url"};
+    }};
+const CommandOption kInputOption{
+    .name = "--input", .value = "FORMAT",
+    .help = "decrypt: the ciphertext is hex or base64 (default: the one it is); digests: digest the bytes the text writes",
+    .choices = InputNames,
+    .store = [](OperationOptions& options, std::string_view value) {
+        const std::string folded = Lowercase(value);
+        if (folded == "hex") options.binaryInput = BinaryTextInput::Hex;
+        else if (folded == "base64") options.binaryInput = BinaryTextInput::Base64;
+        else throw OptionError{"unknown input '" + std::string(value) + "': hex or base64"};
+    }};
+const CommandOption kListPaddingsOption{
+    .name = "--list-paddings", .help = "name the paddings the last block satisfies, for ECB and CBC (pkcs7 zero none...)",
+    .store = [](OperationOptions& options, std::string_view) { options.listPaddings = true; }};
+const CommandOption kAlgorithmOption{
+    .name = "--algorithm", .value = "NAME", .help = "the hash", .choices = DigestNames,
+    .store = [](OperationOptions& options, std::string_view value) { SetDigest(options, value, DigestNames); }};
+const CommandOption kHmacAlgorithmOption{
+    .name = "--algorithm", .value = "NAME", .help = "the hash under the HMAC", .choices = HmacDigestNames,
+    .store = [](OperationOptions& options, std::string_view value) { SetDigest(options, value, HmacDigestNames); }};
+const CommandOption kCheckOption{
+    .name = "--check", .help = "verify the DIGEST  FILE lines of the FILEs given, as sha256sum -c does",
+    .store = [](OperationOptions& options, std::string_view) { options.checkDigests = true; }};
+
+const CommandOption kConfigOption{
+    .name = "--config", .value = "NAME", .help = "the OpenCC configuration, as opencc -c NAME.json takes it",
+    .defaultValue = "s2t", .choices = PhraseConfigurations,
+    .store = [](OperationOptions& options, std::string_view value) {
+        const std::string folded = Lowercase(value);
+        if (!IsPhraseConfiguration(folded))
+            throw OptionError{"unknown configuration '" + std::string(value) + "': one of " + Joined(PhraseConfigurations(), ", ")};
+        options.phraseConfiguration = folded;
+    }};
+const CommandOption kPhraseDictionaryOption{
+    .name = "--dict", .value = "FILE", .help = "a user dictionary, TERM TAB REPLACEMENT a line; its terms win over OpenCC's",
+    .store = [](OperationOptions& options, std::string_view value) { options.userDictionary = std::string(value); }};
+const CommandOption kPinyinDictionaryOption{
+    .name = "--dict", .value = "FILE", .help = "a user dictionary, WORD READING... a line; its words win",
+    .store = [](OperationOptions& options, std::string_view value) { options.userDictionary = std::string(value); }};
+const CommandOption kAllPunctuationOption{
+    .name = "--all-punctuation", .help = "Chinese punctuation to ASCII too (，。、；：？！“”‘’（）【】《》 stay by default)",
+    .store = [](OperationOptions& options, std::string_view) { options.allPunctuation = true; }};
+const CommandOption kToneOption{
+    .name = "--tone", .value = "STYLE", .help = "how tones are written", .defaultValue = "marks", .choices = ToneNames,
+    .store = [](OperationOptions& options, std::string_view value) {
+        const std::string folded = Lowercase(value);
+        auto& tone = options.pinyin.style.tone;
+        if (folded == "marks") tone = ToneStyle::Marks;
+        else if (folded == "numbers") tone = ToneStyle::Numbers;
+        else if (folded == "none") tone = ToneStyle::None;
+        else throw OptionError{"--tone must be marks, numbers or none"};
+    }};
+const CommandOption kStyleOption{
+    .name = "--style", .value = "STYLE", .help = "which part of each syllable", .defaultValue = "full", .choices = StyleNames,
+    .store = [](OperationOptions& options, std::string_view value) {
+        const std::string folded = Lowercase(value);
+        auto& part = options.pinyin.style.part;
+        if (folded == "full") part = SyllablePart::Full;
+        else if (folded == "initials") part = SyllablePart::Initials;
+        else if (folded == "finals") part = SyllablePart::Finals;
+        else if (folded == "zhuyin") part = SyllablePart::Zhuyin;
+        else throw OptionError{"--style must be full, initials, finals or zhuyin"};
+    }};
+const CommandOption kUmlautOption{
+    .name = "--umlaut", .value = "FORM", .help = "how ü is written without tone marks (tone marks always write ü)",
+    .defaultValue = "ü", .choices = UmlautNames,
+    .store = [](OperationOptions& options, std::string_view value) {
+        auto& umlaut = options.pinyin.style.umlaut;
+        if (value == "ü") umlaut = UmlautStyle::Umlaut;
+        else if (value == "v" || value == "V") umlaut = UmlautStyle::V;
+        else if (value == "u:") umlaut = UmlautStyle::UColon;
+        else throw OptionError{"--umlaut must be ü, v or u:"};
+    }};
+const CommandOption kSeparatorOption{
+    .name = "--separator", .value = "S", .help = "what goes between readings", .defaultValue = "a space",
+    .store = [](OperationOptions& options, std::string_view value) { options.pinyin.separator = ArgumentText(value, "--separator"); }};
+const CommandOption kAnnotateOption{
+    .name = "--annotate", .help = "each character followed by its reading, 中(zhōng)",
+    .store = [](OperationOptions& options, std::string_view) { options.pinyin.annotate = true; }};
+const CommandOption kHeteronymsOption{
+    .name = "--heteronyms", .help = "every reading, the chosen one first, joined by ','",
+    .store = [](OperationOptions& options, std::string_view) { options.pinyin.heteronyms = true; }};
+const CommandOption kToneChangeOption{
+    .name = "--tone-change", .help = "the tone change of 一 and 不 (一定 yídìng)",
+    .store = [](OperationOptions& options, std::string_view) { options.pinyin.toneChange = true; }};
+const CommandOption kSurnameOption{
+    .name = "--surname", .help = "each run of characters is a name, surname first",
+    .store = [](OperationOptions& options, std::string_view) { options.pinyin.surname = true; }};
+
+const CommandOption kFromOption{
+    .name = "--from", .value = "ENCODING", .help = "the encoding to read", .defaultValue = "detected",
+    .choices = SourceEncodingNames,
+    .store = [](OperationOptions& options, std::string_view value) {
+        options.fileConversion.from = TextEncodingFromName(value);
+        if (!options.fileConversion.from) Unknown("encoding", value, SourceEncodingNames());
+    }};
+const CommandOption kBackupOption{
+    .name = "--backup", .value = "SUFFIX", .help = "keep each original as FILE plus SUFFIX",
+    .store = [](OperationOptions& options, std::string_view value) {
+        if (value.empty() || value.find('/') != std::string_view::npos) throw OptionError{"--backup needs a suffix such as .orig"};
+        options.fileConversion.backupSuffix = std::string(value);
+    }};
+const CommandOption kDryRunOption{
+    .name = "--dry-run", .help = "say what would be done, and change nothing",
+    .store = [](OperationOptions& options, std::string_view) { options.fileConversion.dryRun = true; }};
+
+}  // namespace marvessa::operations

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "operations/CommandOption.h"
+
+// The options of the toolbox's commands, each declared once; the rows of the
+// registry list the ones they take.
+namespace marvessa::operations {
+
+// The specified ciphers and digests
+extern const CommandOption kKeyOption;
+extern const CommandOption kKeySizeOption;
+extern const CommandOption kLowerOption;
+extern const CommandOption kMiddle16Option;
+// Repair
+extern const CommandOption kChainOption;
+extern const CommandOption kListOption;
+extern const CommandOption kLinesOption;
+// Standard cryptography
+extern const CommandOption kCipherOption;
+extern const CommandOption kKeyHexOption;
+extern const CommandOption kKeyBase64Option;
+extern const CommandOption kKeyGbkOption;
+extern const CommandOption kZeroFillKeyOption;
+extern const CommandOption kIvOption;
+extern const CommandOption kIvHexOption;
+extern const CommandOption kIvBase64Option;
+extern const CommandOption kIvGbkOption;
+extern const CommandOption kAadHexOption;
+extern const CommandOption kPaddingOption;
+extern const CommandOption kPassphraseOption;
+extern const CommandOption kPbkdf2Option;
+extern const CommandOption kCharsetOption;
+extern const CommandOption kOutputOption;
+extern const CommandOption kInputOption;
+extern const CommandOption kListPaddingsOption;
+extern const CommandOption kAlgorithmOption;
+extern const CommandOption kHmacAlgorithmOption;
+extern const CommandOption kCheckOption;
+// Chinese text
+extern const CommandOption kConfigOption;
+extern const CommandOption kPhraseDictionaryOption;
+extern const CommandOption kPinyinDictionaryOption;
+extern const CommandOption kAllPunctuationOption;
+extern const CommandOption kToneOption;
+extern const CommandOption kStyleOption;
+extern const CommandOption kUmlautOption;
+extern const CommandOption kSeparatorOption;
+extern const CommandOption kAnnotateOption;
+extern const CommandOption kHeteronymsOption;
+extern const CommandOption kToneChangeOption;
+extern const CommandOption kSurnameOption;
+// Files
+extern const CommandOption kFromOption;
+extern const CommandOption kBackupOption;
+extern const CommandOption kDryRunOption;
+
+// A command-line argument as text: OptionError naming it when it is not
+// well-formed UTF-8.
+std::u16string ArgumentText(std::string_view bytes, std::string_view what);
+
+}  // namespace marvessa::operations
