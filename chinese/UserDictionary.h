@@ -7,8 +7,14 @@
 
 namespace marvessa {
 
+// The largest user dictionary read: hundreds of thousands of terms, far more
+// than a team keeps by hand, while its parsed form (about four times the
+// file) stays within the few tens of MiB a command may take.
+inline constexpr size_t kUserDictionaryLimit = 8 << 20;
+
 // The bytes of a user dictionary's file; throws OperationError naming the
-// file when it cannot be read.
+// file when it cannot be read, is no regular file (a directory, a named pipe,
+// /dev/zero: refused before any read) or is larger than the limit.
 std::string ReadUserDictionaryFile(const std::string& path);
 
 // A team's own terms, one `term<TAB>replacement` a line (UTF-8; blank lines

@@ -310,7 +310,19 @@ constexpr Flag kFlags[] = {
              throw UsageError{"--backup needs a suffix such as .orig"};
          parsed.options.fileConversion.backupSuffix = value;
      },
-     "to-utf8: keep each original as FILE plus SUFFIX"},
+     "to-utf8: keep each original as FILE plus SUFFIX (never\nreplacing a file of that name)"},
+    {"--backup-numbered", "", OptionKind::FileReplacement,
+     [](Parsed& parsed, const std::string&) {
+         auto& conversion = parsed.options.fileConversion;
+         conversion.numberedBackups = true;
+         if (conversion.backupSuffix.empty()) conversion.backupSuffix = ".orig";
+     },
+     "to-utf8: number the backups, FILE SUFFIX.1, .2... past the\n"
+     "highest there (SUFFIX: --backup's, else .orig)"},
+    {"--keep-hard-links", "", OptionKind::FileReplacement,
+     [](Parsed& parsed, const std::string&) { parsed.options.fileConversion.keepHardLinks = true; },
+     "to-utf8: rewrite a file with several hard links in place,\n"
+     "with a backup made first (default: refuse it)"},
     {"--dry-run", "", OptionKind::FileReplacement,
      [](Parsed& parsed, const std::string&) { parsed.options.fileConversion.dryRun = true; },
      "to-utf8: say what would be done, and change nothing"},

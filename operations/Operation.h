@@ -81,7 +81,7 @@ enum class OptionKind : unsigned {
     Pinyin,         // pinyin
     PaddingListing,   // listPaddings
     SourceEncoding,   // fileConversion.from
-    FileReplacement,  // fileConversion.backupSuffix, fileConversion.dryRun
+    FileReplacement,  // fileConversion: backupSuffix, numberedBackups, keepHardLinks, dryRun
 };
 
 // A set of option kinds, written as a list: {OptionKind::Key, OptionKind::AesKeySize}.
