@@ -173,10 +173,11 @@ TEST_F(FileConversionTest, NamedPipesAndDevicesAreRefusedByNameWithoutWaiting) {
     const std::string fifo = (dir_ / "fifo").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     for (const std::string& path : {fifo, std::string("/dev/zero"), dir_.string()}) {
-        const int status = WithinSeconds(10, [&path] {
+        const int status = WithinSeconds(10, [&path, &fifo] {
             const FileConversionResult detected = DetectFileEncoding(path);
             const FileConversionResult converted = ConvertFileToUtf8(path);
-            const bool named = converted.message.starts_with(path + ": not a regular file (a ") &&
+            const std::string type = path == fifo ? "a named pipe" : path.starts_with("/dev") ? "a character device" : "a directory";
+            const bool named = converted.message == path + ": not a regular file (" + type + ")" &&
                                detected.message == converted.message;
             return detected.failure == Failure::NotRegularFile && converted.failure == Failure::NotRegularFile &&
                            named
@@ -185,8 +186,6 @@ TEST_F(FileConversionTest, NamedPipesAndDevicesAreRefusedByNameWithoutWaiting) {
         });
         EXPECT_EQ(status, 0) << path << (status < 0 ? " held the call" : " was not refused by name");
     }
-    const FileConversionResult result = DetectFileEncoding(fifo);
-    EXPECT_EQ(result.message, fifo + ": not a regular file (a named pipe)");
 }
 
 // Changing the owner clears setuid and setgid, so the mode comes after it;
