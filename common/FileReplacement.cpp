@@ -376,22 +376,29 @@ std::string FileReplacement::commitThroughLinks(const BackupName& backup) {
         discard();
         SyncDirectory(path_);
     }
+    // Up to the first byte rewritten, a failure leaves the file as it was,
+    // and then the backup goes too.
+    const auto failUnwritten = [&](const std::string& what) {
+        const int error = errno;
+        ::unlink(backupPath.c_str());
+        errno = error;
+        fail(what);
+    };
     // The same file that was read, now for writing.
     FileDescriptor target(::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     struct stat wasRead {}, opened {}, converted {};
     if (target.get() < 0 || ::fstat(target.get(), &opened) != 0 || ::fstat(original_, &wasRead) != 0 ||
         ::fstat(fd_, &converted) != 0)
-        fail(path_ + ": cannot open it for writing");
+        failUnwritten(path_ + ": cannot open it for writing");
     if (opened.st_dev != wasRead.st_dev || opened.st_ino != wasRead.st_ino) {
         errno = EBUSY;
-        fail(path_ + ": replaced by another file meanwhile");
+        failUnwritten(path_ + ": replaced by another file meanwhile");
     }
-    // Room for all of it first, so that a full disk stops it before any byte.
-    const int reserved = ::posix_fallocate(target.get(), 0, converted.st_size);
-    if (reserved != 0 && !Unsupported(reserved) && reserved != EINVAL) {
-        errno = reserved;
-        fail(path_ + ": no room for the converted file");
-    }
+    // Room for all of it first (the size stays), so that a full disk stops
+    // it before any byte.
+    if (::fallocate(target.get(), FALLOC_FL_KEEP_SIZE, 0, converted.st_size) != 0 && !Unsupported(errno) &&
+        errno != EINVAL)
+        failUnwritten(path_ + ": no room for the converted file");
     // Writing clears setuid and setgid: the mode is set again after it.
     off_t size = 0;
     if (!CopyContent(fd_, target.get(), size) || ::ftruncate(target.get(), size) != 0 ||

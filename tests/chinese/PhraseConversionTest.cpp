@@ -219,7 +219,9 @@ TEST(UserDictionary, OnlyARegularFileWithinTheLimitIsRead) {
         {"/dev/zero", "user dictionary /dev/zero is not a regular file (a character device)"},
         {big, "user dictionary " + big + " is larger than 8 MiB (8388609 bytes)"},
     };
-    for (const auto& [path, message] : cases) {
+    for (const auto& c : cases) {
+        const std::string& path = c.first;
+        const std::string& message = c.second;
         const int status = marvessa::support::WithinSeconds(10, [&path, &message] {
 #if !defined(__SANITIZE_ADDRESS__)
             // Reading /dev/zero to the end would otherwise take the machine's memory.
