@@ -84,8 +84,7 @@ FileConversionResult BackupExists(FileConversionResult result, const std::string
                                   const BackupExistsError& error) {
     result.backupPath = error.backupPath();
     return Failed(std::move(result),
-                  path + ": the backup " + error.backupPath() +
-                      " already exists, and a backup never replaces a file (numbered backups do not)",
+                  path + ": the backup " + error.backupPath() + " already exists (a backup never replaces a file)",
                   Failure::BackupExists);
 }
 

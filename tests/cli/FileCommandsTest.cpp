@@ -123,8 +123,7 @@ TEST_F(FileCommandsTest, ABackupNeverReplacesAFile) {
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, "marvessa-cli: " + file + ": the backup " + file +
-                               ".orig already exists, and a backup never replaces a file (numbered backups "
-                               "do not); left as it is\n");
+                               ".orig already exists (a backup never replaces a file); left as it is\n");
     EXPECT_EQ(read(file), kGbk);
     EXPECT_EQ(read(file + ".orig"), "older");
     // Numbered: the suffix is --backup's, else .orig.

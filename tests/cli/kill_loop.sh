@@ -26,12 +26,17 @@ mkdir "$work/files"
 file=$work/files/big.txt
 ls -la "$work/original"
 
-# How long one whole conversion takes here: the kills are spread over it.
-cp "$work/original" "$file"
-start=$(date +%s%N)
-"$cli" to-utf8 "$file" >/dev/null || fail "the conversion fails without a kill"
-duration_ns=$(($(date +%s%N) - start))
-cmp -s "$file" "$work/result" || fail "the conversion differs from iconv's"
+# How long one whole conversion takes here (the slower of two): the kills are
+# spread over it.
+duration_ns=0
+for _ in 1 2; do
+    cp "$work/original" "$file"
+    start=$(date +%s%N)
+    "$cli" to-utf8 "$file" >/dev/null || fail "the conversion fails without a kill"
+    took=$(($(date +%s%N) - start))
+    ((took < duration_ns)) || duration_ns=$took
+    cmp -s "$file" "$work/result" || fail "the conversion differs from iconv's"
+done
 
 originals=0 results=0
 for i in $(seq 0 $((kills - 1))); do
@@ -39,8 +44,10 @@ for i in $(seq 0 $((kills - 1))); do
     cp "$work/original" "$file"
     backup=()
     ((i % 2 == 0)) || backup=(--backup .orig)
-    # From the start to a little past the end, with some jitter.
+    # From the start to a little past the end, with some jitter; the last
+    # long after it, even on a machine busier than when it was measured.
     delay_ns=$((duration_ns * i * 12 / (kills * 10) + RANDOM % 1000 * 1000))
+    ((i < kills - 1)) || delay_ns=$((duration_ns * 4))
     "$cli" to-utf8 "${backup[@]}" "$file" >/dev/null 2>&1 &
     pid=$!
     sleep "$(printf '%d.%09d' $((delay_ns / 1000000000)) $((delay_ns % 1000000000)))"
