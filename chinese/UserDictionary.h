@@ -7,10 +7,10 @@
 
 namespace marvessa {
 
-// The largest user dictionary read: hundreds of thousands of terms, far more
-// than a team keeps by hand, while its parsed form (about four times the
-// file) stays within the few tens of MiB a command may take.
-inline constexpr size_t kUserDictionaryLimit = 8 << 20;
+// The largest user dictionary read: some 150,000 terms, far more than a team
+// keeps by hand, while the command that parses it (its entries and index
+// take about seven times the file) stays within 64 MiB.
+inline constexpr size_t kUserDictionaryLimit = 4 << 20;
 
 // The bytes of a user dictionary's file; throws OperationError naming the
 // file when it cannot be read, is no regular file (a directory, a named pipe,

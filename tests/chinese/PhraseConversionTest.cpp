@@ -217,7 +217,7 @@ TEST(UserDictionary, OnlyARegularFileWithinTheLimitIsRead) {
         {dir, "user dictionary " + dir + " is not a regular file (a directory)"},
         {fifo, "user dictionary " + fifo + " is not a regular file (a named pipe)"},
         {"/dev/zero", "user dictionary /dev/zero is not a regular file (a character device)"},
-        {big, "user dictionary " + big + " is larger than 8 MiB (8388609 bytes)"},
+        {big, "user dictionary " + big + " is larger than 4 MiB (4194305 bytes)"},
     };
     for (const auto& c : cases) {
         const std::string& path = c.first;
