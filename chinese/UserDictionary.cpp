@@ -1,13 +1,15 @@
 #include "chinese/UserDictionary.h"
 
 #include "common/Errors.h"
+#include "common/RegularFile.h"
 #include "common/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace marvessa {
@@ -34,14 +36,40 @@ void AddCodePoints(std::u16string_view units, std::vector<char32_t>& out) {
 }  // namespace
 
 std::string ReadUserDictionaryFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw OperationError(u"user dictionary " + Utf16(path) + u" cannot be read: " +
-                             Utf16(std::strerror(errno)));
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) throw OperationError(u"user dictionary " + Utf16(path) + u" cannot be read");
-    return std::move(text).str();
+    const auto fail = [&path](std::string_view why) {
+        throw OperationError(u"user dictionary " + Utf16(path) + u" " + Utf16(why));
+    };
+    struct stat status {};
+    FileDescriptor file;
+    try {
+        file = OpenRegularFile(path, status);
+    } catch (const NotRegularFileError& error) {
+        fail(std::string("is not a regular file (") + FileTypeName(error.type()) + ")");
+    } catch (const std::system_error& error) {
+        fail(std::string("cannot be read: ") + std::strerror(error.code().value()));
+    }
+    if (status.st_size > static_cast<off_t>(kUserDictionaryLimit))
+        fail("is larger than " + std::to_string(kUserDictionaryLimit >> 20) + " MiB (" +
+             std::to_string(status.st_size) + " bytes)");
+    // Room for what its size says and one byte more, growing up to one byte
+    // past the limit, which tells a file that grew meanwhile.
+    constexpr size_t kMost = kUserDictionaryLimit + 1;
+    std::string text(static_cast<size_t>(status.st_size) + 1, '\0');
+    size_t size = 0;
+    for (;;) {
+        if (size == text.size()) {
+            if (size == kMost)
+                fail("is larger than " + std::to_string(kUserDictionaryLimit >> 20) + " MiB");
+            text.resize(std::min(kMost, std::max<size_t>(size * 2, 1 << 16)));
+        }
+        const ssize_t got = ::read(file.get(), text.data() + size, text.size() - size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) fail(std::string("cannot be read: ") + std::strerror(errno));
+        if (got == 0) break;
+        size += static_cast<size_t>(got);
+    }
+    text.resize(size);
+    return text;
 }
 
 UserDictionary UserDictionary::Load(const std::string& path) {

@@ -7,8 +7,14 @@
 
 namespace marvessa {
 
+// The largest user dictionary read: some 150,000 terms, far more than a team
+// keeps by hand, while the command that parses it (its entries and index
+// take about seven times the file) stays within 64 MiB.
+inline constexpr size_t kUserDictionaryLimit = 4 << 20;
+
 // The bytes of a user dictionary's file; throws OperationError naming the
-// file when it cannot be read.
+// file when it cannot be read, is no regular file (a directory, a named pipe,
+// /dev/zero: refused before any read) or is larger than the limit.
 std::string ReadUserDictionaryFile(const std::string& path);
 
 // A team's own terms, one `term<TAB>replacement` a line (UTF-8; blank lines

@@ -304,11 +304,23 @@ const CommandOption kFromOption{
         if (!options.fileConversion.from) Unknown("encoding", value, SourceEncodingNames());
     }};
 const CommandOption kBackupOption{
-    .name = "--backup", .value = "SUFFIX", .help = "keep each original as FILE plus SUFFIX",
+    .name = "--backup", .value = "SUFFIX", .help = "keep each original as FILE plus SUFFIX (never replacing a file of that name)",
     .store = [](OperationOptions& options, std::string_view value) {
         if (value.empty() || value.find('/') != std::string_view::npos) throw OptionError{"--backup needs a suffix such as .orig"};
         options.fileConversion.backupSuffix = std::string(value);
     }};
+const CommandOption kBackupNumberedOption{
+    .name = "--backup-numbered",
+    .help = "number the backups, FILE SUFFIX.1, .2... past the highest there (SUFFIX: --backup's, else .orig)",
+    .store = [](OperationOptions& options, std::string_view) {
+        auto& conversion = options.fileConversion;
+        conversion.numberedBackups = true;
+        if (conversion.backupSuffix.empty()) conversion.backupSuffix = ".orig";
+    }};
+const CommandOption kKeepHardLinksOption{
+    .name = "--keep-hard-links",
+    .help = "rewrite a file with several hard links in place, with a backup made first (default: refuse it)",
+    .store = [](OperationOptions& options, std::string_view) { options.fileConversion.keepHardLinks = true; }};
 const CommandOption kDryRunOption{
     .name = "--dry-run", .help = "say what would be done, and change nothing",
     .store = [](OperationOptions& options, std::string_view) { options.fileConversion.dryRun = true; }};

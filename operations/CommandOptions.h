@@ -52,6 +52,8 @@ extern const CommandOption kSurnameOption;
 // Files
 extern const CommandOption kFromOption;
 extern const CommandOption kBackupOption;
+extern const CommandOption kBackupNumberedOption;
+extern const CommandOption kKeepHardLinksOption;
 extern const CommandOption kDryRunOption;
 
 // A command-line argument as text: OptionError naming it when it is not

@@ -11,6 +11,7 @@ namespace marvessa::operations {
 namespace {
 
 using Outcome = FileConversionResult::Outcome;
+using Failure = FileConversionResult::Failure;
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
@@ -57,6 +58,9 @@ std::optional<int> ConvertFiles(std::span<const std::string> paths, const Operat
     int status = kExitOk;
     for (const std::string& file : paths) {
         const FileConversionResult result = ConvertFileToUtf8(file, options.fileConversion);
+        for (const std::string& removed : result.removedTemporaries)
+            streams.err << "marvessa-cli: " << file << ": removed " << removed
+                        << ", left by an interrupted conversion\n";
         const std::string_view encoding = TextEncodingName(result.encoding);
         switch (result.outcome) {
             case Outcome::Converted:
@@ -74,7 +78,8 @@ std::optional<int> ConvertFiles(std::span<const std::string> paths, const Operat
                 status = kExitFailed;
                 break;
             case Outcome::Failed:
-                streams.err << "marvessa-cli: " << result.message << "; left as it is\n";
+                streams.err << "marvessa-cli: " << result.message
+                            << (result.failure == Failure::PartialRewrite ? "\n" : "; left as it is\n");
                 status = kExitFailed;
                 break;
         }
@@ -84,7 +89,8 @@ std::optional<int> ConvertFiles(std::span<const std::string> paths, const Operat
 
 }  // namespace
 
-const CommandOption* const kToUtf8Options[] = {&kFromOption, &kBackupOption, &kDryRunOption};
+const CommandOption* const kToUtf8Options[] = {&kFromOption, &kBackupOption, &kBackupNumberedOption, &kKeepHardLinksOption,
+                                               &kDryRunOption};
 
 const Operation kDetectEncoding{
     .name = "detect",

@@ -1,6 +1,7 @@
 #include "repair/FileConversion.h"
 
 #include "common/FileReplacement.h"
+#include "common/RegularFile.h"
 #include "encodings/ToUtf8Converter.h"
 
 #include <cerrno>
@@ -14,40 +15,37 @@ namespace marvessa {
 namespace {
 
 using Outcome = FileConversionResult::Outcome;
+using Failure = FileConversionResult::Failure;
 
 constexpr size_t kBlockSize = 1 << 20;
 
 class InputFile {
   public:
-    explicit InputFile(const std::string& path) {
-        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0) throw std::system_error(errno, std::generic_category(), path);
-        struct stat status {};
-        if (::fstat(fd_, &status) != 0) throw std::system_error(errno, std::generic_category(), path);
-        if (!S_ISREG(status.st_mode))
-            throw std::system_error(EINVAL, std::generic_category(), path + ": not a regular file");
+    explicit InputFile(const std::string& path) : file_(OpenRegularFile(path, status_)) {}
+
+    int fd() const { return file_.get(); }
+    // Its hard links now (a stale temporary may have been one).
+    nlink_t links(const std::string& path) {
+        if (::fstat(file_.get(), &status_) != 0) throw std::system_error(errno, std::generic_category(), path);
+        return status_.st_nlink;
     }
-    ~InputFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
 
     // The next block; empty at the end.
     std::string_view read(const std::string& path) {
         buffer_.resize(kBlockSize);
         for (;;) {
-            const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+            const ssize_t got = ::read(file_.get(), buffer_.data(), buffer_.size());
             if (got >= 0) return std::string_view(buffer_.data(), static_cast<size_t>(got));
             if (errno != EINTR) throw std::system_error(errno, std::generic_category(), path);
         }
     }
     void rewind(const std::string& path) {
-        if (::lseek(fd_, 0, SEEK_SET) != 0) throw std::system_error(errno, std::generic_category(), path);
+        if (::lseek(file_.get(), 0, SEEK_SET) != 0) throw std::system_error(errno, std::generic_category(), path);
     }
 
   private:
-    int fd_ = -1;
+    struct stat status_ {};
+    FileDescriptor file_;
     std::string buffer_;
 };
 
@@ -67,10 +65,45 @@ FileConversionResult Refused(FileConversionResult result, const UnconvertibleErr
     return result;
 }
 
-FileConversionResult Failed(FileConversionResult result, const std::exception& error) {
+FileConversionResult Failed(FileConversionResult result, const std::exception& error,
+                            Failure failure = Failure::Other) {
     result.outcome = Outcome::Failed;
+    result.failure = failure;
     result.message = error.what();
     return result;
+}
+
+FileConversionResult Failed(FileConversionResult result, std::string message, Failure failure) {
+    result.outcome = Outcome::Failed;
+    result.failure = failure;
+    result.message = std::move(message);
+    return result;
+}
+
+FileConversionResult BackupExists(FileConversionResult result, const std::string& path,
+                                  const BackupExistsError& error) {
+    result.backupPath = error.backupPath();
+    return Failed(std::move(result),
+                  path + ": the backup " + error.backupPath() + " already exists (a backup never replaces a file)",
+                  Failure::BackupExists);
+}
+
+// Renaming the new content over a file with other names would leave them
+// with the old one: the file is rewritten in place when asked, else refused.
+std::optional<FileConversionResult> CheckLinks(const FileConversionResult& result, const std::string& path,
+                                               nlink_t links, const FileConversionOptions& options) {
+    if (links <= 1) return std::nullopt;
+    const std::string count = std::to_string(links);
+    if (!options.keepHardLinks)
+        return Failed(result,
+                      path + ": has " + count +
+                          " hard links, which replacing it would split (keeping them rewrites it "
+                          "in place, with a backup)",
+                      Failure::SeveralLinks);
+    if (options.backupSuffix.empty())
+        return Failed(result, path + ": has " + count + " hard links; rewriting it in place needs a backup",
+                      Failure::SeveralLinks);
+    return std::nullopt;
 }
 
 // The detection's encoding and confidence; true when it found the file binary,
@@ -93,6 +126,8 @@ FileConversionResult DetectFileEncoding(const std::string& path) {
         InputFile input(path);
         if (!TakeDetection(result, Detect(input, path)))
             result.outcome = IsUtf8Family(result.encoding) ? Outcome::AlreadyUtf8 : Outcome::WouldConvert;
+    } catch (const NotRegularFileError& error) {
+        return Failed(result, error, Failure::NotRegularFile);
     } catch (const std::system_error& error) {
         return Failed(result, error);
     }
@@ -104,6 +139,7 @@ FileConversionResult ConvertFileToUtf8(const std::string& path, const FileConver
     try {
         const std::string target = ResolvedPath(path);
         InputFile input(target);
+        if (!options.dryRun) result.removedTemporaries = RemoveStaleTemporaries(target);
         if (options.from) {
             result.encoding = *options.from;
             result.confidence = 1;
@@ -111,11 +147,19 @@ FileConversionResult ConvertFileToUtf8(const std::string& path, const FileConver
             if (TakeDetection(result, Detect(input, path))) return result;
             input.rewind(path);
         }
+        const bool utf8 = IsUtf8Family(result.encoding);
+        const nlink_t links = input.links(path);
+        const BackupName backup{options.backupSuffix.empty() ? std::string() : target + options.backupSuffix,
+                                options.numberedBackups};
+        if (!utf8) {
+            if (auto refused = CheckLinks(result, path, links, options)) return *refused;
+            // Before any work: an existing backup stops it.
+            if (!backup.base.empty()) FreeBackupPath(backup);
+        }
         ToUtf8Converter converter(result.encoding);
         std::string converted;
-        const bool writes = !IsUtf8Family(result.encoding) && !options.dryRun;
         std::optional<FileReplacement> replacement;
-        if (writes) replacement.emplace(target);
+        if (!utf8 && !options.dryRun) replacement.emplace(target, input.fd());
         for (;;) {
             const std::string_view block = input.read(path);
             converted.clear();
@@ -127,17 +171,23 @@ FileConversionResult ConvertFileToUtf8(const std::string& path, const FileConver
             converter.convert(block, converted);
             if (replacement) replacement->write(converted);
         }
-        if (IsUtf8Family(result.encoding)) {
+        if (utf8) {
             result.outcome = Outcome::AlreadyUtf8;
         } else if (options.dryRun) {
             result.outcome = Outcome::WouldConvert;
         } else {
-            replacement->commit(options.backupSuffix.empty() ? std::string()
-                                                             : target + options.backupSuffix);
+            result.backupPath = links > 1 ? replacement->commitThroughLinks(backup) : replacement->commit(backup);
             result.outcome = Outcome::Converted;
         }
     } catch (const UnconvertibleError& error) {
         return Refused(result, error);
+    } catch (const NotRegularFileError& error) {
+        // Named as given, not as resolved.
+        return Failed(result, NotRegularFileError(path, error.type()), Failure::NotRegularFile);
+    } catch (const BackupExistsError& error) {
+        return BackupExists(result, path, error);
+    } catch (const PartialRewriteError& error) {
+        return Failed(result, error, Failure::PartialRewrite);
     } catch (const std::system_error& error) {
         return Failed(result, error);
     }

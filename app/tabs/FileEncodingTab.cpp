@@ -20,6 +20,7 @@ namespace marvessa {
 namespace {
 
 using Outcome = FileConversionResult::Outcome;
+using Failure = FileConversionResult::Failure;
 
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kTicketRole = Qt::UserRole + 1;
@@ -50,6 +51,18 @@ QString StatusText(const FileConversionResult& result, bool converting,
             return (converting ? QStringLiteral("未转换，原样保留：") : QStringLiteral("不是文本：")) +
                    message;
         case Outcome::Failed:
+            switch (result.failure) {
+                case Failure::BackupExists:
+                    return QStringLiteral("备份文件已存在：%1")
+                        .arg(QFileInfo(QFile::decodeName(result.backupPath.c_str())).fileName());
+                case Failure::NotRegularFile:
+                    return QStringLiteral("不是普通文件，未读取");
+                case Failure::SeveralLinks:
+                    return QStringLiteral("文件有多个硬链接，转换会把它们分开，原样保留");
+                case Failure::PartialRewrite:
+                case Failure::Other:
+                    break;
+            }
             return (converting ? QStringLiteral("失败，原样保留：") : QStringLiteral("无法读取：")) +
                    message;
     }

@@ -21,6 +21,7 @@ class FileEncodingTabTest : public QObject {
   private slots:
     void convertsGbkAndLeavesUtf8AsItIs();
     void refusesALossyFileAndLeavesItAsItIs();
+    void neverReplacesAnExistingBackup();
 };
 
 namespace {
@@ -99,6 +100,24 @@ void FileEncodingTabTest::refusesALossyFileAndLeavesItAsItIs() {
     QCOMPARE(Confidence(window, 0), QStringLiteral("指定"));
     QCOMPARE(FileBytes(lossy), bytes);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("lossy.txt")});
+}
+
+void FileEncodingTabTest::neverReplacesAnExistingBackup() {
+    WindowHarness window;
+    const QTemporaryDir folder;
+    const QString gbk = WriteFile(folder.path(), "gbk.txt", kGbk);
+    const QByteArray older("an older backup");
+    const QString backup = WriteFile(folder.path(), "gbk.txt.orig", older);
+    window.dialogs.filesToOpen = {gbk};
+    window.click("Button_AddFiles");
+    QTRY_COMPARE(Status(window, 0), QStringLiteral("可转换"));
+    window.control<QCheckBox>("Check_KeepBackup")->setChecked(true);
+    window.click("Button_ConvertToUtf8");
+    QTRY_COMPARE(Status(window, 0), QStringLiteral("备份文件已存在：gbk.txt.orig"));
+    QCOMPARE(FileBytes(gbk).toHex(), kGbk.toHex());
+    QCOMPARE(FileBytes(backup), older);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("gbk.txt"), QStringLiteral("gbk.txt.orig")}));
 }
 
 QTEST_MAIN(FileEncodingTabTest)

@@ -74,6 +74,9 @@ TEST(ChineseCli, PinyinTakesItsFlags) {
     EXPECT_EQ(missing.err,
               "marvessa-cli: user dictionary /nonexistent/words.txt cannot be read: No such file or "
               "directory\n");
+    const CliRun directory = RunCliWith({"pinyin", "--dict", "/", "--text", "中"});
+    EXPECT_EQ(directory.status, kExitTransformError);
+    EXPECT_EQ(directory.err, "marvessa-cli: user dictionary / is not a regular file (a directory)\n");
 }
 
 }  // namespace

@@ -7,14 +7,19 @@
 #include "chinese/UserDictionary.h"
 #include "common/Errors.h"
 #include "common/Utf8.h"
+#include "tests/support/WithinSeconds.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace marvessa {
 namespace {
@@ -196,6 +201,46 @@ TEST(UserDictionary, MissingFileIsAnErrorNamingIt) {
                      "user dictionary /nonexistent/team.txt cannot be read: No such file or "
                      "directory");
     }
+}
+
+// A directory is no empty dictionary, and /dev/zero or a named pipe are
+// refused before any read, not read until memory or patience runs out.
+TEST(UserDictionary, OnlyARegularFileWithinTheLimitIsRead) {
+    char pattern[] = "/tmp/marvessa-dictionary-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const std::string fifo = dir + "/fifo", big = dir + "/big.txt", full = dir + "/full.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_EQ(::truncate((std::ofstream(big), big).c_str(), kUserDictionaryLimit + 1), 0);
+    ASSERT_EQ(::truncate((std::ofstream(full), full).c_str(), kUserDictionaryLimit), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {dir, "user dictionary " + dir + " is not a regular file (a directory)"},
+        {fifo, "user dictionary " + fifo + " is not a regular file (a named pipe)"},
+        {"/dev/zero", "user dictionary /dev/zero is not a regular file (a character device)"},
+        {big, "user dictionary " + big + " is larger than 4 MiB (4194305 bytes)"},
+    };
+    for (const auto& c : cases) {
+        const std::string& path = c.first;
+        const std::string& message = c.second;
+        const int status = marvessa::support::WithinSeconds(10, [&path, &message] {
+#if !defined(__SANITIZE_ADDRESS__)
+            // Reading /dev/zero to the end would otherwise take the machine's memory.
+            const rlimit limit{1UL << 30, 1UL << 30};
+            ::setrlimit(RLIMIT_AS, &limit);
+#endif
+            try {
+                ReadUserDictionaryFile(path);
+                return 1;
+            } catch (const OperationError& error) {
+                return error.what() == message ? 0 : 2;
+            } catch (...) {
+                return 3;
+            }
+        });
+        EXPECT_EQ(status, 0) << message << (status == 2 ? ": another message" : "");
+    }
+    EXPECT_EQ(ReadUserDictionaryFile(full).size(), kUserDictionaryLimit);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

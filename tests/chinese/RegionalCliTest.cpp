@@ -62,6 +62,8 @@ TEST(RegionalCli, FailuresLeaveNoOutput) {
          dictionary + ":3: the term '软件' is already on line 1"},
         {{"zh-convert", "--dict", "/nonexistent/team.txt", "--text", "软件"},
          "user dictionary /nonexistent/team.txt cannot be read: No such file or directory"},
+        {{"zh-convert", "--dict", "/", "--text", "软件"},
+         "user dictionary / is not a regular file (a directory)"},
     };
     for (const auto& [args, message] : runs) {
         const CliRun run = RunCliWith(args);

@@ -1,12 +1,16 @@
 #include "tests/cli/CliRun.h"
+#include "tests/support/WithinSeconds.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace marvessa::cli {
 namespace {
@@ -112,11 +116,80 @@ TEST_F(FileCommandsTest, DoubleDashEndsTheOptions) {
     EXPECT_EQ(read(file), kUtf8);
 }
 
+TEST_F(FileCommandsTest, ABackupNeverReplacesAFile) {
+    const std::string file = write("a.txt", kGbk);
+    write("a.txt.orig", "older");
+    const CliRun refused = RunCliWith({"to-utf8", "--backup", ".orig", file});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "marvessa-cli: " + file + ": the backup " + file +
+                               ".orig already exists (a backup never replaces a file); left as it is\n");
+    EXPECT_EQ(read(file), kGbk);
+    EXPECT_EQ(read(file + ".orig"), "older");
+    // Numbered: the suffix is --backup's, else .orig.
+    const CliRun numbered = RunCliWith({"to-utf8", "--backup-numbered", file});
+    EXPECT_EQ(numbered.status, 0) << numbered.err;
+    EXPECT_EQ(read(file + ".orig.1"), kGbk);
+    write("a.txt", kGbk);
+    EXPECT_EQ(RunCliWith({"to-utf8", "--backup-numbered", "--backup", ".bak", file}).status, 0);
+    EXPECT_EQ(read(file + ".bak.1"), kGbk);
+    EXPECT_EQ(read(file), kUtf8);
+    EXPECT_EQ(read(file + ".orig"), "older");
+}
+
+TEST_F(FileCommandsTest, NamedPipesAreRefusedByNameWithoutWaiting) {
+    const std::string fifo = (dir_ / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string gbk = write("gbk.txt", kGbk);
+    const std::string refusal = "marvessa-cli: " + fifo + ": not a regular file (a named pipe)";
+    const int status = support::WithinSeconds(10, [&] {
+        const CliRun detect = RunCliWith({"detect", fifo, gbk});
+        const CliRun convert = RunCliWith({"to-utf8", fifo, gbk});
+        return detect.status == 1 && detect.err == refusal + "\n" && detect.out.starts_with(gbk + ": GBK") &&
+                       convert.status == 1 && convert.err == refusal + "; left as it is\n"
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(status, 0) << (status < 0 ? "held by the named pipe" : "not refused by name");
+    EXPECT_EQ(read(gbk), kUtf8);  // the child's conversion
+}
+
+TEST_F(FileCommandsTest, AHardLinkedFileNeedsKeepHardLinks) {
+    const std::string file = write("a.txt", kGbk);
+    const std::string other = (dir_ / "b.txt").string();
+    ASSERT_EQ(::link(file.c_str(), other.c_str()), 0);
+    const CliRun refused = RunCliWith({"to-utf8", file});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(file + ": has 2 hard links"), std::string::npos) << refused.err;
+    EXPECT_EQ(RunCliWith({"to-utf8", "--keep-hard-links", file}).status, 1);
+    EXPECT_EQ(read(other), kGbk);
+    const CliRun kept = RunCliWith({"to-utf8", "--keep-hard-links", "--backup", ".orig", file});
+    EXPECT_EQ(kept.status, 0) << kept.err;
+    EXPECT_EQ(kept.out, file + ": GBK -> UTF-8\n");
+    EXPECT_EQ(read(other), kUtf8);
+    EXPECT_EQ(read(file + ".orig"), kGbk);
+}
+
+TEST_F(FileCommandsTest, StaleTemporariesAreRemovedAndNamed) {
+    const std::string file = write("a.txt", kGbk);
+    const std::string stale = write(".a.txt.marvessa-Q1w2E3", "half");
+    const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, stale.c_str(), past, 0), 0);
+    const CliRun run = RunCliWith({"to-utf8", file});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "marvessa-cli: " + file + ": removed " + stale + ", left by an interrupted conversion\n");
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_EQ(read(file), kUtf8);
+}
+
 TEST_F(FileCommandsTest, UsageErrors) {
     EXPECT_EQ(RunCliWith({"to-utf8", "--from", "klingon"}).status, 2);
     EXPECT_EQ(RunCliWith({"to-utf8", "--backup"}).status, 2);
     EXPECT_EQ(RunCliWith({"detect", "--dry-run"}).status, 2);
     EXPECT_EQ(RunCliWith({"to-utf8", "--backup", "a/b"}).status, 2);
+    EXPECT_EQ(RunCliWith({"detect", "--backup-numbered"}).status, 2);
+    EXPECT_EQ(RunCliWith({"detect", "--keep-hard-links"}).status, 2);
+    EXPECT_EQ(RunCliWith({"to-utf8", "--keep-hard-links=yes"}).status, 2);
 }
 
 }  // namespace

@@ -2,18 +2,23 @@
 
 #include "common/Gbk.h"
 #include "common/Utf8.h"
+#include "tests/support/WithinSeconds.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace marvessa {
@@ -21,6 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Outcome = FileConversionResult::Outcome;
+using Failure = FileConversionResult::Failure;
+using marvessa::support::WithinSeconds;
 
 const std::string kGbk = "\xBD\xF1\xCC\xEC\xCC\xEC\xC6\xF8\xBA\xDC\xBA\xC3\xA3\xAC\xCE\xD2\xC3\xC7"
                          "\xC8\xA5\xB9\xAB\xD4\xB0\xC9\xA2\xB2\xBD\xB0\xC9\xA1\xA3\n";
@@ -48,6 +55,17 @@ class FileConversionTest : public testing::Test {
     // Every file in the directory, to find stray temporary files.
     size_t fileCount() const {
         return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+    }
+    std::set<std::string> names() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
+        return names;
+    }
+    static FileConversionOptions withBackup(std::string suffix, bool numbered = false) {
+        FileConversionOptions options;
+        options.backupSuffix = std::move(suffix);
+        options.numberedBackups = numbered;
+        return options;
     }
 
     fs::path dir_;
@@ -115,6 +133,166 @@ TEST_F(FileConversionTest, DryRunAndMissingFilesChangeNothing) {
     EXPECT_EQ(fileCount(), 1u);
 }
 
+TEST_F(FileConversionTest, ABackupNeverReplacesAFile) {
+    const std::string path = write("a.txt", kGbk);
+    write("a.txt.orig", "an older backup");
+    for (const bool dryRun : {true, false}) {
+        FileConversionOptions options = withBackup(".orig");
+        options.dryRun = dryRun;
+        const FileConversionResult result = ConvertFileToUtf8(path, options);
+        EXPECT_EQ(result.outcome, Outcome::Failed);
+        EXPECT_EQ(result.failure, Failure::BackupExists);
+        EXPECT_EQ(result.backupPath, path + ".orig");
+        EXPECT_NE(result.message.find(path + ".orig already exists"), std::string::npos) << result.message;
+    }
+    EXPECT_EQ(read(path), kGbk);
+    EXPECT_EQ(read(path + ".orig"), "an older backup");
+    EXPECT_EQ(fileCount(), 2u);
+
+    // Numbered, as cp --backup=numbered: one past the highest number there.
+    for (const std::string expected : {".orig.1", ".orig.2"}) {
+        write("a.txt", kGbk);
+        const FileConversionResult result = ConvertFileToUtf8(path, withBackup(".orig", true));
+        EXPECT_EQ(result.outcome, Outcome::Converted) << result.message;
+        EXPECT_EQ(result.backupPath, path + expected);
+        EXPECT_EQ(read(path + expected), kGbk);
+    }
+    write("a.txt.orig.9", "ninth");
+    write("a.txt.orig.x", "not a number");
+    write("a.txt", kGbk);
+    EXPECT_EQ(ConvertFileToUtf8(path, withBackup(".orig", true)).backupPath, path + ".orig.10");
+    EXPECT_EQ(read(path + ".orig.9"), "ninth");
+    EXPECT_EQ(read(path + ".orig"), "an older backup");
+    EXPECT_EQ(read(path), kUtf8);
+    EXPECT_EQ(names(), (std::set<std::string>{"a.txt", "a.txt.orig", "a.txt.orig.1", "a.txt.orig.2",
+                                              "a.txt.orig.9", "a.txt.orig.10", "a.txt.orig.x"}));
+}
+
+// A named pipe with no writer would hold an open() for ever.
+TEST_F(FileConversionTest, NamedPipesAndDevicesAreRefusedByNameWithoutWaiting) {
+    const std::string fifo = (dir_ / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), dir_.string()}) {
+        const int status = WithinSeconds(10, [&path, &fifo] {
+            const FileConversionResult detected = DetectFileEncoding(path);
+            const FileConversionResult converted = ConvertFileToUtf8(path);
+            const std::string type = path == fifo ? "a named pipe" : path.starts_with("/dev") ? "a character device" : "a directory";
+            const bool named = converted.message == path + ": not a regular file (" + type + ")" &&
+                               detected.message == converted.message;
+            return detected.failure == Failure::NotRegularFile && converted.failure == Failure::NotRegularFile &&
+                           named
+                       ? 0
+                       : 1;
+        });
+        EXPECT_EQ(status, 0) << path << (status < 0 ? " held the call" : " was not refused by name");
+    }
+}
+
+// Changing the owner clears setuid and setgid, so the mode comes after it;
+// the extended attributes and the ACL come along.
+TEST_F(FileConversionTest, KeepsSetuidSetgidExtendedAttributesAndTheAcl) {
+    const std::string path = write("tool.txt", kGbk);
+    // struct posix_acl_xattr_header and entries (little-endian): version 2;
+    // user::rwx, user:65534:r--, group::r-x, mask::r-x, other::r-x.
+    const std::string acl("\x02\0\0\0"
+                          "\x01\0\x07\0\xff\xff\xff\xff"
+                          "\x02\0\x04\0\xfe\xff\0\0"
+                          "\x04\0\x05\0\xff\xff\xff\xff"
+                          "\x10\0\x05\0\xff\xff\xff\xff"
+                          "\x20\0\x05\0\xff\xff\xff\xff",
+                          44);
+    if (::setxattr(path.c_str(), "user.origin", "team", 4, 0) != 0 ||
+        ::setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+        GTEST_SKIP() << "this file system keeps no extended attributes or ACLs: " << std::strerror(errno);
+    ASSERT_EQ(::chmod(path.c_str(), 06755), 0);
+    ASSERT_EQ(ConvertFileToUtf8(path).outcome, Outcome::Converted);
+    EXPECT_EQ(read(path), kUtf8);
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 06755u);
+    char value[64] = {};
+    EXPECT_EQ(::getxattr(path.c_str(), "user.origin", value, sizeof value), 4);
+    EXPECT_STREQ(value, "team");
+    std::string kept(128, '\0');
+    const ssize_t size = ::getxattr(path.c_str(), "system.posix_acl_access", kept.data(), kept.size());
+    ASSERT_GT(size, 0) << std::strerror(errno);
+    kept.resize(static_cast<size_t>(size));
+    EXPECT_EQ(kept, acl);
+    EXPECT_EQ(fileCount(), 1u);
+}
+
+// Renaming over one name of a hard-linked file would leave its other names
+// with the old content.
+TEST_F(FileConversionTest, AHardLinkedFileIsRefusedUnlessRewrittenInPlace) {
+    const std::string path = write("a.txt", kGbk, 0640);
+    const std::string other = (dir_ / "other.txt").string();
+    ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+    FileConversionOptions keep;
+    keep.keepHardLinks = true;
+    for (const FileConversionOptions& options : {withBackup(".orig"), keep}) {
+        const FileConversionResult result = ConvertFileToUtf8(path, options);
+        EXPECT_EQ(result.outcome, Outcome::Failed);
+        EXPECT_EQ(result.failure, Failure::SeveralLinks);
+        EXPECT_NE(result.message.find("2 hard links"), std::string::npos) << result.message;
+    }
+    EXPECT_EQ(read(other), kGbk);
+    EXPECT_EQ(fileCount(), 2u);
+
+    keep.backupSuffix = ".orig";
+    struct stat before {};
+    ::stat(path.c_str(), &before);
+    const FileConversionResult result = ConvertFileToUtf8(path, keep);
+    ASSERT_EQ(result.outcome, Outcome::Converted) << result.message;
+    EXPECT_EQ(read(path), kUtf8);
+    EXPECT_EQ(read(other), kUtf8);
+    struct stat after {}, backup {};
+    ::stat(path.c_str(), &after);
+    ::stat((path + ".orig").c_str(), &backup);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(read(path + ".orig"), kGbk);
+    EXPECT_EQ(backup.st_nlink, 1u);
+    EXPECT_EQ(backup.st_mode & 07777, 0640u);
+    EXPECT_EQ(names(), (std::set<std::string>{"a.txt", "a.txt.orig", "other.txt"}));
+    // Its backup, too, is never replaced.
+    write("a.txt", kGbk);
+    EXPECT_EQ(ConvertFileToUtf8(path, keep).failure, Failure::BackupExists);
+    EXPECT_EQ(read(other), kGbk);
+}
+
+// What a killed run left: only this user's own, of this file, older than
+// this run and not locked by a run still in work, is removed.
+TEST_F(FileConversionTest, RemovesTheStaleTemporariesOfAnInterruptedRun) {
+    const std::string path = write("a.txt", kGbk);
+    const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    const timespec future[2] = {{4000000000, 0}, {4000000000, 0}};
+    const auto stray = [&](const std::string& name, const timespec* times) {
+        const std::string file = write(name, "half a conversion");
+        ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+        return file;
+    };
+    const std::string stale = stray(".a.txt.marvessa-Ab12Cd", past);
+    const std::string staleLink = stray(".a.txt.marvessa-Zz9xY0.old", past);
+    stray(".a.txt.marvessa-Fresh1", future);
+    stray(".b.txt.marvessa-Ab12Cd", past);
+    stray(".a.txt.marvessa-toolong", past);
+    const std::string locked = stray(".a.txt.marvessa-InWork", past);
+    const int lock = ::open(locked.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    const std::set<std::string> others = {"a.txt", ".a.txt.marvessa-Fresh1", ".b.txt.marvessa-Ab12Cd",
+                                          ".a.txt.marvessa-toolong", ".a.txt.marvessa-InWork"};
+
+    EXPECT_TRUE(ConvertFileToUtf8(path, {std::nullopt, "", true}).removedTemporaries.empty());
+    EXPECT_EQ(names().size(), others.size() + 2);
+    const FileConversionResult result = ConvertFileToUtf8(path);
+    EXPECT_EQ(result.outcome, Outcome::Converted) << result.message;
+    EXPECT_EQ(std::set<std::string>(result.removedTemporaries.begin(), result.removedTemporaries.end()),
+              (std::set<std::string>{stale, staleLink}));
+    EXPECT_EQ(names(), others);
+    ::close(lock);
+}
+
 TEST_F(FileConversionTest, ASymbolicLinkKeepsPointingAtTheConvertedFile) {
     const std::string path = write("a.txt", kGbk);
     const std::string link = (dir_ / "link.txt").string();
@@ -171,7 +349,8 @@ TEST_F(FileConversionTest, AKillLeavesTheOriginalOrTheWholeResult) {
         EXPECT_TRUE(now == original || now == converted) << "killed after " << delayMs << " ms";
         originals += now == original;
         results += now == converted;
-        // Only a kill may leave the temporary file behind.
+        // The new content was an unnamed file: nothing is left beside it.
+        EXPECT_EQ(names(), std::set<std::string>{"big.txt"}) << "killed after " << delayMs << " ms";
         for (const auto& entry : fs::directory_iterator(dir_))
             if (entry.path().filename() != "big.txt") fs::remove(entry.path());
     }
