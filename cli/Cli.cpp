@@ -1,6 +1,8 @@
 #include "cli/Cli.h"
 
 #include "cli/CommandHelp.h"
+#include "cli/Completions.h"
+#include "cli/Manual.h"
 #include "cli/DescriptorBuffer.h"
 #include "cli/Output.h"
 #include "common/Errors.h"
@@ -373,6 +375,17 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     }
     if (first == "--version") {
         out << "marvessa-cli " << kVersion << '\n';
+        return kExitOk;
+    }
+    // For the build, which installs what it prints.
+    if (first == "--completion") {
+        if (args.size() != 2 || !WriteCompletion(args[1], out))
+            throw UsageError{"--completion takes bash, zsh or fish", {}};
+        return kExitOk;
+    }
+    if (first == "--manual") {
+        if (args.size() != 2 || !WriteManualSection(args[1], out))
+            throw UsageError{"--manual takes options or examples", {}};
         return kExitOk;
     }
     if (first == "list") {

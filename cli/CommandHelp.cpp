@@ -51,7 +51,7 @@ void WriteOption(std::ostream& out, const CommandOption& option, std::u16string_
     std::string help(option.help);
     if (!option.defaultValue.empty()) help += " (default: " + std::string(option.defaultValue) + ")";
     if (option.name == "--key" && !defaultKey.empty()) help += " (default: the built-in key)";
-    if (option.choices) help += "; one of: " + Joined(option.choices());
+    if (option.choices && option.choicesInHelp) help += "; one of: " + Joined(option.choices());
     if (head.size() + 2 > kHelpColumn) {
         out << head << '\n' << std::string(kHelpColumn, ' ');
     } else {

@@ -24,12 +24,41 @@ function(marvessa_install_gzipped file destination)
     install(FILES ${compressed} DESTINATION ${destination})
 endfunction()
 
+# The hand-written page with the version, then the options and examples of
+# every command, which marvessa-cli prints from its own declarations.
 configure_file(${PROJECT_SOURCE_DIR}/doc/marvessa-cli.1.in
-               ${MARVESSA_GENERATED_DIR}/marvessa-cli.1 @ONLY)
+               ${MARVESSA_GENERATED_DIR}/marvessa-cli.1.template @ONLY)
+add_custom_command(
+    OUTPUT ${MARVESSA_GENERATED_DIR}/marvessa-cli.1
+    COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:marvessa-cli>
+            -DTEMPLATE=${MARVESSA_GENERATED_DIR}/marvessa-cli.1.template
+            -DOUTPUT=${MARVESSA_GENERATED_DIR}/marvessa-cli.1
+            -P ${PROJECT_SOURCE_DIR}/cmake/ManualSections.cmake
+    DEPENDS marvessa-cli ${MARVESSA_GENERATED_DIR}/marvessa-cli.1.template
+            ${PROJECT_SOURCE_DIR}/cmake/ManualSections.cmake
+    VERBATIM)
+add_custom_target(marvessa_cli_manual ALL DEPENDS ${MARVESSA_GENERATED_DIR}/marvessa-cli.1)
 marvessa_install_gzipped(${MARVESSA_GENERATED_DIR}/marvessa-cli.1 ${CMAKE_INSTALL_MANDIR}/man1)
 
-install(FILES ${MARVESSA_SHARE_DIR}/bash-completion/marvessa-cli
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+# The completions are made by marvessa-cli itself from its commands' options,
+# so they never differ from what it accepts.
+set(marvessa_completions
+    bash ${MARVESSA_GENERATED_DIR}/completions/marvessa-cli ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+    zsh ${MARVESSA_GENERATED_DIR}/completions/_marvessa-cli ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions
+    fish ${MARVESSA_GENERATED_DIR}/completions/marvessa-cli.fish ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+set(marvessa_completion_files)
+while(marvessa_completions)
+    list(POP_FRONT marvessa_completions shell file destination)
+    add_custom_command(
+        OUTPUT ${file}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${MARVESSA_GENERATED_DIR}/completions
+        COMMAND marvessa-cli --completion ${shell} > ${file}
+        DEPENDS marvessa-cli
+        VERBATIM)
+    list(APPEND marvessa_completion_files ${file})
+    install(FILES ${file} DESTINATION ${destination})
+endwhile()
+add_custom_target(marvessa_completions ALL DEPENDS ${marvessa_completion_files})
 
 configure_file(${PROJECT_SOURCE_DIR}/doc/copyright.in ${MARVESSA_GENERATED_DIR}/copyright @ONLY)
 install(FILES ${MARVESSA_GENERATED_DIR}/copyright DESTINATION ${MARVESSA_PACKAGE_DOC_DIR})

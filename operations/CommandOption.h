@@ -23,8 +23,10 @@ struct CommandOption {
     std::string_view value;  // what it takes, "HEX"; empty for a flag
     std::string_view help;   // one line
     std::string_view defaultValue = {};  // said in the help when there is one
-    // The values it takes, when they come from a table of names.
+    // The values it takes, when they come from a table of names, and
+    // whether the help lists them (the completions always do).
     std::vector<std::string> (*choices)() = nullptr;
+    bool choicesInHelp = true;
     // Stores the value (empty for a flag); throws OptionError.
     void (*store)(OperationOptions& options, std::string_view value) = nullptr;
 };

@@ -58,6 +58,19 @@ std::vector<std::string> KeySizes() { return {"128", "192", "256"}; }
 std::vector<std::string> ToneNames() { return {"marks", "numbers", "none"}; }
 std::vector<std::string> StyleNames() { return {"full", "initials", "finals", "zhuyin"}; }
 std::vector<std::string> UmlautNames() { return {"ü", "v", "u:"}; }
+// Every chain of one garbling the repair names: text written in one charset
+// and read as another, and the other readings of Big5.
+std::vector<std::string> ChainNames() {
+    constexpr const char* kCharsets[] = {"utf8", "gbk", "gb18030", "big5", "cp1252", "latin1", "sjis", "utf16le", "utf16be"};
+    std::vector<std::string> names;
+    for (const char* written : kCharsets)
+        for (const char* read : kCharsets)
+            if (std::string_view(written) != read) names.push_back(std::string(written) + "-as-" + read);
+    for (const char* name : {"utf8-as-big5eten", "utf8-as-big5hkscs", "gbk-as-big5eten", "gbk-as-big5hkscs"})
+        names.emplace_back(name);
+    return names;
+}
+
 std::vector<std::string> SourceEncodingNames() {
     return {"utf-8", "utf-16le", "utf-16be", "gb18030", "gbk", "big5", "shift_jis", "euc-kr", "windows-1252", "ascii"};
 }
@@ -119,6 +132,7 @@ const CommandOption kMiddle16Option{
 const CommandOption kChainOption{
     .name = "--chain", .value = "CHAIN",
     .help = "undo this chain, such as utf8-as-gbk (UTF-8 read as GBK), instead of finding the best one",
+    .choices = ChainNames, .choicesInHelp = false,
     .store = [](OperationOptions& options, std::string_view value) {
         const std::optional<RepairChain> chain = ParseRepairChain(Lowercase(value));
         if (!chain)

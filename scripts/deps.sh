@@ -15,7 +15,7 @@ MARVESSA_CI_PACKAGES=(clang libclang-rt-14-dev unicode-data opencc libopencc1.1
                       fortunes-zh debian-reference-zh-cn debian-reference-zh-tw
                       uchardet enca python3-charset-normalizer)
 # What checking an installed tree and building the Debian package need.
-MARVESSA_PACKAGE_TOOLS=(desktop-file-utils appstream man-db groff-base dpkg-dev lintian)
+MARVESSA_PACKAGE_TOOLS=(desktop-file-utils appstream man-db groff-base dpkg-dev lintian zsh fish)
 
 marvessa_install() {
     local missing=()
