@@ -300,10 +300,16 @@ constexpr Flag kFlags[] = {
          parsed.options.fileConversion.from = TextEncodingFromName(value);
          if (!parsed.options.fileConversion.from)
              throw UsageError{"unknown encoding '" + value +
-                              "': utf-8, utf-16le, utf-16be, gb18030, gbk, big5, shift_jis, euc-kr, "
-                              "windows-1252 or ascii"};
+                              "': utf-8, utf-16le, utf-16be, gb18030, gbk, big5, big5-hkscs, "
+                              "shift_jis, euc-kr, windows-1252 or ascii"};
      },
-     "to-utf8: the encoding to read (default: detected)"},
+     "to-utf8: the encoding to read (default: detected), any\n"
+     "name detect prints"},
+    {"--allow-private-use", "", OptionKind::SourceEncoding,
+     [](Parsed& parsed, const std::string&) { parsed.options.fileConversion.allowPrivateUse = true; },
+     "to-utf8: write a code page's user-defined codes as the\n"
+     "private-use characters they read as (refused by default:\n"
+     "no font shows them)"},
     {"--backup", "SUFFIX", OptionKind::FileReplacement,
      [](Parsed& parsed, const std::string& value) {
          if (value.empty() || value.find('/') != std::string::npos)

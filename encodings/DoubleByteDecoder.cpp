@@ -29,7 +29,8 @@ Entry Decode(UConverter* converter, const char* bytes, int32_t length) {
     std::string utf8;
     AppendUtf8(utf8, units[0]);
     std::memcpy(entry.utf8, utf8.data(), utf8.size());
-    entry.length = static_cast<unsigned char>(utf8.size());
+    const bool privateUse = units[0] >= 0xE000 && units[0] <= 0xF8FF;
+    entry.length = privateUse ? 0 : static_cast<unsigned char>(utf8.size());
     return entry;
 }
 
@@ -79,7 +80,21 @@ inline bool IsLead(unsigned byte) {
 
 }  // namespace
 
-DoubleByteDecoder::DoubleByteDecoder(TextEncoding encoding) : table_(TableOf(encoding)) {}
+DoubleByteDecoder::DoubleByteDecoder(TextEncoding encoding, bool allowPrivateUse)
+    : table_(TableOf(encoding)), allowPrivateUse_(allowPrivateUse) {}
+
+const Entry* DoubleByteDecoder::privateUseEntry(unsigned lead, unsigned trail) const {
+    if (trail < kFirstTrail || trail == 0xFF) return nullptr;
+    const Entry& entry = table_.pairs[(lead - 0x80) * kTrails + trail - kFirstTrail];
+    return entry.length == 0 && entry.utf8[0] != 0 ? &entry : nullptr;
+}
+
+namespace {
+char32_t PrivateUseOf(const Entry& entry) {  // three bytes of UTF-8: EE 80 80 .. EF A3 BF
+    const auto byte = [&](int i) { return static_cast<char32_t>(static_cast<unsigned char>(entry.utf8[i])); };
+    return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+}
+}  // namespace
 
 bool DoubleByteDecoder::decode(std::string_view bytes, std::string& out) {
     if (failed_) return false;
@@ -103,9 +118,15 @@ bool DoubleByteDecoder::decode(std::string_view bytes, std::string& out) {
     if (pendingLead_ >= 0 && p < end) {
         const Entry& entry = table_.pairs[(static_cast<unsigned>(pendingLead_) - 0x80) * kTrails +
                                           (*p >= kFirstTrail ? *p - kFirstTrail : kTrails)];
-        if (*p < kFirstTrail || *p == 0xFF || entry.length == 0) return fail(pieceStart - 1);
+        const Entry* privateUse = privateUseEntry(static_cast<unsigned>(pendingLead_), *p);
+        if (privateUse && !allowPrivateUse_) {
+            privateUse_ = PrivateUseOf(*privateUse);
+            return fail(pieceStart - 1);
+        }
+        if (*p < kFirstTrail || *p == 0xFF || (entry.length == 0 && !privateUse))
+            return fail(pieceStart - 1);
         std::memcpy(q, entry.utf8, 3);
-        q += entry.length;
+        q += privateUse ? 3 : entry.length;
         pendingLead_ = -1;
         ++p;
     }
@@ -138,6 +159,18 @@ bool DoubleByteDecoder::decode(std::string_view bytes, std::string& out) {
                 if (entry.length != 0) {
                     std::memcpy(q, entry.utf8, 3);
                     q += entry.length;
+                    p += 2;
+                    continue;
+                }
+                if (const Entry* privateUse = privateUseEntry(byte, trail)) {
+                    const uint64_t at = pieceStart + static_cast<uint64_t>(
+                                                         p - reinterpret_cast<const unsigned char*>(bytes.data()));
+                    if (!allowPrivateUse_) {
+                        privateUse_ = PrivateUseOf(*privateUse);
+                        return fail(at);
+                    }
+                    std::memcpy(q, privateUse->utf8, 3);
+                    q += 3;
                     p += 2;
                     continue;
                 }

@@ -98,7 +98,8 @@ const Operation kToUtf8{
     .accepts = {OptionKind::SourceEncoding, OptionKind::FileReplacement},
     .output = OutputTiming::HeldUntilSuccess,
     .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
-        return std::make_unique<ToUtf8Transform>(options.fileConversion.from);
+        return std::make_unique<ToUtf8Transform>(options.fileConversion.from,
+                                                 options.fileConversion.allowPrivateUse);
     },
     .runOnFiles = ConvertFiles};
 

@@ -80,7 +80,7 @@ enum class OptionKind : unsigned {
     AllPunctuation,       // allPunctuation
     Pinyin,         // pinyin
     PaddingListing,   // listPaddings
-    SourceEncoding,   // fileConversion.from
+    SourceEncoding,   // fileConversion.from, fileConversion.allowPrivateUse
     FileReplacement,  // fileConversion.backupSuffix, fileConversion.dryRun
 };
 

@@ -25,6 +25,7 @@ struct Hypothesis {
 constexpr Hypothesis kHypotheses[] = {
     {TextEncoding::Utf8, Bits(0)},         {TextEncoding::Gbk, Bits(1)},
     {TextEncoding::Gb18030, Bits(2)},      {TextEncoding::Big5, Bits(3)},
+    {TextEncoding::Big5Hkscs, Bits(4)},
     {TextEncoding::ShiftJis, Bits(10)},    {TextEncoding::EucKr, Bits(10)},
     {TextEncoding::Windows1252, Bits(8)},  {TextEncoding::Utf16Le, Bits(16)},
     {TextEncoding::Utf16Be, Bits(18)},
@@ -98,6 +99,127 @@ std::optional<Reading> Read(const Hypothesis& hypothesis, std::string_view sampl
 
 Detection Certain(TextEncoding encoding) {
     return Detection{encoding, 1.0, false, 0};
+}
+
+// The length of the well-formed UTF-8 sequence of more than one byte at
+// `at`, or 0.
+size_t MultibyteUtf8At(std::string_view bytes, size_t at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byte(at);
+    size_t length;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+    else return 0;
+    if (bytes.size() - at < length) return 0;
+    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+    for (size_t i = 2; i < length; ++i)
+        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
+    return length;
+}
+
+// The model's cost of the bytes read as the encoding, or none when they are
+// not text in it.
+std::optional<uint64_t> StrictCost(TextEncoding encoding, std::string_view bytes, bool last) {
+    std::u16string text;
+    StrictTextDecoder decoder(encoding);
+    if (!decoder.decode(bytes, text, last)) return std::nullopt;
+    return TextCost(text);
+}
+
+// What reading a part as another encoding costs: the model must find the
+// mixed reading this much more likely before it believes it.
+constexpr uint64_t kChangeOfEncoding = Bits(24);
+// A run of UTF-8 needs this many characters of more than one byte; fewer
+// turn up by chance in code page text.
+constexpr size_t kMinUtf8Run = 2;
+// Runs weighed at most: the sample's text is the code page's everywhere else.
+constexpr size_t kMaxRunsWeighed = 64;
+
+struct Utf8Run {
+    size_t begin, end;  // from the first byte of its first character of more
+                        // than one byte to the end of its last
+};
+
+// Whether the run is better read as UTF-8 than as the encoding, within its
+// lines ('\n' ends a character in every encoding read here). The run's ends
+// may cut a character of the encoding; a character of UTF-8 fewer at either
+// end is tried too.
+bool ReadsAsUtf8(TextEncoding encoding, std::string_view sample, Utf8Run run, bool wholeInput) {
+    const size_t lineBegin = run.begin == 0 ? 0 : sample.rfind('\n', run.begin - 1) + 1;
+    size_t lineEnd = sample.find('\n', run.end);
+    lineEnd = lineEnd == std::string_view::npos ? sample.size() : lineEnd;
+    const bool last = wholeInput || lineEnd < sample.size();
+    const std::optional<uint64_t> pure =
+        StrictCost(encoding, sample.substr(lineBegin, lineEnd - lineBegin), last);
+    for (int shift = 0; shift < 2 && run.begin < run.end; ++shift) {
+        const std::optional<uint64_t> before =
+            StrictCost(encoding, sample.substr(lineBegin, run.begin - lineBegin), true);
+        const std::optional<uint64_t> after = StrictCost(encoding, sample.substr(run.end, lineEnd - run.end), last);
+        if (before && after) {
+            const std::optional<uint64_t> middle =
+                StrictCost(TextEncoding::Utf8, sample.substr(run.begin, run.end - run.begin), true);
+            return middle && (!pure || *before + *middle + *after + kChangeOfEncoding < *pure);
+        }
+        if (!before) run.begin += MultibyteUtf8At(sample, run.begin);
+    }
+    return false;
+}
+
+// The first run of UTF-8 in bytes the encoding reads that the model reads
+// as UTF-8, if there is one.
+std::optional<Utf8Run> FindUtf8Part(TextEncoding encoding, std::string_view sample, bool wholeInput) {
+    size_t weighed = 0;
+    for (size_t at = 0; at < sample.size() && weighed < kMaxRunsWeighed;) {
+        const size_t first = MultibyteUtf8At(sample, at);
+        if (first == 0) {
+            ++at;
+            continue;
+        }
+        Utf8Run run{at, at + first};
+        size_t characters = 1;
+        for (size_t next = run.end; next < sample.size();) {
+            if (static_cast<unsigned char>(sample[next]) < 0x80) {
+                ++next;
+                continue;
+            }
+            const size_t length = MultibyteUtf8At(sample, next);
+            if (length == 0) break;
+            next += length;
+            run.end = next;
+            ++characters;
+        }
+        at = run.end;
+        if (characters < kMinUtf8Run) continue;
+        ++weighed;
+        if (ReadsAsUtf8(encoding, sample, run, wholeInput)) return run;
+    }
+    return std::nullopt;
+}
+
+bool HasNonAscii(std::string_view bytes) {
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Marks the detection mixed when a part of a code page's text is UTF-8.
+void CheckParts(Detection& detection, std::string_view sample, bool wholeInput) {
+    if (!IsCodePage(detection.encoding)) return;
+    const std::optional<Utf8Run> run = FindUtf8Part(detection.encoding, sample, wholeInput);
+    if (!run) return;
+    if (HasNonAscii(sample.substr(0, run->begin))) {
+        detection.changeOffset = run->begin;
+        detection.changedFrom = detection.encoding;
+        detection.changedTo = TextEncoding::Utf8;
+        return;
+    }
+    // UTF-8 first: the code page's text starts after it.
+    const auto* data = reinterpret_cast<const unsigned char*>(sample.data());
+    const auto* rest = std::find_if(data + run->end, data + sample.size(), [](unsigned char c) { return c >= 0x80; });
+    if (rest == data + sample.size()) return;
+    detection.changeOffset = static_cast<uint64_t>(rest - data);
+    detection.changedFrom = TextEncoding::Utf8;
+    detection.changedTo = detection.encoding;
 }
 
 }  // namespace
@@ -179,8 +301,10 @@ Detection EncodingDetector::finish(bool wholeInput) {
         others += std::exp2(-bits);
     }
     // Each byte it cannot read halves the trust in the reading.
-    return Detection{named, std::exp2(-static_cast<double>(best.unreadable)) / (1.0 + others),
-                     false, 0};
+    Detection detection{named, std::exp2(-static_cast<double>(best.unreadable)) / (1.0 + others),
+                        false, 0};
+    CheckParts(detection, sample, wholeInput);
+    return detection;
 }
 
 Detection DetectEncoding(std::string_view bytes) {
@@ -191,6 +315,12 @@ Detection DetectEncoding(std::string_view bytes) {
 
 std::string BinaryDataMessage(uint64_t offset) {
     return "byte " + std::to_string(offset) + " is not text in any encoding: the data looks binary";
+}
+
+std::string MixedEncodingsMessage(const Detection& detection) {
+    return "the bytes from " + std::to_string(detection.changeOffset.value_or(0)) + " on read as " +
+           std::string(TextEncodingName(detection.changedTo)) + ", those before as " +
+           std::string(TextEncodingName(detection.changedFrom)) + ": the file mixes encodings";
 }
 
 }  // namespace marvessa

@@ -17,9 +17,10 @@ void EncodingDetectionTransform::finish(std::u16string& out) {
     out.append(name.begin(), name.end());
 }
 
-ToUtf8Transform::ToUtf8Transform(std::optional<TextEncoding> from) {
+ToUtf8Transform::ToUtf8Transform(std::optional<TextEncoding> from, bool allowPrivateUse)
+    : allowPrivateUse_(allowPrivateUse) {
     if (!from) return;
-    converter_.emplace(*from);
+    converter_.emplace(*from, allowPrivateUse_);
     detection_ = Detection{.encoding = *from};
 }
 
@@ -27,8 +28,9 @@ void ToUtf8Transform::decide(bool wholeInput) {
     const Detection detection = detector_.finish(wholeInput);
     if (detection.binary)
         ThrowError(BinaryDataMessage(detection.offset));
+    if (detection.changeOffset) ThrowError(MixedEncodingsMessage(detection));
     detection_ = detection;
-    converter_.emplace(detection.encoding);
+    converter_.emplace(detection.encoding, allowPrivateUse_);
     converter_->convert(sample_, converted_);
     sample_.clear();
     sample_.shrink_to_fit();

@@ -61,9 +61,15 @@ Detection Detect(InputFile& input, const std::string& path) {
 }
 
 FileConversionResult Refused(FileConversionResult result, const UnconvertibleError& error) {
+    using Reason = UnconvertibleError::Reason;
+    using Refusal = FileConversionResult::Refusal;
     result.outcome = Outcome::Refused;
     result.offset = error.offset();
     result.message = error.what();
+    result.refusal = error.reason() == Reason::Binary       ? Refusal::Binary
+                     : error.reason() == Reason::PrivateUse ? Refusal::PrivateUse
+                                                            : Refusal::NotText;
+    result.privateUse = error.character();
     return result;
 }
 
@@ -73,16 +79,30 @@ FileConversionResult Failed(FileConversionResult result, const std::exception& e
     return result;
 }
 
-// The detection's encoding and confidence; true when it found the file binary,
-// and then the result is a refusal that says where.
-bool TakeDetection(FileConversionResult& result, const Detection& detection) {
+// The detection's encoding and confidence; true when it found the file binary
+// (or of mixed encodings, with `refuseMixed`), and then the result is a
+// refusal that says where.
+bool TakeDetection(FileConversionResult& result, const Detection& detection, bool refuseMixed) {
     result.encoding = detection.encoding;
     result.confidence = detection.confidence;
-    if (!detection.binary) return false;
-    result.outcome = Outcome::Refused;
-    result.offset = detection.offset;
-    result.message = BinaryDataMessage(detection.offset);
-    return true;
+    if (detection.binary) {
+        result.outcome = Outcome::Refused;
+        result.refusal = FileConversionResult::Refusal::Binary;
+        result.offset = detection.offset;
+        result.message = BinaryDataMessage(detection.offset);
+        return true;
+    }
+    if (detection.changeOffset) {
+        result.offset = detection.changeOffset;
+        result.changedFrom = detection.changedFrom;
+        result.changedTo = detection.changedTo;
+        result.message = MixedEncodingsMessage(detection);
+        if (!refuseMixed) return false;
+        result.outcome = Outcome::Refused;
+        result.refusal = FileConversionResult::Refusal::MixedEncodings;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -91,7 +111,7 @@ FileConversionResult DetectFileEncoding(const std::string& path) {
     FileConversionResult result;
     try {
         InputFile input(path);
-        if (!TakeDetection(result, Detect(input, path)))
+        if (!TakeDetection(result, Detect(input, path), false))
             result.outcome = IsUtf8Family(result.encoding) ? Outcome::AlreadyUtf8 : Outcome::WouldConvert;
     } catch (const std::system_error& error) {
         return Failed(result, error);
@@ -108,10 +128,10 @@ FileConversionResult ConvertFileToUtf8(const std::string& path, const FileConver
             result.encoding = *options.from;
             result.confidence = 1;
         } else {
-            if (TakeDetection(result, Detect(input, path))) return result;
+            if (TakeDetection(result, Detect(input, path), true)) return result;
             input.rewind(path);
         }
-        ToUtf8Converter converter(result.encoding);
+        ToUtf8Converter converter(result.encoding, options.allowPrivateUse);
         std::string converted;
         const bool writes = !IsUtf8Family(result.encoding) && !options.dryRun;
         std::optional<FileReplacement> replacement;

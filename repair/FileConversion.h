@@ -13,6 +13,9 @@ struct FileConversionOptions {
     std::optional<TextEncoding> from;  // none: detect
     std::string backupSuffix;          // empty: keep no backup
     bool dryRun = false;
+    // Write a code page's user-defined codes as the private-use characters
+    // they read as; refused by default, since no font shows them.
+    bool allowPrivateUse = false;
 };
 
 struct FileConversionResult {
@@ -28,12 +31,21 @@ struct FileConversionResult {
     double confidence = 0;
     std::optional<uint64_t> offset;  // Refused: the first offending byte
     std::string message;             // Refused, Failed: why
+    // Refused: what kind of bytes stopped it.
+    enum class Refusal { None, NotText, Binary, PrivateUse, MixedEncodings };
+    Refusal refusal = Refusal::None;
+    char32_t privateUse = 0;  // PrivateUse: the character
+    // MixedEncodings: the encodings before and after `offset`.
+    TextEncoding changedFrom = TextEncoding::Ascii;
+    TextEncoding changedTo = TextEncoding::Ascii;
 };
 
 // Converts a file to UTF-8 in place, losslessly or not at all: the whole file
 // is converted into a temporary file beside it (FileReplacement) that replaces
 // it only once every byte went through. A file already in UTF-8 is only
-// checked. Never throws for the file's own faults; they are in the result.
+// checked. A file whose parts read as different encodings is refused unless
+// `from` says which to read. Never throws for the file's own faults; they are
+// in the result.
 FileConversionResult ConvertFileToUtf8(const std::string& path,
                                        const FileConversionOptions& options = {});
 

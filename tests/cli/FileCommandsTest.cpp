@@ -1,5 +1,7 @@
 #include "tests/cli/CliRun.h"
 
+#include "encodings/TextEncoding.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +20,12 @@ const std::string kGbk = "\xBD\xF1\xCC\xEC\xCC\xEC\xC6\xF8\xBA\xDC\xBA\xC3\xA3\x
 const std::string kUtf8 = "今天天气很好，我们去公园散步吧。\n";
 const std::string kBig5 = "\xB3\x6F\xAD\xD3\xC0\xC9\xAE\xD7\xAA\xBA\xBD\x73\xBD\x58\xAC\x4F\xA4\xB0\xBB\xF2\xA1\x48";
 
+
+std::string ToLowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
 
 class FileCommandsTest : public testing::Test {
   protected:
@@ -110,6 +118,39 @@ TEST_F(FileCommandsTest, DoubleDashEndsTheOptions) {
     fs::current_path(before);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(read(file), kUtf8);
+}
+
+// Every name detect prints, in any case, and Python's and iconv's names of
+// Big5-HKSCS, are encodings --from takes.
+TEST_F(FileCommandsTest, FromTakesEveryNameDetectPrints) {
+    for (const TextEncoding encoding : kAllTextEncodings) {
+        std::string name(TextEncodingName(encoding));
+        for (const std::string& given : {name, ToLowerAscii(name)}) {
+            const CliRun run = RunCliWith({"to-utf8", "--from", given}, "ok");
+            EXPECT_NE(run.status, 2) << given << ": " << run.err;
+        }
+    }
+    // Python's big5hkscs: 我哋去咗邊度？
+    const std::string hkscs = "\xA7\xDA\x92\x5D\xA5\x68\x9D\xF7\xC3\xE4\xAB\xD7\xA1\x48";
+    for (const char* name : {"big5-hkscs", "BIG5-HKSCS", "big5hkscs"})
+        EXPECT_EQ(RunCliWith({"to-utf8", "-n", "--from", name}, hkscs).out, "我哋去咗邊度？") << name;
+    EXPECT_EQ(RunCliWith({"detect"}, hkscs).out, "Big5-HKSCS\n");
+}
+
+// Read as plain Big5, the Hong Kong characters are code page 950's
+// private use: refused by name and place, and written only when asked for.
+TEST_F(FileCommandsTest, PrivateUseOnlyWhenAllowed) {
+    const std::string hkscs = "\xA7\xDA\x92\x5D\xA5\x68\x9D\xF7\xC3\xE4\xAB\xD7\xA1\x48";
+    const std::string file = write("hk.txt", hkscs);
+    const CliRun refused = RunCliWith({"to-utf8", "--from", "big5", file});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(file + ": byte 2 is a user-defined code of Big5, the private-use character U+E5A2"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(read(file), hkscs);
+    EXPECT_EQ(RunCliWith({"to-utf8", "--from", "big5", "--allow-private-use", file}).status, 0);
+    EXPECT_EQ(read(file), "我\uE5A2去\uECD9邊度？");
+    EXPECT_EQ(RunCliWith({"detect", "--allow-private-use"}).status, 2);
 }
 
 TEST_F(FileCommandsTest, UsageErrors) {

@@ -41,6 +41,13 @@ const Case kCases[] = {
                  "\x8F\x68\x07\x8B\xB0\x30\x02", 28),
      TextEncoding::Utf16Be},
     {"UTF-16LE ASCII without a mark", std::string("h\0e\0l\0l\0o\0\n\0", 12), TextEncoding::Utf16Le},
+    // Written Cantonese (Python's big5hkscs): 我哋去咗邊度？ and
+    // 佢話今日唔得閒，我哋聽日先去啦。
+    {"Big5-HKSCS", "\xA7\xDA\x92\x5D\xA5\x68\x9D\xF7\xC3\xE4\xAB\xD7\xA1\x48", TextEncoding::Big5Hkscs},
+    {"Big5-HKSCS sentence",
+     "\xCA\x5C\xB8\xDC\xA4\xB5\xA4\xE9\xAD\xF8\xB1\x6F\xB6\xA2\xA1\x41\xA7\xDA\x92\x5D\xC5\xA5\xA4"
+     "\xE9\xA5\xFD\xA5\x68\xB0\xD5\xA1\x43",
+     TextEncoding::Big5Hkscs},
     // GBK with a user-defined character (AFB0, U+E1E5 by GB18030's table).
     {"GBK user-defined", "\xBD\xF1\xCC\xEC\xCC\xEC\xAF\xB0\xC6\xF8\xBA\xDC\xBA\xC3", TextEncoding::Gb18030},
     {"UTF-8", "\xE4\xBB\x8A\xE5\xA4\xA9\xE5\xA4\xA9\xE6\xB0\x94\xE5\xBE\x88\xE5\xA5\xBD",
@@ -59,7 +66,38 @@ TEST(EncodingDetectorTest, NamesTheEncodingOfShortTexts) {
         EXPECT_EQ(TextEncodingName(detection.encoding), TextEncodingName(c.expected)) << c.what;
         EXPECT_GT(detection.confidence, 0.5) << c.what;
         EXPECT_LE(detection.confidence, 1.0) << c.what;
+        EXPECT_FALSE(detection.changeOffset) << c.what;
     }
+}
+
+// Text of one encoding with text of another after it, on the same line or
+// the next, either way round (Python's codecs: 混合 and 这是旧文件的内容。 in
+// GBK, 中文 and 新加的一行文字。 in UTF-8).
+TEST(EncodingDetectorTest, NamesWhereTheReadingChanges) {
+    const std::string gbk = "\xD5\xE2\xCA\xC7\xBE\xC9\xCE\xC4\xBC\xFE\xB5\xC4\xC4\xDA\xC8\xDD\xA1\xA3";
+    const std::string utf8 = "新加的一行文字。";
+    struct Case {
+        std::string bytes;
+        uint64_t offset;
+        TextEncoding from, to;
+    };
+    const Case cases[] = {
+        {"\xBB\xEC\xBA\xCF中文\n", 4, TextEncoding::Gb18030, TextEncoding::Utf8},
+        {gbk + "\n" + utf8 + "\n", gbk.size() + 1, TextEncoding::Gbk, TextEncoding::Utf8},
+        {gbk + utf8, gbk.size(), TextEncoding::Gbk, TextEncoding::Utf8},
+        {"ok " + utf8 + "\r\n" + gbk + gbk, 3 + utf8.size() + 2, TextEncoding::Utf8, TextEncoding::Gbk},
+    };
+    for (const Case& c : cases) {
+        const Detection detection = DetectEncoding(c.bytes);
+        ASSERT_TRUE(detection.changeOffset) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(*detection.changeOffset, c.offset) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(TextEncodingName(detection.changedFrom), TextEncodingName(c.from));
+        EXPECT_EQ(TextEncodingName(detection.changedTo), TextEncodingName(c.to));
+        EXPECT_NE(MixedEncodingsMessage(detection).find(std::to_string(c.offset)), std::string::npos);
+    }
+    // Either text alone is one encoding.
+    EXPECT_FALSE(DetectEncoding(gbk + "\n" + gbk).changeOffset);
+    EXPECT_FALSE(DetectEncoding(utf8 + "\n" + utf8).changeOffset);
 }
 
 TEST(EncodingDetectorTest, BinaryDataIsNoText) {
