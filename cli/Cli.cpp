@@ -306,7 +306,9 @@ constexpr Flag kFlags[] = {
      "to-utf8: the encoding to read (default: detected), any\n"
      "name detect prints"},
     {"--allow-private-use", "", OptionKind::SourceEncoding,
-     [](Parsed& parsed, const std::string&) { parsed.options.fileConversion.allowPrivateUse = true; },
+     [](Parsed& parsed, const std::string&) {
+         parsed.options.fileConversion.allowPrivateUse = true;
+     },
      "to-utf8: write a code page's user-defined codes as the\n"
      "private-use characters they read as (refused by default:\n"
      "no font shows them)"},

@@ -25,7 +25,8 @@ char16_t PrivateUseOf(UConverter* converter, unsigned short code) {
     UChar unit = 0;
     UErrorCode error = U_ZERO_ERROR;
     ucnv_resetToUnicode(converter);
-    if (ucnv_toUChars(converter, &unit, 1, bytes, 2, &error) == 1 && unit >= 0xE000 && unit <= 0xF8FF)
+    if (ucnv_toUChars(converter, &unit, 1, bytes, 2, &error) == 1 && unit >= 0xE000 &&
+        unit <= 0xF8FF)
         return unit;
     return 0;
 }
@@ -57,7 +58,8 @@ const PrivateUseSwap& EtenSwap() {
 }
 
 const PrivateUseSwap& HkscsSwap() {
-    static const PrivateUseSwap hkscs = BuildSwap("ibm-1375_P100-2008", kHkscsCodes, kHkscsSequences);
+    static const PrivateUseSwap hkscs =
+        BuildSwap("ibm-1375_P100-2008", kHkscsCodes, kHkscsSequences);
     return hkscs;
 }
 

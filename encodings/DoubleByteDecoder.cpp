@@ -91,7 +91,9 @@ const Entry* DoubleByteDecoder::privateUseEntry(unsigned lead, unsigned trail) c
 
 namespace {
 char32_t PrivateUseOf(const Entry& entry) {  // three bytes of UTF-8: EE 80 80 .. EF A3 BF
-    const auto byte = [&](int i) { return static_cast<char32_t>(static_cast<unsigned char>(entry.utf8[i])); };
+    const auto byte = [&](int i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(entry.utf8[i]));
+    };
     return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
 }
 }  // namespace
@@ -163,8 +165,9 @@ bool DoubleByteDecoder::decode(std::string_view bytes, std::string& out) {
                     continue;
                 }
                 if (const Entry* privateUse = privateUseEntry(byte, trail)) {
-                    const uint64_t at = pieceStart + static_cast<uint64_t>(
-                                                         p - reinterpret_cast<const unsigned char*>(bytes.data()));
+                    const uint64_t at =
+                        pieceStart + static_cast<uint64_t>(
+                                         p - reinterpret_cast<const unsigned char*>(bytes.data()));
                     if (!allowPrivateUse_) {
                         privateUse_ = PrivateUseOf(*privateUse);
                         return fail(at);

@@ -27,7 +27,8 @@ bool IsPrivateUseUnit(char16_t unit) {
 
 char32_t CodePointAt(std::u16string_view units, size_t i) {
     if (units[i] >= 0xD800 && units[i] <= 0xDBFF && i + 1 < units.size())
-        return 0x10000 + ((static_cast<char32_t>(units[i]) - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+        return 0x10000 + ((static_cast<char32_t>(units[i]) - 0xD800) << 10) +
+               (units[i + 1] - 0xDC00);
     return units[i];
 }
 
@@ -100,13 +101,14 @@ bool StrictTextDecoder::decode(std::string_view bytes, std::u16string& out, bool
     const PrivateUseSwap* swap = hkscs_ ? &HkscsSwap() : nullptr;
     if (swap)
         for (size_t i = begin; i < out.size(); ++i)
-            if (const auto swapped = swap->fromPrivateUse.find(out[i]); swapped != swap->fromPrivateUse.end())
+            if (const auto swapped = swap->fromPrivateUse.find(out[i]);
+                swapped != swap->fromPrivateUse.end())
                 out[i] = swapped->second;
     if (refusesPrivateUse_) {
-        const auto found = std::find_if(out.begin() + static_cast<std::ptrdiff_t>(begin), out.end(),
-                                        [&](char16_t unit) {
-                                            return IsPrivateUseUnit(unit) && !(swap && swap->sequences.contains(unit));
-                                        });
+        const auto found = std::find_if(
+            out.begin() + static_cast<std::ptrdiff_t>(begin), out.end(), [&](char16_t unit) {
+                return IsPrivateUseUnit(unit) && !(swap && swap->sequences.contains(unit));
+            });
         if (found != out.end()) {
             // Characters before bad bytes are read first, so this one comes
             // first. ICU counts the units of a sequence cut by pieces from
@@ -126,7 +128,8 @@ bool StrictTextDecoder::decode(std::string_view bytes, std::u16string& out, bool
                             [&](char16_t unit) { return swap->sequences.contains(unit); })) {
         std::u16string expanded;
         for (size_t i = begin; i < out.size(); ++i) {
-            if (const auto sequence = swap->sequences.find(out[i]); sequence != swap->sequences.end())
+            if (const auto sequence = swap->sequences.find(out[i]);
+                sequence != swap->sequences.end())
                 expanded.append(sequence->second.begin(), sequence->second.end());
             else
                 expanded += out[i];

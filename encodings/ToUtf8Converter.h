@@ -22,7 +22,8 @@ class StrictTextDecoder;
 class UnconvertibleError : public EncodingError {
   public:
     enum class Reason { NotText, Binary, PrivateUse };
-    UnconvertibleError(Reason reason, uint64_t offset, TextEncoding encoding, char32_t character = 0);
+    UnconvertibleError(Reason reason, uint64_t offset, TextEncoding encoding,
+                       char32_t character = 0);
 
     Reason reason() const { return reason_; }
     uint64_t offset() const { return offset_; }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -23,12 +24,11 @@ struct Hypothesis {
     uint64_t prior;
 };
 constexpr Hypothesis kHypotheses[] = {
-    {TextEncoding::Utf8, Bits(0)},         {TextEncoding::Gbk, Bits(1)},
-    {TextEncoding::Gb18030, Bits(2)},      {TextEncoding::Big5, Bits(3)},
-    {TextEncoding::Big5Hkscs, Bits(4)},
-    {TextEncoding::ShiftJis, Bits(10)},    {TextEncoding::EucKr, Bits(10)},
-    {TextEncoding::Windows1252, Bits(8)},  {TextEncoding::Utf16Le, Bits(16)},
-    {TextEncoding::Utf16Be, Bits(18)},
+    {TextEncoding::Utf8, Bits(0)},      {TextEncoding::Gbk, Bits(1)},
+    {TextEncoding::Gb18030, Bits(2)},   {TextEncoding::Big5, Bits(3)},
+    {TextEncoding::Big5Hkscs, Bits(4)}, {TextEncoding::ShiftJis, Bits(10)},
+    {TextEncoding::EucKr, Bits(10)},    {TextEncoding::Windows1252, Bits(8)},
+    {TextEncoding::Utf16Le, Bits(16)},  {TextEncoding::Utf16Be, Bits(18)},
 };
 
 bool IsKana(char16_t c) {
@@ -102,20 +102,21 @@ Detection Certain(TextEncoding encoding) {
 }
 
 // The length of the well-formed UTF-8 sequence of more than one byte at
-// `at`, or 0.
-size_t MultibyteUtf8At(std::string_view bytes, size_t at) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = byte(at);
-    size_t length;
-    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
-    else return 0;
-    if (bytes.size() - at < length) return 0;
-    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+// `at`, or 0. Every byte of a conversion passes here: the common refusals
+// come first.
+inline size_t MultibyteUtf8At(std::string_view bytes, size_t at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+    const unsigned lead = p[0];
+    if (lead < 0xC2 || lead > 0xF4) return 0;
+    const size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (bytes.size() - at < length || (p[1] & 0xC0) != 0x80) return 0;
+    // The second byte's range: no overlong forms, surrogates or code points
+    // beyond U+10FFFF.
+    if ((lead == 0xE0 && p[1] < 0xA0) || (lead == 0xED && p[1] > 0x9F) ||
+        (lead == 0xF0 && p[1] < 0x90) || (lead == 0xF4 && p[1] > 0x8F))
+        return 0;
     for (size_t i = 2; i < length; ++i)
-        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
+        if ((p[i] & 0xC0) != 0x80) return 0;
     return length;
 }
 
@@ -132,80 +133,101 @@ std::optional<uint64_t> StrictCost(TextEncoding encoding, std::string_view bytes
 // mixed reading this much more likely before it believes it.
 constexpr uint64_t kChangeOfEncoding = Bits(24);
 // A run of UTF-8 needs this many characters of more than one byte; fewer
-// turn up by chance in code page text.
-constexpr size_t kMinUtf8Run = 2;
-// Runs weighed at most: the sample's text is the code page's everywhere else.
+// turn up by chance in code page text all the time (one run of two in 200
+// bytes of GBK, of four in 15,000). The detector's sample is weighed down to
+// two, at most kMaxRunsWeighed of them; the rest of a conversion from four.
+constexpr size_t kMinSampleRun = 2;
+constexpr size_t kMinStreamRun = 4;
 constexpr size_t kMaxRunsWeighed = 64;
+// How far from a run its readings are compared, at most.
+constexpr size_t kMaxContext = 4096;
 
 struct Utf8Run {
     size_t begin, end;  // from the first byte of its first character of more
                         // than one byte to the end of its last
 };
 
-// Whether the run is better read as UTF-8 than as the encoding, within its
-// lines ('\n' ends a character in every encoding read here). The run's ends
-// may cut a character of the encoding; a character of UTF-8 fewer at either
-// end is tried too.
-bool ReadsAsUtf8(TextEncoding encoding, std::string_view sample, Utf8Run run, bool wholeInput) {
-    const size_t lineBegin = run.begin == 0 ? 0 : sample.rfind('\n', run.begin - 1) + 1;
-    size_t lineEnd = sample.find('\n', run.end);
-    lineEnd = lineEnd == std::string_view::npos ? sample.size() : lineEnd;
-    const bool last = wholeInput || lineEnd < sample.size();
+// A byte below '0' ends a character in every encoding weighed here: no code
+// page has it inside a character (GB18030's four-byte ones have digits).
+bool EndsCharacter(char byte) {
+    return static_cast<unsigned char>(byte) < 0x30;
+}
+
+// Whether the run is better read as UTF-8 than as the encoding, between the
+// nearest bytes on either side that end characters in both. The run's start
+// may cut a character of the encoding; a character of UTF-8 fewer is tried
+// too. `last`: the bytes end the input.
+bool ReadsAsUtf8(TextEncoding encoding, std::string_view bytes, Utf8Run run, bool last) {
+    size_t begin = run.begin;
+    while (begin > 0 && !EndsCharacter(bytes[begin - 1]) && run.begin - begin < kMaxContext)
+        --begin;
+    size_t end = run.end;
+    while (end < bytes.size() && !EndsCharacter(bytes[end]) && end - run.end < kMaxContext) ++end;
+    if ((begin > 0 && !EndsCharacter(bytes[begin - 1])) ||
+        (end < bytes.size() && !EndsCharacter(bytes[end])))
+        return false;
+    last = last || end < bytes.size();
     const std::optional<uint64_t> pure =
-        StrictCost(encoding, sample.substr(lineBegin, lineEnd - lineBegin), last);
+        StrictCost(encoding, bytes.substr(begin, end - begin), last);
     for (int shift = 0; shift < 2 && run.begin < run.end; ++shift) {
         const std::optional<uint64_t> before =
-            StrictCost(encoding, sample.substr(lineBegin, run.begin - lineBegin), true);
-        const std::optional<uint64_t> after = StrictCost(encoding, sample.substr(run.end, lineEnd - run.end), last);
+            StrictCost(encoding, bytes.substr(begin, run.begin - begin), true);
+        const std::optional<uint64_t> after =
+            StrictCost(encoding, bytes.substr(run.end, end - run.end), last);
         if (before && after) {
             const std::optional<uint64_t> middle =
-                StrictCost(TextEncoding::Utf8, sample.substr(run.begin, run.end - run.begin), true);
+                StrictCost(TextEncoding::Utf8, bytes.substr(run.begin, run.end - run.begin), true);
             return middle && (!pure || *before + *middle + *after + kChangeOfEncoding < *pure);
         }
-        if (!before) run.begin += MultibyteUtf8At(sample, run.begin);
+        if (!before) run.begin += MultibyteUtf8At(bytes, run.begin);
     }
     return false;
 }
 
 // The first run of UTF-8 in bytes the encoding reads that the model reads
-// as UTF-8, if there is one.
-std::optional<Utf8Run> FindUtf8Part(TextEncoding encoding, std::string_view sample, bool wholeInput) {
+// as UTF-8, if there is one. The bytes start at a character's start. A run
+// ends at a byte that ends a character in every encoding, so that pieces cut
+// there find the same runs.
+std::optional<Utf8Run> FindUtf8Part(TextEncoding encoding, std::string_view bytes, bool last,
+                                    size_t minRun, size_t maxWeighed) {
     size_t weighed = 0;
-    for (size_t at = 0; at < sample.size() && weighed < kMaxRunsWeighed;) {
-        const size_t first = MultibyteUtf8At(sample, at);
+    for (size_t at = 0; at < bytes.size() && weighed < maxWeighed;) {
+        const size_t first = MultibyteUtf8At(bytes, at);
         if (first == 0) {
             ++at;
             continue;
         }
         Utf8Run run{at, at + first};
         size_t characters = 1;
-        for (size_t next = run.end; next < sample.size();) {
-            if (static_cast<unsigned char>(sample[next]) < 0x80) {
+        for (size_t next = run.end; next < bytes.size() && !EndsCharacter(bytes[next]);) {
+            if (static_cast<unsigned char>(bytes[next]) < 0x80) {
                 ++next;
                 continue;
             }
-            const size_t length = MultibyteUtf8At(sample, next);
+            const size_t length = MultibyteUtf8At(bytes, next);
             if (length == 0) break;
             next += length;
             run.end = next;
             ++characters;
         }
         at = run.end;
-        if (characters < kMinUtf8Run) continue;
+        if (characters < minRun) continue;
         ++weighed;
-        if (ReadsAsUtf8(encoding, sample, run, wholeInput)) return run;
+        if (ReadsAsUtf8(encoding, bytes, run, last)) return run;
     }
     return std::nullopt;
 }
 
 bool HasNonAscii(std::string_view bytes) {
-    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 // Marks the detection mixed when a part of a code page's text is UTF-8.
 void CheckParts(Detection& detection, std::string_view sample, bool wholeInput) {
     if (!IsCodePage(detection.encoding)) return;
-    const std::optional<Utf8Run> run = FindUtf8Part(detection.encoding, sample, wholeInput);
+    const std::optional<Utf8Run> run =
+        FindUtf8Part(detection.encoding, sample, wholeInput, kMinSampleRun, kMaxRunsWeighed);
     if (!run) return;
     if (HasNonAscii(sample.substr(0, run->begin))) {
         detection.changeOffset = run->begin;
@@ -215,7 +237,8 @@ void CheckParts(Detection& detection, std::string_view sample, bool wholeInput) 
     }
     // UTF-8 first: the code page's text starts after it.
     const auto* data = reinterpret_cast<const unsigned char*>(sample.data());
-    const auto* rest = std::find_if(data + run->end, data + sample.size(), [](unsigned char c) { return c >= 0x80; });
+    const auto* rest = std::find_if(data + run->end, data + sample.size(),
+                                    [](unsigned char c) { return c >= 0x80; });
     if (rest == data + sample.size()) return;
     detection.changeOffset = static_cast<uint64_t>(rest - data);
     detection.changedFrom = TextEncoding::Utf8;
@@ -305,6 +328,65 @@ Detection EncodingDetector::finish(bool wholeInput) {
                         false, 0};
     CheckParts(detection, sample, wholeInput);
     return detection;
+}
+
+PartReadingCheck::PartReadingCheck(TextEncoding encoding) : encoding_(encoding) {}
+
+std::optional<Detection> PartReadingCheck::feed(std::string_view bytes) {
+    if (!IsCodePage(encoding_) || found_) return found_;
+    if (resync_) {
+        // Bytes after a stretch too long to weigh: weighing starts again
+        // after the next byte that ends a character.
+        const auto end = std::find_if(bytes.begin(), bytes.end(), EndsCharacter);
+        const size_t skipped = static_cast<size_t>(end - bytes.begin()) + (end != bytes.end());
+        pendingOffset_ += std::min(skipped, bytes.size());
+        seenNonAscii_ =
+            seenNonAscii_ || HasNonAscii(bytes.substr(0, std::min(skipped, bytes.size())));
+        if (end == bytes.end()) return std::nullopt;
+        resync_ = false;
+        bytes.remove_prefix(skipped);
+    }
+    // What is pending has no byte that ends a character: only the new bytes
+    // can have one.
+    size_t cut = bytes.size();
+    while (cut > 0 && !EndsCharacter(bytes[cut - 1])) --cut;
+    cut = cut == 0 ? 0 : pending_.size() + cut;
+    pending_.append(bytes);
+    if (cut == 0) {
+        if (pending_.size() > kMaxPending) {
+            pendingOffset_ += pending_.size();
+            seenNonAscii_ = seenNonAscii_ || HasNonAscii(pending_);
+            pending_.clear();
+            resync_ = true;
+        }
+        return std::nullopt;
+    }
+    weigh(std::string_view(pending_).substr(0, cut));
+    pending_.erase(0, cut);
+    return found_;
+}
+
+std::optional<Detection> PartReadingCheck::finish() {
+    if (IsCodePage(encoding_) && !found_ && !resync_) weigh(pending_);
+    pending_.clear();
+    return found_;
+}
+
+void PartReadingCheck::weigh(std::string_view piece) {
+    if (const std::optional<Utf8Run> run =
+            FindUtf8Part(encoding_, piece, true, kMinStreamRun, SIZE_MAX)) {
+        // Only text of the encoding before the run is a change here: UTF-8
+        // that comes first is the detector's to find in its sample.
+        if (seenNonAscii_ || HasNonAscii(piece.substr(0, run->begin))) {
+            Detection change{encoding_, 1.0, false, 0};
+            change.changeOffset = pendingOffset_ + run->begin;
+            change.changedFrom = encoding_;
+            change.changedTo = TextEncoding::Utf8;
+            found_ = change;
+        }
+    }
+    seenNonAscii_ = seenNonAscii_ || HasNonAscii(piece);
+    pendingOffset_ += piece.size();
 }
 
 Detection DetectEncoding(std::string_view bytes) {

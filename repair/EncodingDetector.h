@@ -62,6 +62,35 @@ class EncodingDetector {
 // The whole-input form.
 Detection DetectEncoding(std::string_view bytes);
 
+// The detector's check of parts for all of an input, as it streams through a
+// conversion: the detector sees only its sample, and text another program
+// appended is mostly further on. A run of UTF-8 the model reads far better as
+// UTF-8 than as the code page, after text of the code page, is a change of
+// reading. Nothing to check for UTF-8 and UTF-16.
+class PartReadingCheck {
+  public:
+    explicit PartReadingCheck(TextEncoding encoding);
+
+    // Takes the next bytes; the change (a Detection with changeOffset) once
+    // there is one, and from then on.
+    std::optional<Detection> feed(std::string_view bytes);
+    // The end of the input.
+    std::optional<Detection> finish();
+
+  private:
+    // A stretch this long with no byte that ends a character is passed over.
+    static constexpr size_t kMaxPending = 1 << 20;
+
+    void weigh(std::string_view piece);
+
+    TextEncoding encoding_;
+    std::string pending_;  // from the start of a character
+    uint64_t pendingOffset_ = 0;
+    bool seenNonAscii_ = false;
+    bool resync_ = false;
+    std::optional<Detection> found_;
+};
+
 // What a refusal of binary data says: "byte N is not text in any encoding:
 // the data looks binary".
 std::string BinaryDataMessage(uint64_t offset);

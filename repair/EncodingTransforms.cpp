@@ -31,6 +31,8 @@ void ToUtf8Transform::decide(bool wholeInput) {
     if (detection.changeOffset) ThrowError(MixedEncodingsMessage(detection));
     detection_ = detection;
     converter_.emplace(detection.encoding, allowPrivateUse_);
+    parts_.emplace(detection.encoding);
+    checkParts(parts_->feed(sample_));
     converter_->convert(sample_, converted_);
     sample_.clear();
     sample_.shrink_to_fit();
@@ -50,8 +52,13 @@ char* ToUtf8Transform::copyOut(char* out) {
     return out;
 }
 
+void ToUtf8Transform::checkParts(const std::optional<Detection>& change) {
+    if (change) ThrowError(MixedEncodingsMessage(*change));
+}
+
 void ToUtf8Transform::convert(std::string_view bytes) {
     if (converter_) {
+        if (parts_) checkParts(parts_->feed(bytes));
         converter_->convert(bytes, converted_);
     } else {
         sample_ += bytes;
@@ -61,6 +68,7 @@ void ToUtf8Transform::convert(std::string_view bytes) {
 
 void ToUtf8Transform::end() {
     if (!converter_) decide(true);
+    if (parts_) checkParts(parts_->finish());
     converter_->finish(converted_);
 }
 

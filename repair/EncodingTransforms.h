@@ -50,10 +50,13 @@ class ToUtf8Transform final : public TextTransform {
     void decide(bool wholeInput);
     void convert(std::string_view bytes);
     void end();
+    // Throws for a change of reading.
+    void checkParts(const std::optional<Detection>& change);
     char* copyOut(char* out);
 
     bool allowPrivateUse_;
     std::optional<ToUtf8Converter> converter_;
+    std::optional<PartReadingCheck> parts_;  // a detected encoding's check
     std::optional<Detection> detection_;
     EncodingDetector detector_;
     std::string sample_;  // the bytes seen before the encoding is known

@@ -132,6 +132,15 @@ FileConversionResult ConvertFileToUtf8(const std::string& path, const FileConver
             input.rewind(path);
         }
         ToUtf8Converter converter(result.encoding, options.allowPrivateUse);
+        // A detected encoding must hold for the parts beyond the sample too.
+        std::optional<PartReadingCheck> parts;
+        if (!options.from) parts.emplace(result.encoding);
+        const auto changed = [&](const std::optional<Detection>& change) {
+            const double confidence = result.confidence;
+            if (change) TakeDetection(result, *change, true);
+            result.confidence = confidence;
+            return change.has_value();
+        };
         std::string converted;
         const bool writes = !IsUtf8Family(result.encoding) && !options.dryRun;
         std::optional<FileReplacement> replacement;
@@ -139,6 +148,8 @@ FileConversionResult ConvertFileToUtf8(const std::string& path, const FileConver
         for (;;) {
             const std::string_view block = input.read(path);
             converted.clear();
+            if (parts && changed(block.empty() ? parts->finish() : parts->feed(block)))
+                return result;
             if (block.empty()) {
                 converter.finish(converted);
                 if (replacement) replacement->write(converted);

@@ -40,12 +40,16 @@ QString RefusalText(const FileConversionResult& result) {
     using Refusal = FileConversionResult::Refusal;
     const QString offset = QString::number(result.offset.value_or(0));
     if (result.refusal == Refusal::PrivateUse)
-        return QStringLiteral("第 %1 字节是 %2 的用户自定义码，会成为私用区字符 U+%3，字体无法显示"
-                              "（可勾选“允许私用区字符”）")
+        return QStringLiteral(
+                   "第 %1 字节是 %2 的用户自定义码，会成为私用区字符 U+%3，字体无法显示"
+                   "（可勾选“允许私用区字符”）")
             .arg(offset, FromUtf8(TextEncodingName(result.encoding)),
-                 QStringLiteral("%1").arg(static_cast<uint>(result.privateUse), 4, 16, QLatin1Char('0')).toUpper());
+                 QStringLiteral("%1")
+                     .arg(static_cast<uint>(result.privateUse), 4, 16, QLatin1Char('0'))
+                     .toUpper());
     if (result.refusal == Refusal::MixedEncodings)
-        return QStringLiteral("文件混用了编码：从第 %1 字节起是 %2，之前是 %3（可选定原编码后再转换）")
+        return QStringLiteral(
+                   "文件混用了编码：从第 %1 字节起是 %2，之前是 %3（可选定原编码后再转换）")
             .arg(offset, FromUtf8(TextEncodingName(result.changedTo)),
                  FromUtf8(TextEncodingName(result.changedFrom)));
     return FromUtf8(result.message);
@@ -53,7 +57,8 @@ QString RefusalText(const FileConversionResult& result) {
 
 QString StatusText(const FileConversionResult& result, bool converting,
                    const std::string& backupSuffix) {
-    const QString message = result.outcome == Outcome::Refused ? RefusalText(result) : FromUtf8(result.message);
+    const QString message =
+        result.outcome == Outcome::Refused ? RefusalText(result) : FromUtf8(result.message);
     switch (result.outcome) {
         case Outcome::Converted:
             if (backupSuffix.empty()) return QStringLiteral("已转换为 UTF-8");

@@ -115,9 +115,10 @@ void FileEncodingTabTest::privateUseOnlyWhenAllowed() {
     QTRY_COMPARE(Status(window, 0), QStringLiteral("可转换"));
     QVERIFY(!window.control<QCheckBox>("Check_AllowPrivateUse")->isChecked());
     window.click("Button_ConvertToUtf8");
-    QTRY_COMPARE(Status(window, 0),
-                 QStringLiteral("未转换，原样保留：第 4 字节是 GB18030 的用户自定义码，会成为私用区字符 "
-                                "U+E1E5，字体无法显示（可勾选“允许私用区字符”）"));
+    QTRY_COMPARE(
+        Status(window, 0),
+        QStringLiteral("未转换，原样保留：第 4 字节是 GB18030 的用户自定义码，会成为私用区字符 "
+                       "U+E1E5，字体无法显示（可勾选“允许私用区字符”）"));
     QCOMPARE(FileBytes(path), bytes);
 
     window.control<QCheckBox>("Check_AllowPrivateUse")->setChecked(true);

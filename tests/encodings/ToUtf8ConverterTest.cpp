@@ -77,13 +77,20 @@ TEST(ToUtf8ConverterTest, NamesTheFirstOffendingByte) {
         {TextEncoding::Gbk, "ab\xD6", Failure{Reason::NotText, 2}},
         {TextEncoding::Gbk, "ab\xD6 c", Failure{Reason::NotText, 2}},
         {TextEncoding::Gbk, "\xD6\xD0\xFF", Failure{Reason::NotText, 2}},
-        {TextEncoding::Gbk, "\xD6\xD0" "abc\x07", Failure{Reason::Binary, 5}},
+        {TextEncoding::Gbk,
+         "\xD6\xD0"
+         "abc\x07",
+         Failure{Reason::Binary, 5}},
         {TextEncoding::Big5, "\xA4\xA4\x80\x20", Failure{Reason::NotText, 2}},  // no C1 codes
         {TextEncoding::Big5, "\xA4\xA4\xA4\x30", Failure{Reason::NotText, 2}},
         {TextEncoding::Utf8, "ok\xE4\xB8\xADok\xC0\xAF", Failure{Reason::NotText, 7}},
         {TextEncoding::Utf8, std::string("a\0b", 3), Failure{Reason::Binary, 1}},
         {TextEncoding::Utf16Le, std::string("a\0\0\0", 4), Failure{Reason::Binary, 2}},
-        {TextEncoding::Utf16LeBom, std::string("\xFF\xFE" "a\0\x01\0", 6), Failure{Reason::Binary, 4}},
+        {TextEncoding::Utf16LeBom,
+         std::string("\xFF\xFE"
+                     "a\0\x01\0",
+                     6),
+         Failure{Reason::Binary, 4}},
         // Read as UTF-16 with a mark, a text without one starts at its first byte.
         {TextEncoding::Utf16BeBom, std::string("\0a\0\x01", 4), Failure{Reason::Binary, 2}},
         {TextEncoding::Utf16Le, std::string("a\0\x00\xDC", 4), Failure{Reason::NotText, 2}},
@@ -129,9 +136,10 @@ TEST(ToUtf8ConverterTest, PrivateUseOnlyWhenAllowed) {
         ADD_FAILURE() << "converted a user-defined code";
     } catch (const UnconvertibleError& error) {
         EXPECT_EQ(error.character(), U'\uE1E5');
-        EXPECT_STREQ(error.what(),
-                     "byte 2 is a user-defined code of GBK, the private-use character U+E1E5, which no font "
-                     "shows");
+        EXPECT_STREQ(
+            error.what(),
+            "byte 2 is a user-defined code of GBK, the private-use character U+E1E5, which no font "
+            "shows");
     }
     EXPECT_EQ(ConvertToUtf8("\xD6\xD0\xAF\xB0\xAA\xA1", TextEncoding::Gbk, true), "中\uE1E5\uE000");
     EXPECT_EQ(ConvertToUtf8("\xD6\xD0\xAF\xB0", TextEncoding::Gb18030, true), "中\uE1E5");

@@ -107,8 +107,9 @@ TEST_F(FileConversionTest, RefusesLossyAndBinaryFilesLeavingThemAndNoTemporary) 
 // Written Cantonese in Big5-HKSCS (Python's big5hkscs) becomes its real
 // characters, 嘅 as U+5605, not code page 950's private use (U+ECD1).
 TEST_F(FileConversionTest, ReadsHongKongCharacters) {
-    const std::string hkscs = "\xCA\x5C\xB8\xDC\xA4\xB5\xA4\xE9\xAD\xF8\xB1\x6F\xB6\xA2\xA1\x41\xA7\xDA"
-                              "\x92\x5D\x9D\xEF\xAE\xC9\xB6\xA1\xA1\x43\n";
+    const std::string hkscs =
+        "\xCA\x5C\xB8\xDC\xA4\xB5\xA4\xE9\xAD\xF8\xB1\x6F\xB6\xA2\xA1\x41\xA7\xDA"
+        "\x92\x5D\x9D\xEF\xAE\xC9\xB6\xA1\xA1\x43\n";
     const std::string path = write("hk.txt", hkscs);
     const FileConversionResult result = ConvertFileToUtf8(path);
     EXPECT_EQ(result.outcome, Outcome::Converted) << result.message;
@@ -151,7 +152,8 @@ TEST_F(FileConversionTest, RefusesMixedEncodingsUnlessTold) {
     EXPECT_EQ(refused.refusal, FileConversionResult::Refusal::MixedEncodings);
     EXPECT_EQ(refused.offset, kGbk.size());
     EXPECT_EQ(refused.changedTo, TextEncoding::Utf8);
-    EXPECT_NE(refused.message.find(std::to_string(kGbk.size())), std::string::npos) << refused.message;
+    EXPECT_NE(refused.message.find(std::to_string(kGbk.size())), std::string::npos)
+        << refused.message;
     EXPECT_EQ(ConvertFileToUtf8(path, {std::nullopt, "", true}).outcome, Outcome::Refused);
     EXPECT_EQ(read(path), mixed);
     EXPECT_EQ(fileCount(), 1u);
@@ -161,6 +163,22 @@ TEST_F(FileConversionTest, RefusesMixedEncodingsUnlessTold) {
     const FileConversionResult told = ConvertFileToUtf8(path, {TextEncoding::Gbk, "", false});
     EXPECT_EQ(told.outcome, Outcome::Converted) << told.message;
     EXPECT_EQ(read(path), kUtf8 + "浠婂ぉ澶╂皵寰堝ソ\n");
+}
+
+// The UTF-8 far past the detector's sample, in a file of megabytes.
+TEST_F(FileConversionTest, RefusesMixedEncodingsPastTheSample) {
+    std::string big;
+    while (big.size() < (3 << 20)) big += kGbk;
+    const std::string mixed = big + "今天天气很好\n" + kGbk;
+    const std::string path = write("mixed.txt", mixed);
+    const FileConversionResult refused = ConvertFileToUtf8(path, {std::nullopt, ".orig", false});
+    EXPECT_EQ(refused.outcome, Outcome::Refused);
+    EXPECT_EQ(refused.refusal, FileConversionResult::Refusal::MixedEncodings);
+    EXPECT_EQ(refused.offset, big.size());
+    EXPECT_EQ(refused.encoding, TextEncoding::Gbk);
+    EXPECT_GT(refused.confidence, 0.9);
+    EXPECT_EQ(read(path), mixed);
+    EXPECT_EQ(fileCount(), 1u);
 }
 
 TEST_F(FileConversionTest, DryRunAndMissingFilesChangeNothing) {
