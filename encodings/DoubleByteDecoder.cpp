@@ -1,6 +1,7 @@
 #include "encodings/DoubleByteDecoder.h"
 
 #include "common/Utf8.h"
+#include "encodings/Big5Readings.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
@@ -18,7 +19,7 @@ using Table = DoubleByteDecoder::Table;
 
 // The character of `bytes` alone, or none when they are not exactly one
 // character the encoding assigns.
-Entry Decode(UConverter* converter, const char* bytes, int32_t length) {
+Entry Decode(UConverter* converter, const char* bytes, int32_t length, const PrivateUseSwap* swap) {
     ucnv_resetToUnicode(converter);
     UChar units[4];
     UErrorCode error = U_ZERO_ERROR;
@@ -26,6 +27,10 @@ Entry Decode(UConverter* converter, const char* bytes, int32_t length) {
     Entry entry{};
     if (U_FAILURE(error) || count != 1 || (units[0] >= 0xD800 && units[0] <= 0xDFFF))
         return entry;
+    if (swap)
+        if (const auto swapped = swap->fromPrivateUse.find(units[0]);
+            swapped != swap->fromPrivateUse.end())
+            units[0] = swapped->second;
     std::string utf8;
     AppendUtf8(utf8, units[0]);
     std::memcpy(entry.utf8, utf8.data(), utf8.size());
@@ -34,7 +39,7 @@ Entry Decode(UConverter* converter, const char* bytes, int32_t length) {
     return entry;
 }
 
-std::unique_ptr<Table> BuildTable(const char* icuName) {
+std::unique_ptr<Table> BuildTable(const char* icuName, const PrivateUseSwap* swap) {
     UErrorCode error = U_ZERO_ERROR;
     UConverter* converter = ucnv_open(icuName, &error);
     if (U_FAILURE(error)) throw std::runtime_error(std::string("ICU cannot open ") + icuName);
@@ -50,13 +55,13 @@ std::unique_ptr<Table> BuildTable(const char* icuName) {
         ucnv_resetToUnicode(converter);
         if (ucnv_toUChars(converter, &unit, 1, &one, 1, &ignored) == 1 && unit > 0x9F &&
             !(unit >= 0xE000 && unit <= 0xF8FF))
-            table->single[byte - 0x80] = Decode(converter, &one, 1);
+            table->single[byte - 0x80] = Decode(converter, &one, 1, nullptr);
     }
     for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
         for (unsigned trail = DoubleByteDecoder::kFirstTrail; trail <= 0xFE; ++trail) {
             const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
             table->pairs[(lead - 0x80) * DoubleByteDecoder::kTrails + trail -
-                         DoubleByteDecoder::kFirstTrail] = Decode(converter, pair, 2);
+                         DoubleByteDecoder::kFirstTrail] = Decode(converter, pair, 2, swap);
         }
     ucnv_close(converter);
     return table;
@@ -64,11 +69,13 @@ std::unique_ptr<Table> BuildTable(const char* icuName) {
 
 const Table& TableOf(TextEncoding encoding) {
     if (encoding == TextEncoding::Gbk) {
-        static const std::unique_ptr<Table> gbk = BuildTable(IcuConverterName(TextEncoding::Gbk));
+        static const std::unique_ptr<Table> gbk =
+            BuildTable(IcuConverterName(TextEncoding::Gbk), nullptr);
         return *gbk;
     }
     if (encoding == TextEncoding::Big5) {
-        static const std::unique_ptr<Table> big5 = BuildTable(IcuConverterName(TextEncoding::Big5));
+        static const std::unique_ptr<Table> big5 =
+            BuildTable(IcuConverterName(TextEncoding::Big5), &EtenSwap());
         return *big5;
     }
     throw std::logic_error("no double-byte table for this encoding");

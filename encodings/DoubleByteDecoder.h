@@ -10,7 +10,8 @@
 namespace marvessa {
 
 // GBK or Big5 straight into UTF-8 from a table of every code, read from ICU's
-// converter once: several times faster than going through ICU and UTF-16,
+// converter once (for Big5 with the ETEN extension as Python's cp950 reads
+// it, like StrictTextDecoder): several times faster than going through ICU and UTF-16,
 // which matters for files of gigabytes. Strict like StrictTextDecoder: the
 // first bytes that form no character, or an unassigned one, stop it; so does
 // a user-defined code (a private-use character) unless `allowPrivateUse`.

@@ -39,7 +39,9 @@ StrictTextDecoder::StrictTextDecoder(TextEncoding encoding, bool allowPrivateUse
       name_(ConverterName(encoding)),
       bom_(ByteOrderMark(encoding)),
       utf16_(IsUtf16(encoding)),
-      hkscs_(encoding == TextEncoding::Big5Hkscs),
+      swap_(encoding == TextEncoding::Big5Hkscs ? &HkscsSwap()
+            : encoding == TextEncoding::Big5    ? &EtenSwap()
+                                                : nullptr),
       refusesPrivateUse_(!allowPrivateUse && IsCodePage(encoding)) {}
 
 StrictTextDecoder::~StrictTextDecoder() = default;
@@ -98,7 +100,7 @@ bool StrictTextDecoder::decode(std::string_view bytes, std::u16string& out, bool
         static_cast<size_t>(std::max(0, ucnv_toUCountPending(converter_.get(), &counting)));
     const size_t begin = out.size();
     const bool complete = AppendExactUnits(converter_.get(), bytes, out, last).complete;
-    const PrivateUseSwap* swap = hkscs_ ? &HkscsSwap() : nullptr;
+    const PrivateUseSwap* const swap = swap_;
     if (swap)
         for (size_t i = begin; i < out.size(); ++i)
             if (const auto swapped = swap->fromPrivateUse.find(out[i]);

@@ -10,14 +10,18 @@
 
 namespace marvessa {
 
+struct PrivateUseSwap;
+
 // Bytes of an encoding to UTF-16, a piece at a time, exactly or not at all:
 // the first bytes that form no character, or one the encoding leaves
 // unassigned, end the conversion, and failureOffset() says where they start.
 // A sequence cut by the end of a piece is completed by the next. A leading
 // byte-order mark of an encoding that has one is dropped.
 //
-// Big5-HKSCS reads the codes Unicode 4.1 gave characters as those characters,
-// as Python and web browsers do (ICU's table still has private use there).
+// Big5 reads the ETEN extension (kana, Cyrillic letters) as Python's cp950
+// does, and Big5-HKSCS the codes Unicode 4.1 gave characters as those
+// characters, as Python and web browsers do: ICU's tables have private use
+// there.
 // Without `allowPrivateUse`, a code page's code that reads as a private-use
 // character (its user-defined area) ends the conversion too: no font shows
 // one, so the text would be lost to the reader.
@@ -58,7 +62,7 @@ class StrictTextDecoder {
     std::string_view bom_;
     std::string tail_;  // the last bytes converted
     bool utf16_;
-    bool hkscs_;
+    const PrivateUseSwap* swap_;  // Big5's readings of ICU's private use
     bool refusesPrivateUse_;
     char32_t privateUse_ = 0;
     size_t bomSeen_ = 0;  // bytes of the mark matched so far

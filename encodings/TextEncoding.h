@@ -16,8 +16,8 @@ enum class TextEncoding : unsigned char {
     Utf16LeBom,
     Utf16BeBom,
     Gb18030,
-    Gbk,   // Windows code page 936
-    Big5,  // Windows code page 950
+    Gbk,       // Windows code page 936
+    Big5,      // Windows code page 950, with the ETEN extension as Python's cp950 reads it
     ShiftJis,  // Windows code page 932
     EucKr,
     Windows1252,

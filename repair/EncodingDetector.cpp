@@ -98,7 +98,7 @@ std::optional<Reading> Read(const Hypothesis& hypothesis, std::string_view sampl
 }
 
 Detection Certain(TextEncoding encoding) {
-    return Detection{encoding, 1.0, false, 0};
+    return Detection{.encoding = encoding, .confidence = 1.0};
 }
 
 // The length of the well-formed UTF-8 sequence of more than one byte at
@@ -189,9 +189,9 @@ bool ReadsAsUtf8(TextEncoding encoding, std::string_view bytes, Utf8Run run, boo
 // ends at a byte that ends a character in every encoding, so that pieces cut
 // there find the same runs.
 std::optional<Utf8Run> FindUtf8Part(TextEncoding encoding, std::string_view bytes, bool last,
-                                    size_t minRun, size_t maxWeighed) {
+                                    size_t minRun, size_t maxWeighed, size_t from = 0) {
     size_t weighed = 0;
-    for (size_t at = 0; at < bytes.size() && weighed < maxWeighed;) {
+    for (size_t at = from; at < bytes.size() && weighed < maxWeighed;) {
         const size_t first = MultibyteUtf8At(bytes, at);
         if (first == 0) {
             ++at;
@@ -288,7 +288,7 @@ Detection EncodingDetector::finish(bool wholeInput) {
         if (auto reading = Read(hypothesis, sample, wholeInput, hasBinaryByte))
             readings.push_back(std::move(*reading));
     if (readings.empty()) {
-        Detection binary{TextEncoding::Ascii, 0.0, true, 0};
+        Detection binary{.encoding = TextEncoding::Ascii, .confidence = 0.0, .binary = true};
         if (hasBinaryByte) {
             binary.offset = binaryByte;
         } else {
@@ -324,8 +324,9 @@ Detection EncodingDetector::finish(bool wholeInput) {
         others += std::exp2(-bits);
     }
     // Each byte it cannot read halves the trust in the reading.
-    Detection detection{named, std::exp2(-static_cast<double>(best.unreadable)) / (1.0 + others),
-                        false, 0};
+    Detection detection{
+        .encoding = named,
+        .confidence = std::exp2(-static_cast<double>(best.unreadable)) / (1.0 + others)};
     CheckParts(detection, sample, wholeInput);
     return detection;
 }
@@ -373,17 +374,20 @@ std::optional<Detection> PartReadingCheck::finish() {
 }
 
 void PartReadingCheck::weigh(std::string_view piece) {
-    if (const std::optional<Utf8Run> run =
-            FindUtf8Part(encoding_, piece, true, kMinStreamRun, SIZE_MAX)) {
-        // Only text of the encoding before the run is a change here: UTF-8
-        // that comes first is the detector's to find in its sample.
+    // Only a run after text is a change here: UTF-8 that comes first is the
+    // detector's to find in its sample.
+    for (size_t from = 0; !found_;) {
+        const std::optional<Utf8Run> run =
+            FindUtf8Part(encoding_, piece, true, kMinStreamRun, SIZE_MAX, from);
+        if (!run) break;
         if (seenNonAscii_ || HasNonAscii(piece.substr(0, run->begin))) {
-            Detection change{encoding_, 1.0, false, 0};
+            Detection change{.encoding = encoding_, .confidence = 1.0};
             change.changeOffset = pendingOffset_ + run->begin;
             change.changedFrom = encoding_;
             change.changedTo = TextEncoding::Utf8;
             found_ = change;
         }
+        from = run->end;
     }
     seenNonAscii_ = seenNonAscii_ || HasNonAscii(piece);
     pendingOffset_ += piece.size();

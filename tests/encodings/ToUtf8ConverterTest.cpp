@@ -38,6 +38,9 @@ TEST(ToUtf8ConverterTest, PublishedCodes) {
     const Case cases[] = {
         {TextEncoding::Gbk, "a\xD6\xD0\xCE\xC4\x80", "a中文€"},
         {TextEncoding::Big5, "\xA4\xA4\xA4\xE5\xA1\x40", "中文　"},
+        // ETEN's kana and Cyrillic in code page 950's user-defined rows, as
+        // Python's cp950 reads them.
+        {TextEncoding::Big5, "\xC7\x4C\xC7\xB1", "ゴД"},
         {TextEncoding::Gb18030, "\x95\x32\x82\x36\x81\x30\x81\x30", "𠀀\u0080"},
         {TextEncoding::ShiftJis, "\x93\xFA\x96\x7B\xB1", "日本ｱ"},
         {TextEncoding::EucKr, "\xC7\xD1\xB1\xB9", "한국"},

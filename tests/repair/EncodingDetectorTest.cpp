@@ -162,15 +162,21 @@ TEST(EncodingDetectorTest, PartsBeyondTheSample) {
     const std::string mixed =
         gbk + "ok \xE4\xBB\x8A\xE5\xA4\xA9\xE5\xA4\xA9\xE6\xB0\x94\xE5\xBE\x88\xE5\xA5\xBD\n" + gbk;
     EXPECT_FALSE(DetectEncoding(mixed).changeOffset);  // past the sample
-    for (const size_t piece : {size_t{1}, size_t{7}, size_t{4096}, mixed.size()}) {
-        PartReadingCheck check(TextEncoding::Gbk);
-        std::optional<Detection> change;
-        for (size_t at = 0; at < mixed.size() && !change; at += piece)
-            change = check.feed(std::string_view(mixed).substr(at, piece));
-        if (!change) change = check.finish();
-        ASSERT_TRUE(change) << "pieces of " << piece;
-        EXPECT_EQ(change->changeOffset, gbk.size() + 3) << "pieces of " << piece;
-        EXPECT_EQ(change->changedTo, TextEncoding::Utf8);
+    // UTF-8 that comes first is the detector's to name: the change is the
+    // UTF-8 after the GBK, whatever the pieces.
+    const std::string utf8First = "\xE6\x96\xB0\xE5\x8A\xA0\xE7\x9A\x84\xE4\xB8\x80\n" + mixed;
+    for (const auto& [input, offset] :
+         {std::pair{mixed, gbk.size() + 3}, std::pair{utf8First, gbk.size() + 16}}) {
+        for (const size_t piece : {size_t{1}, size_t{7}, size_t{13}, size_t{4096}, input.size()}) {
+            PartReadingCheck check(TextEncoding::Gbk);
+            std::optional<Detection> change;
+            for (size_t at = 0; at < input.size() && !change; at += piece)
+                change = check.feed(std::string_view(input).substr(at, piece));
+            if (!change) change = check.finish();
+            ASSERT_TRUE(change) << "pieces of " << piece;
+            EXPECT_EQ(change->changeOffset, offset) << "pieces of " << piece;
+            EXPECT_EQ(change->changedTo, TextEncoding::Utf8);
+        }
     }
     // GBK alone, or the encoding given as UTF-8, is no change.
     PartReadingCheck clean(TextEncoding::Gbk);

@@ -55,7 +55,7 @@ class FileConversionTest : public testing::Test {
 
 TEST_F(FileConversionTest, ConvertsKeepingPermissionsAndABackup) {
     const std::string path = write("a.txt", kGbk, 0640);
-    const FileConversionResult result = ConvertFileToUtf8(path, {std::nullopt, ".orig", false});
+    const FileConversionResult result = ConvertFileToUtf8(path, {.backupSuffix = ".orig"});
     EXPECT_EQ(result.outcome, Outcome::Converted);
     EXPECT_EQ(result.encoding, TextEncoding::Gbk);
     EXPECT_EQ(read(path), kUtf8);
@@ -95,7 +95,8 @@ TEST_F(FileConversionTest, RefusesLossyAndBinaryFilesLeavingThemAndNoTemporary) 
     };
     for (const Case& c : cases) {
         const std::string path = write("bad.txt", c.bytes);
-        const FileConversionResult result = ConvertFileToUtf8(path, {c.from, ".orig", false});
+        const FileConversionResult result =
+            ConvertFileToUtf8(path, {.from = c.from, .backupSuffix = ".orig"});
         EXPECT_EQ(result.outcome, Outcome::Refused) << testing::PrintToString(c.bytes);
         EXPECT_EQ(result.offset, c.offset) << testing::PrintToString(c.bytes);
         EXPECT_NE(result.message.find(std::to_string(c.offset)), std::string::npos) << result.message;
@@ -117,7 +118,7 @@ TEST_F(FileConversionTest, ReadsHongKongCharacters) {
     EXPECT_EQ(read(path), "佢話今日唔得閒，我哋嘅時間。\n");
     // Read as Big5 it would be private use: refused, naming the code.
     const std::string asBig5 = write("hk2.txt", hkscs);
-    const FileConversionResult refused = ConvertFileToUtf8(asBig5, {TextEncoding::Big5, "", false});
+    const FileConversionResult refused = ConvertFileToUtf8(asBig5, {.from = TextEncoding::Big5});
     EXPECT_EQ(refused.outcome, Outcome::Refused);
     EXPECT_EQ(refused.refusal, FileConversionResult::Refusal::PrivateUse);
     EXPECT_EQ(refused.offset, 18u);
@@ -136,9 +137,7 @@ TEST_F(FileConversionTest, PrivateUseOnlyWhenAllowed) {
     EXPECT_NE(refused.message.find("U+E1E5"), std::string::npos) << refused.message;
     EXPECT_EQ(read(path), bytes);
     EXPECT_EQ(fileCount(), 1u);
-    FileConversionOptions allowed;
-    allowed.allowPrivateUse = true;
-    EXPECT_EQ(ConvertFileToUtf8(path, allowed).outcome, Outcome::Converted);
+    EXPECT_EQ(ConvertFileToUtf8(path, {.allowPrivateUse = true}).outcome, Outcome::Converted);
     EXPECT_EQ(read(path), kUtf8 + "\uE1E5\n");
 }
 
@@ -154,13 +153,13 @@ TEST_F(FileConversionTest, RefusesMixedEncodingsUnlessTold) {
     EXPECT_EQ(refused.changedTo, TextEncoding::Utf8);
     EXPECT_NE(refused.message.find(std::to_string(kGbk.size())), std::string::npos)
         << refused.message;
-    EXPECT_EQ(ConvertFileToUtf8(path, {std::nullopt, "", true}).outcome, Outcome::Refused);
+    EXPECT_EQ(ConvertFileToUtf8(path, {.dryRun = true}).outcome, Outcome::Refused);
     EXPECT_EQ(read(path), mixed);
     EXPECT_EQ(fileCount(), 1u);
     // Detection alone still names the encoding.
     EXPECT_EQ(DetectFileEncoding(path).outcome, Outcome::WouldConvert);
     // Told to, it reads all of it as GBK, as Python's gbk codec does.
-    const FileConversionResult told = ConvertFileToUtf8(path, {TextEncoding::Gbk, "", false});
+    const FileConversionResult told = ConvertFileToUtf8(path, {.from = TextEncoding::Gbk});
     EXPECT_EQ(told.outcome, Outcome::Converted) << told.message;
     EXPECT_EQ(read(path), kUtf8 + "浠婂ぉ澶╂皵寰堝ソ\n");
 }
@@ -171,7 +170,7 @@ TEST_F(FileConversionTest, RefusesMixedEncodingsPastTheSample) {
     while (big.size() < (3 << 20)) big += kGbk;
     const std::string mixed = big + "今天天气很好\n" + kGbk;
     const std::string path = write("mixed.txt", mixed);
-    const FileConversionResult refused = ConvertFileToUtf8(path, {std::nullopt, ".orig", false});
+    const FileConversionResult refused = ConvertFileToUtf8(path, {.backupSuffix = ".orig"});
     EXPECT_EQ(refused.outcome, Outcome::Refused);
     EXPECT_EQ(refused.refusal, FileConversionResult::Refusal::MixedEncodings);
     EXPECT_EQ(refused.offset, big.size());
@@ -183,7 +182,7 @@ TEST_F(FileConversionTest, RefusesMixedEncodingsPastTheSample) {
 
 TEST_F(FileConversionTest, DryRunAndMissingFilesChangeNothing) {
     const std::string path = write("a.txt", kGbk);
-    EXPECT_EQ(ConvertFileToUtf8(path, {std::nullopt, "", true}).outcome, Outcome::WouldConvert);
+    EXPECT_EQ(ConvertFileToUtf8(path, {.dryRun = true}).outcome, Outcome::WouldConvert);
     EXPECT_EQ(read(path), kGbk);
     const FileConversionResult missing = ConvertFileToUtf8((dir_ / "none.txt").string());
     EXPECT_EQ(missing.outcome, Outcome::Failed);
