@@ -235,9 +235,21 @@ void CheckParts(Detection& detection, std::string_view sample, bool wholeInput) 
         detection.changedTo = TextEncoding::Utf8;
         return;
     }
-    // UTF-8 first: the code page's text starts after it.
+    // UTF-8 first: the code page's text starts after the last character of
+    // the UTF-8 the sample starts with.
+    size_t utf8End = 0;
+    for (size_t at = 0; at < sample.size();) {
+        if (static_cast<unsigned char>(sample[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        const size_t length = MultibyteUtf8At(sample, at);
+        if (length == 0) break;
+        at += length;
+        utf8End = at;
+    }
     const auto* data = reinterpret_cast<const unsigned char*>(sample.data());
-    const auto* rest = std::find_if(data + run->end, data + sample.size(),
+    const auto* rest = std::find_if(data + utf8End, data + sample.size(),
                                     [](unsigned char c) { return c >= 0x80; });
     if (rest == data + sample.size()) return;
     detection.changeOffset = static_cast<uint64_t>(rest - data);

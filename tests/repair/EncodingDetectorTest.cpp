@@ -103,6 +103,8 @@ TEST(EncodingDetectorTest, NamesWhereTheReadingChanges) {
         {gbk + utf8, gbk.size(), TextEncoding::Gbk, TextEncoding::Utf8},
         {"ok " + utf8 + "\r\n" + gbk + gbk, 3 + utf8.size() + 2, TextEncoding::Utf8,
          TextEncoding::Gbk},
+        {utf8 + "\n" + utf8 + " " + utf8 + "\n" + gbk + gbk, 3 * utf8.size() + 3, TextEncoding::Utf8,
+         TextEncoding::Gbk},
     };
     for (const Case& c : cases) {
         const Detection detection = DetectEncoding(c.bytes);
