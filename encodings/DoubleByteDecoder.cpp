@@ -1,6 +1,7 @@
 #include "encodings/DoubleByteDecoder.h"
 
 #include "common/Utf8.h"
+#include "encodings/Big5Readings.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
@@ -18,7 +19,7 @@ using Table = DoubleByteDecoder::Table;
 
 // The character of `bytes` alone, or none when they are not exactly one
 // character the encoding assigns.
-Entry Decode(UConverter* converter, const char* bytes, int32_t length) {
+Entry Decode(UConverter* converter, const char* bytes, int32_t length, const PrivateUseSwap* swap) {
     ucnv_resetToUnicode(converter);
     UChar units[4];
     UErrorCode error = U_ZERO_ERROR;
@@ -26,14 +27,19 @@ Entry Decode(UConverter* converter, const char* bytes, int32_t length) {
     Entry entry{};
     if (U_FAILURE(error) || count != 1 || (units[0] >= 0xD800 && units[0] <= 0xDFFF))
         return entry;
+    if (swap)
+        if (const auto swapped = swap->fromPrivateUse.find(units[0]);
+            swapped != swap->fromPrivateUse.end())
+            units[0] = swapped->second;
     std::string utf8;
     AppendUtf8(utf8, units[0]);
     std::memcpy(entry.utf8, utf8.data(), utf8.size());
-    entry.length = static_cast<unsigned char>(utf8.size());
+    const bool privateUse = units[0] >= 0xE000 && units[0] <= 0xF8FF;
+    entry.length = privateUse ? 0 : static_cast<unsigned char>(utf8.size());
     return entry;
 }
 
-std::unique_ptr<Table> BuildTable(const char* icuName) {
+std::unique_ptr<Table> BuildTable(const char* icuName, const PrivateUseSwap* swap) {
     UErrorCode error = U_ZERO_ERROR;
     UConverter* converter = ucnv_open(icuName, &error);
     if (U_FAILURE(error)) throw std::runtime_error(std::string("ICU cannot open ") + icuName);
@@ -49,13 +55,13 @@ std::unique_ptr<Table> BuildTable(const char* icuName) {
         ucnv_resetToUnicode(converter);
         if (ucnv_toUChars(converter, &unit, 1, &one, 1, &ignored) == 1 && unit > 0x9F &&
             !(unit >= 0xE000 && unit <= 0xF8FF))
-            table->single[byte - 0x80] = Decode(converter, &one, 1);
+            table->single[byte - 0x80] = Decode(converter, &one, 1, nullptr);
     }
     for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
         for (unsigned trail = DoubleByteDecoder::kFirstTrail; trail <= 0xFE; ++trail) {
             const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
             table->pairs[(lead - 0x80) * DoubleByteDecoder::kTrails + trail -
-                         DoubleByteDecoder::kFirstTrail] = Decode(converter, pair, 2);
+                         DoubleByteDecoder::kFirstTrail] = Decode(converter, pair, 2, swap);
         }
     ucnv_close(converter);
     return table;
@@ -63,11 +69,13 @@ std::unique_ptr<Table> BuildTable(const char* icuName) {
 
 const Table& TableOf(TextEncoding encoding) {
     if (encoding == TextEncoding::Gbk) {
-        static const std::unique_ptr<Table> gbk = BuildTable(IcuConverterName(TextEncoding::Gbk));
+        static const std::unique_ptr<Table> gbk =
+            BuildTable(IcuConverterName(TextEncoding::Gbk), nullptr);
         return *gbk;
     }
     if (encoding == TextEncoding::Big5) {
-        static const std::unique_ptr<Table> big5 = BuildTable(IcuConverterName(TextEncoding::Big5));
+        static const std::unique_ptr<Table> big5 =
+            BuildTable(IcuConverterName(TextEncoding::Big5), &EtenSwap());
         return *big5;
     }
     throw std::logic_error("no double-byte table for this encoding");
@@ -79,7 +87,23 @@ inline bool IsLead(unsigned byte) {
 
 }  // namespace
 
-DoubleByteDecoder::DoubleByteDecoder(TextEncoding encoding) : table_(TableOf(encoding)) {}
+DoubleByteDecoder::DoubleByteDecoder(TextEncoding encoding, bool allowPrivateUse)
+    : table_(TableOf(encoding)), allowPrivateUse_(allowPrivateUse) {}
+
+const Entry* DoubleByteDecoder::privateUseEntry(unsigned lead, unsigned trail) const {
+    if (trail < kFirstTrail || trail == 0xFF) return nullptr;
+    const Entry& entry = table_.pairs[(lead - 0x80) * kTrails + trail - kFirstTrail];
+    return entry.length == 0 && entry.utf8[0] != 0 ? &entry : nullptr;
+}
+
+namespace {
+char32_t PrivateUseOf(const Entry& entry) {  // three bytes of UTF-8: EE 80 80 .. EF A3 BF
+    const auto byte = [&](int i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(entry.utf8[i]));
+    };
+    return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+}
+}  // namespace
 
 bool DoubleByteDecoder::decode(std::string_view bytes, std::string& out) {
     if (failed_) return false;
@@ -103,9 +127,15 @@ bool DoubleByteDecoder::decode(std::string_view bytes, std::string& out) {
     if (pendingLead_ >= 0 && p < end) {
         const Entry& entry = table_.pairs[(static_cast<unsigned>(pendingLead_) - 0x80) * kTrails +
                                           (*p >= kFirstTrail ? *p - kFirstTrail : kTrails)];
-        if (*p < kFirstTrail || *p == 0xFF || entry.length == 0) return fail(pieceStart - 1);
+        const Entry* privateUse = privateUseEntry(static_cast<unsigned>(pendingLead_), *p);
+        if (privateUse && !allowPrivateUse_) {
+            privateUse_ = PrivateUseOf(*privateUse);
+            return fail(pieceStart - 1);
+        }
+        if (*p < kFirstTrail || *p == 0xFF || (entry.length == 0 && !privateUse))
+            return fail(pieceStart - 1);
         std::memcpy(q, entry.utf8, 3);
-        q += entry.length;
+        q += privateUse ? 3 : entry.length;
         pendingLead_ = -1;
         ++p;
     }
@@ -138,6 +168,19 @@ bool DoubleByteDecoder::decode(std::string_view bytes, std::string& out) {
                 if (entry.length != 0) {
                     std::memcpy(q, entry.utf8, 3);
                     q += entry.length;
+                    p += 2;
+                    continue;
+                }
+                if (const Entry* privateUse = privateUseEntry(byte, trail)) {
+                    const uint64_t at =
+                        pieceStart + static_cast<uint64_t>(
+                                         p - reinterpret_cast<const unsigned char*>(bytes.data()));
+                    if (!allowPrivateUse_) {
+                        privateUse_ = PrivateUseOf(*privateUse);
+                        return fail(at);
+                    }
+                    std::memcpy(q, privateUse->utf8, 3);
+                    q += 3;
                     p += 2;
                     continue;
                 }

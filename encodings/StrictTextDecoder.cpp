@@ -1,5 +1,6 @@
 #include "encodings/StrictTextDecoder.h"
 
+#include "encodings/Big5Readings.h"
 #include "encodings/IcuConverter.h"
 
 #include <unicode/ucnv.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace marvessa {
 
@@ -18,13 +20,29 @@ const char* ConverterName(TextEncoding encoding) {
     return name ? name : "UTF-8";
 }
 
+// A private-use code point, whole or as the lead of a pair (planes 15 and 16).
+bool IsPrivateUseUnit(char16_t unit) {
+    return (unit >= 0xE000 && unit <= 0xF8FF) || (unit >= 0xDB80 && unit <= 0xDBFF);
+}
+
+char32_t CodePointAt(std::u16string_view units, size_t i) {
+    if (units[i] >= 0xD800 && units[i] <= 0xDBFF && i + 1 < units.size())
+        return 0x10000 + ((static_cast<char32_t>(units[i]) - 0xD800) << 10) +
+               (units[i + 1] - 0xDC00);
+    return units[i];
+}
+
 }  // namespace
 
-StrictTextDecoder::StrictTextDecoder(TextEncoding encoding)
+StrictTextDecoder::StrictTextDecoder(TextEncoding encoding, bool allowPrivateUse)
     : converter_(OpenExactConverter(ConverterName(encoding))),
       name_(ConverterName(encoding)),
       bom_(ByteOrderMark(encoding)),
-      utf16_(IsUtf16(encoding)) {}
+      utf16_(IsUtf16(encoding)),
+      swap_(encoding == TextEncoding::Big5Hkscs ? &HkscsSwap()
+            : encoding == TextEncoding::Big5    ? &EtenSwap()
+                                                : nullptr),
+      refusesPrivateUse_(!allowPrivateUse && IsCodePage(encoding)) {}
 
 StrictTextDecoder::~StrictTextDecoder() = default;
 
@@ -39,6 +57,19 @@ uint64_t StrictTextDecoder::FirstBadByte(std::string_view bytes, bool last) cons
     ucnv_getInvalidChars(converter.get(), invalid, &length, &ignored);
     if (U_FAILURE(ignored)) length = 0;
     return end >= static_cast<size_t>(length) ? end - static_cast<size_t>(length) : 0;
+}
+
+uint64_t StrictTextDecoder::UnitOffset(std::string_view bytes, size_t index, bool last) const {
+    const IcuConverterPointer converter = OpenExactConverter(name_);
+    std::u16string units(bytes.size() + 16, u'\0');
+    std::vector<int32_t> offsets(units.size(), 0);
+    UChar* target = reinterpret_cast<UChar*>(units.data());
+    const char* source = bytes.data();
+    UErrorCode error = U_ZERO_ERROR;
+    ucnv_toUnicode(converter.get(), &target, target + units.size(), &source, source + bytes.size(),
+                   offsets.data(), last, &error);
+    const size_t produced = static_cast<size_t>(target - reinterpret_cast<UChar*>(units.data()));
+    return index < produced && offsets[index] >= 0 ? static_cast<uint64_t>(offsets[index]) : 0;
 }
 
 bool StrictTextDecoder::decode(std::string_view bytes, std::u16string& out, bool last) {
@@ -67,7 +98,47 @@ bool StrictTextDecoder::decode(std::string_view bytes, std::u16string& out, bool
     UErrorCode counting = U_ZERO_ERROR;
     const size_t pending =
         static_cast<size_t>(std::max(0, ucnv_toUCountPending(converter_.get(), &counting)));
-    if (!AppendExactUnits(converter_.get(), bytes, out, last).complete) {
+    const size_t begin = out.size();
+    const bool complete = AppendExactUnits(converter_.get(), bytes, out, last).complete;
+    const PrivateUseSwap* const swap = swap_;
+    if (swap)
+        for (size_t i = begin; i < out.size(); ++i)
+            if (const auto swapped = swap->fromPrivateUse.find(out[i]);
+                swapped != swap->fromPrivateUse.end())
+                out[i] = swapped->second;
+    if (refusesPrivateUse_) {
+        const auto found = std::find_if(
+            out.begin() + static_cast<std::ptrdiff_t>(begin), out.end(), [&](char16_t unit) {
+                return IsPrivateUseUnit(unit) && !(swap && swap->sequences.contains(unit));
+            });
+        if (found != out.end()) {
+            // Characters before bad bytes are read first, so this one comes
+            // first. ICU counts the units of a sequence cut by pieces from
+            // where it started: read again from there, as below.
+            const size_t index = static_cast<size_t>(found - out.begin());
+            const size_t held = std::min(tail_.size(), pending);
+            std::string window = tail_.substr(tail_.size() - held);
+            window.append(bytes);
+            privateUse_ = CodePointAt(out, index);
+            failureOffset_ = dataStart - held + UnitOffset(window, index - begin, last);
+            out.resize(index);
+            failed_ = true;
+            return false;
+        }
+    }
+    if (swap && std::any_of(out.begin() + static_cast<std::ptrdiff_t>(begin), out.end(),
+                            [&](char16_t unit) { return swap->sequences.contains(unit); })) {
+        std::u16string expanded;
+        for (size_t i = begin; i < out.size(); ++i) {
+            if (const auto sequence = swap->sequences.find(out[i]);
+                sequence != swap->sequences.end())
+                expanded.append(sequence->second.begin(), sequence->second.end());
+            else
+                expanded += out[i];
+        }
+        out.replace(begin, std::u16string::npos, expanded);
+    }
+    if (!complete) {
         // ICU counts the bytes of a sequence cut by pieces differently:
         // read the piece again, from the start of the sequence it had
         // pending, in one call, as the whole input would be read.

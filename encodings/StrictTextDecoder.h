@@ -10,14 +10,24 @@
 
 namespace marvessa {
 
+struct PrivateUseSwap;
+
 // Bytes of an encoding to UTF-16, a piece at a time, exactly or not at all:
 // the first bytes that form no character, or one the encoding leaves
 // unassigned, end the conversion, and failureOffset() says where they start.
 // A sequence cut by the end of a piece is completed by the next. A leading
 // byte-order mark of an encoding that has one is dropped.
+//
+// Big5 reads the ETEN extension (kana, Cyrillic letters) as Python's cp950
+// does, and Big5-HKSCS the codes Unicode 4.1 gave characters as those
+// characters, as Python and web browsers do: ICU's tables have private use
+// there.
+// Without `allowPrivateUse`, a code page's code that reads as a private-use
+// character (its user-defined area) ends the conversion too: no font shows
+// one, so the text would be lost to the reader.
 class StrictTextDecoder {
   public:
-    explicit StrictTextDecoder(TextEncoding encoding);
+    explicit StrictTextDecoder(TextEncoding encoding, bool allowPrivateUse = true);
     ~StrictTextDecoder();
     StrictTextDecoder(const StrictTextDecoder&) = delete;
     StrictTextDecoder& operator=(const StrictTextDecoder&) = delete;
@@ -30,6 +40,9 @@ class StrictTextDecoder {
     // The offset, from the start of everything decoded, of the first byte
     // that is not text; meaningful once decode answered false.
     uint64_t failureOffset() const { return failureOffset_; }
+    // The private-use character the bytes at failureOffset() read as, when
+    // that is why it stopped; 0 otherwise.
+    char32_t privateUse() const { return privateUse_; }
     // Bytes taken so far.
     uint64_t consumed() const { return consumed_; }
 
@@ -37,6 +50,9 @@ class StrictTextDecoder {
     // Where the first bad byte of `bytes` is, read in one call by a fresh
     // converter.
     uint64_t FirstBadByte(std::string_view bytes, bool last) const;
+    // Where the bytes of unit `index` of a fresh one-call reading of
+    // `bytes` start.
+    uint64_t UnitOffset(std::string_view bytes, size_t index, bool last) const;
 
     // The most bytes a converter can hold back between pieces.
     static constexpr size_t kTail = 8;
@@ -46,6 +62,9 @@ class StrictTextDecoder {
     std::string_view bom_;
     std::string tail_;  // the last bytes converted
     bool utf16_;
+    const PrivateUseSwap* swap_;  // Big5's readings of ICU's private use
+    bool refusesPrivateUse_;
+    char32_t privateUse_ = 0;
     size_t bomSeen_ = 0;  // bytes of the mark matched so far
     size_t dropped_ = 0;  // the mark's length once it has all matched
     bool inBom_ = true;

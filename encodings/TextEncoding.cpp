@@ -28,6 +28,7 @@ constexpr Names kNames[] = {
     {TextEncoding::ShiftJis, "Shift_JIS", "", "ibm-943_P15A-2003"},
     {TextEncoding::EucKr, "EUC-KR", "", "ibm-970_P110_P110-2006_U2"},
     {TextEncoding::Windows1252, "windows-1252", "", "ibm-5348_P100-1997"},
+    {TextEncoding::Big5Hkscs, "Big5-HKSCS", "", "ibm-1375_P100-2008"},
 };
 static_assert(std::size(kNames) == kAllTextEncodings.size());
 
@@ -45,7 +46,9 @@ constexpr Alias kAliases[] = {
     {"cp932", TextEncoding::ShiftJis},     {"windows932", TextEncoding::ShiftJis},
     {"cp949", TextEncoding::EucKr},        {"cp1252", TextEncoding::Windows1252},
     {"latin1", TextEncoding::Windows1252}, {"iso88591", TextEncoding::Windows1252},
-    {"usascii", TextEncoding::Ascii},
+    {"usascii", TextEncoding::Ascii},      {"hkscs", TextEncoding::Big5Hkscs},
+    {"ms950", TextEncoding::Big5},         {"ms936", TextEncoding::Gbk},
+    {"mskanji", TextEncoding::ShiftJis},   {"euccn", TextEncoding::Gbk},
 };
 
 const Names& NamesOf(TextEncoding encoding) {
@@ -88,6 +91,10 @@ bool IsUtf8Family(TextEncoding encoding) {
 bool IsUtf16(TextEncoding encoding) {
     return encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be ||
            encoding == TextEncoding::Utf16LeBom || encoding == TextEncoding::Utf16BeBom;
+}
+
+bool IsCodePage(TextEncoding encoding) {
+    return !IsUtf8Family(encoding) && !IsUtf16(encoding);
 }
 
 const char* IcuConverterName(TextEncoding encoding) {

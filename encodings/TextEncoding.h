@@ -16,25 +16,28 @@ enum class TextEncoding : unsigned char {
     Utf16LeBom,
     Utf16BeBom,
     Gb18030,
-    Gbk,   // Windows code page 936
-    Big5,  // Windows code page 950
+    Gbk,       // Windows code page 936
+    Big5,      // Windows code page 950, with the ETEN extension as Python's cp950 reads it
     ShiftJis,  // Windows code page 932
     EucKr,
     Windows1252,
+    Big5Hkscs,  // Big5 with the Hong Kong Supplementary Character Set
 };
 
 inline constexpr std::array kAllTextEncodings = {
     TextEncoding::Ascii,      TextEncoding::Utf8,       TextEncoding::Utf8Bom,
     TextEncoding::Utf16Le,    TextEncoding::Utf16Be,    TextEncoding::Utf16LeBom,
     TextEncoding::Utf16BeBom, TextEncoding::Gb18030,    TextEncoding::Gbk,
-    TextEncoding::Big5,       TextEncoding::ShiftJis,   TextEncoding::EucKr,
-    TextEncoding::Windows1252,
+    TextEncoding::Big5,       TextEncoding::Big5Hkscs,  TextEncoding::ShiftJis,
+    TextEncoding::EucKr,      TextEncoding::Windows1252,
 };
 
-// The name detect prints and --from takes: "GBK", "UTF-8-BOM", "Shift_JIS".
+// The name detect prints and --from takes: "GBK", "UTF-8-BOM", "Shift_JIS",
+// "Big5-HKSCS".
 std::string_view TextEncodingName(TextEncoding encoding);
 // An encoding by its name or a common alias ("gbk", "cp936", "utf8", "big5",
-// "cp950", "sjis", "euc-kr", "cp1252", "latin1", "utf-16le"), in any case.
+// "cp950", "big5hkscs", "sjis", "euc-kr", "cp1252", "latin1", "utf-16le",
+// "utf-8-sig"), in any case.
 std::optional<TextEncoding> TextEncodingFromName(std::string_view name);
 
 // The byte-order mark the encoding starts with; empty for those without.
@@ -42,6 +45,10 @@ std::string_view ByteOrderMark(TextEncoding encoding);
 // Whether the encoding's text is already UTF-8 (ASCII included).
 bool IsUtf8Family(TextEncoding encoding);
 bool IsUtf16(TextEncoding encoding);
+// Whether the encoding is a code page: one whose user-defined codes read as
+// private-use characters (not UTF-8 or UTF-16, where private use is what the
+// text says).
+bool IsCodePage(TextEncoding encoding);
 
 // ICU's converter, by canonical name so that no alias table can swap it;
 // none for the UTF-8 family.

@@ -5,18 +5,26 @@
 #include "encodings/DoubleByteDecoder.h"
 #include "encodings/StrictTextDecoder.h"
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
 namespace marvessa {
 namespace {
 
-std::u16string Message(UnconvertibleError::Reason reason, uint64_t offset, TextEncoding encoding) {
+std::u16string Message(UnconvertibleError::Reason reason, uint64_t offset, TextEncoding encoding,
+                       char32_t character) {
     std::string text = "byte " + std::to_string(offset);
-    if (reason == UnconvertibleError::Reason::Binary)
+    if (reason == UnconvertibleError::Reason::Binary) {
         text += " is a control code: the data looks binary";
-    else
+    } else if (reason == UnconvertibleError::Reason::PrivateUse) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
+        text += " is a user-defined code of " + std::string(TextEncodingName(encoding)) +
+                ", the private-use character " + code + ", which no font shows";
+    } else {
         text += " is not " + std::string(TextEncodingName(encoding)) + " text";
+    }
     return std::u16string(text.begin(), text.end());
 }
 
@@ -26,14 +34,22 @@ bool UsesTable(TextEncoding encoding) {
 
 }  // namespace
 
-UnconvertibleError::UnconvertibleError(Reason reason, uint64_t offset, TextEncoding encoding)
-    : EncodingError(Message(reason, offset, encoding)), reason_(reason), offset_(offset) {}
+UnconvertibleError::UnconvertibleError(Reason reason, uint64_t offset, TextEncoding encoding,
+                                       char32_t character)
+    : EncodingError(Message(reason, offset, encoding, character)),
+      reason_(reason),
+      offset_(offset),
+      character_(character) {}
 
-ToUtf8Converter::ToUtf8Converter(TextEncoding from) : from_(from) {
+ToUtf8Converter::ToUtf8Converter(TextEncoding from, bool allowPrivateUse) : from_(from) {
     if (UsesTable(from))
-        doubleByte_ = std::make_unique<DoubleByteDecoder>(from);
+        doubleByte_ = std::make_unique<DoubleByteDecoder>(from, allowPrivateUse);
     else
-        decoder_ = std::make_unique<StrictTextDecoder>(from);
+        decoder_ = std::make_unique<StrictTextDecoder>(from, allowPrivateUse);
+}
+
+char32_t ToUtf8Converter::privateUse() const {
+    return doubleByte_ ? doubleByte_->privateUse() : decoder_->privateUse();
 }
 
 ToUtf8Converter::~ToUtf8Converter() = default;
@@ -53,7 +69,10 @@ void ToUtf8Converter::throwFirst(std::optional<uint64_t> notText, std::optional<
     using Reason = UnconvertibleError::Reason;
     if (binary && (!notText || *binary < *notText))
         throw UnconvertibleError(Reason::Binary, *binary, from_);
-    if (notText) throw UnconvertibleError(Reason::NotText, *notText, from_);
+    if (!notText) return;
+    if (const char32_t character = privateUse())
+        throw UnconvertibleError(Reason::PrivateUse, *notText, from_, character);
+    throw UnconvertibleError(Reason::NotText, *notText, from_);
 }
 
 void ToUtf8Converter::convert(std::string_view bytes, std::string& out) {
@@ -97,9 +116,9 @@ void ToUtf8Converter::finish(std::string& out) {
     encoder_.finish(out);
 }
 
-std::string ConvertToUtf8(std::string_view bytes, TextEncoding from) {
+std::string ConvertToUtf8(std::string_view bytes, TextEncoding from, bool allowPrivateUse) {
     std::string out;
-    ToUtf8Converter converter(from);
+    ToUtf8Converter converter(from, allowPrivateUse);
     converter.convert(bytes, out);
     converter.finish(out);
     return out;

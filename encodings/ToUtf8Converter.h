@@ -15,29 +15,35 @@ namespace marvessa {
 class DoubleByteDecoder;
 class StrictTextDecoder;
 
-// Bytes that cannot become UTF-8 without loss: not text in the encoding, or
-// a control code that marks binary data. `offset`: where the first such
-// byte is, from the start of the input.
+// Bytes that cannot become UTF-8 without loss: not text in the encoding, a
+// control code that marks binary data, or a code page's user-defined code,
+// which reads as a private-use character no font shows. `offset`: where the
+// first such byte is, from the start of the input.
 class UnconvertibleError : public EncodingError {
   public:
-    enum class Reason { NotText, Binary };
-    UnconvertibleError(Reason reason, uint64_t offset, TextEncoding encoding);
+    enum class Reason { NotText, Binary, PrivateUse };
+    UnconvertibleError(Reason reason, uint64_t offset, TextEncoding encoding,
+                       char32_t character = 0);
 
     Reason reason() const { return reason_; }
     uint64_t offset() const { return offset_; }
+    // PrivateUse: the character the code reads as.
+    char32_t character() const { return character_; }
 
   private:
     Reason reason_;
     uint64_t offset_;
+    char32_t character_;
 };
 
 // Text of an encoding to UTF-8, a piece at a time, losslessly or not at all:
 // throws UnconvertibleError at the first bytes that are not text in it or
 // look binary. UTF-8 passes through as it is (a mark included), checked; the
-// mark of UTF-16 is dropped.
+// mark of UTF-16 is dropped. A code page's user-defined codes are refused
+// unless `allowPrivateUse`.
 class ToUtf8Converter {
   public:
-    explicit ToUtf8Converter(TextEncoding from);
+    explicit ToUtf8Converter(TextEncoding from, bool allowPrivateUse = false);
     ~ToUtf8Converter();
     ToUtf8Converter(const ToUtf8Converter&) = delete;
     ToUtf8Converter& operator=(const ToUtf8Converter&) = delete;
@@ -49,6 +55,8 @@ class ToUtf8Converter {
     std::optional<uint64_t> binaryUnit(std::u16string_view units) const;
     // Throws for the first offending byte, if there is one.
     void throwFirst(std::optional<uint64_t> notText, std::optional<uint64_t> binary) const;
+    // The private-use character that stopped the decoder, or 0.
+    char32_t privateUse() const;
 
     TextEncoding from_;
     std::unique_ptr<DoubleByteDecoder> doubleByte_;
@@ -63,6 +71,6 @@ class ToUtf8Converter {
 };
 
 // The whole-text form.
-std::string ConvertToUtf8(std::string_view bytes, TextEncoding from);
+std::string ConvertToUtf8(std::string_view bytes, TextEncoding from, bool allowPrivateUse = false);
 
 }  // namespace marvessa

@@ -71,8 +71,11 @@ std::vector<std::string> ChainNames() {
     return names;
 }
 
+// The names detect prints, which --from takes (with their aliases, in any case).
 std::vector<std::string> SourceEncodingNames() {
-    return {"utf-8", "utf-16le", "utf-16be", "gb18030", "gbk", "big5", "shift_jis", "euc-kr", "windows-1252", "ascii"};
+    std::vector<std::string> names;
+    for (const TextEncoding encoding : kAllTextEncodings) names.emplace_back(TextEncodingName(encoding));
+    return names;
 }
 
 [[noreturn]] void Unknown(std::string_view what, std::string_view value, const std::vector<std::string>& names,
@@ -311,12 +314,16 @@ const CommandOption kSurnameOption{
     .store = [](OperationOptions& options, std::string_view) { options.pinyin.surname = true; }};
 
 const CommandOption kFromOption{
-    .name = "--from", .value = "ENCODING", .help = "the encoding to read", .defaultValue = "detected",
+    .name = "--from", .value = "ENCODING", .help = "the encoding to read, any name detect prints", .defaultValue = "detected",
     .choices = SourceEncodingNames,
     .store = [](OperationOptions& options, std::string_view value) {
         options.fileConversion.from = TextEncodingFromName(value);
         if (!options.fileConversion.from) Unknown("encoding", value, SourceEncodingNames());
     }};
+const CommandOption kAllowPrivateUseOption{
+    .name = "--allow-private-use",
+    .help = "write a code page's user-defined codes as the private-use characters they read as (refused by default: no font shows them)",
+    .store = [](OperationOptions& options, std::string_view) { options.fileConversion.allowPrivateUse = true; }};
 const CommandOption kBackupOption{
     .name = "--backup", .value = "SUFFIX", .help = "keep each original as FILE plus SUFFIX (never replacing a file of that name)",
     .store = [](OperationOptions& options, std::string_view value) {

@@ -89,7 +89,7 @@ std::optional<int> ConvertFiles(std::span<const std::string> paths, const Operat
 
 }  // namespace
 
-const CommandOption* const kToUtf8Options[] = {&kFromOption, &kBackupOption, &kBackupNumberedOption, &kKeepHardLinksOption,
+const CommandOption* const kToUtf8Options[] = {&kFromOption, &kAllowPrivateUseOption, &kBackupOption, &kBackupNumberedOption, &kKeepHardLinksOption,
                                                &kDryRunOption};
 
 const Operation kDetectEncoding{
@@ -109,7 +109,8 @@ const Operation kToUtf8{
     .family = CommandFamily::Files,
     .output = OutputTiming::HeldUntilSuccess,
     .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
-        return std::make_unique<ToUtf8Transform>(options.fileConversion.from);
+        return std::make_unique<ToUtf8Transform>(options.fileConversion.from,
+                                                 options.fileConversion.allowPrivateUse);
     },
     .runOnFiles = ConvertFiles};
 

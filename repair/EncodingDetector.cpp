@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -23,11 +24,11 @@ struct Hypothesis {
     uint64_t prior;
 };
 constexpr Hypothesis kHypotheses[] = {
-    {TextEncoding::Utf8, Bits(0)},         {TextEncoding::Gbk, Bits(1)},
-    {TextEncoding::Gb18030, Bits(2)},      {TextEncoding::Big5, Bits(3)},
-    {TextEncoding::ShiftJis, Bits(10)},    {TextEncoding::EucKr, Bits(10)},
-    {TextEncoding::Windows1252, Bits(8)},  {TextEncoding::Utf16Le, Bits(16)},
-    {TextEncoding::Utf16Be, Bits(18)},
+    {TextEncoding::Utf8, Bits(0)},      {TextEncoding::Gbk, Bits(1)},
+    {TextEncoding::Gb18030, Bits(2)},   {TextEncoding::Big5, Bits(3)},
+    {TextEncoding::Big5Hkscs, Bits(4)}, {TextEncoding::ShiftJis, Bits(10)},
+    {TextEncoding::EucKr, Bits(10)},    {TextEncoding::Windows1252, Bits(8)},
+    {TextEncoding::Utf16Le, Bits(16)},  {TextEncoding::Utf16Be, Bits(18)},
 };
 
 bool IsKana(char16_t c) {
@@ -97,7 +98,163 @@ std::optional<Reading> Read(const Hypothesis& hypothesis, std::string_view sampl
 }
 
 Detection Certain(TextEncoding encoding) {
-    return Detection{encoding, 1.0, false, 0};
+    return Detection{.encoding = encoding, .confidence = 1.0};
+}
+
+// The length of the well-formed UTF-8 sequence of more than one byte at
+// `at`, or 0. Every byte of a conversion passes here: the common refusals
+// come first.
+inline size_t MultibyteUtf8At(std::string_view bytes, size_t at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+    const unsigned lead = p[0];
+    if (lead < 0xC2 || lead > 0xF4) return 0;
+    const size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (bytes.size() - at < length || (p[1] & 0xC0) != 0x80) return 0;
+    // The second byte's range: no overlong forms, surrogates or code points
+    // beyond U+10FFFF.
+    if ((lead == 0xE0 && p[1] < 0xA0) || (lead == 0xED && p[1] > 0x9F) ||
+        (lead == 0xF0 && p[1] < 0x90) || (lead == 0xF4 && p[1] > 0x8F))
+        return 0;
+    for (size_t i = 2; i < length; ++i)
+        if ((p[i] & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+// The model's cost of the bytes read as the encoding, or none when they are
+// not text in it.
+std::optional<uint64_t> StrictCost(TextEncoding encoding, std::string_view bytes, bool last) {
+    std::u16string text;
+    StrictTextDecoder decoder(encoding);
+    if (!decoder.decode(bytes, text, last)) return std::nullopt;
+    return TextCost(text);
+}
+
+// What reading a part as another encoding costs: the model must find the
+// mixed reading this much more likely before it believes it.
+constexpr uint64_t kChangeOfEncoding = Bits(24);
+// A run of UTF-8 needs this many characters of more than one byte; fewer
+// turn up by chance in code page text all the time (one run of two in 200
+// bytes of GBK, of four in 15,000). The detector's sample is weighed down to
+// two, at most kMaxRunsWeighed of them; the rest of a conversion from four.
+constexpr size_t kMinSampleRun = 2;
+constexpr size_t kMinStreamRun = 4;
+constexpr size_t kMaxRunsWeighed = 64;
+// How far from a run its readings are compared, at most.
+constexpr size_t kMaxContext = 4096;
+
+struct Utf8Run {
+    size_t begin, end;  // from the first byte of its first character of more
+                        // than one byte to the end of its last
+};
+
+// A byte below '0' ends a character in every encoding weighed here: no code
+// page has it inside a character (GB18030's four-byte ones have digits).
+bool EndsCharacter(char byte) {
+    return static_cast<unsigned char>(byte) < 0x30;
+}
+
+// Whether the run is better read as UTF-8 than as the encoding, between the
+// nearest bytes on either side that end characters in both. The run's start
+// may cut a character of the encoding; a character of UTF-8 fewer is tried
+// too. `last`: the bytes end the input.
+bool ReadsAsUtf8(TextEncoding encoding, std::string_view bytes, Utf8Run run, bool last) {
+    size_t begin = run.begin;
+    while (begin > 0 && !EndsCharacter(bytes[begin - 1]) && run.begin - begin < kMaxContext)
+        --begin;
+    size_t end = run.end;
+    while (end < bytes.size() && !EndsCharacter(bytes[end]) && end - run.end < kMaxContext) ++end;
+    if ((begin > 0 && !EndsCharacter(bytes[begin - 1])) ||
+        (end < bytes.size() && !EndsCharacter(bytes[end])))
+        return false;
+    last = last || end < bytes.size();
+    const std::optional<uint64_t> pure =
+        StrictCost(encoding, bytes.substr(begin, end - begin), last);
+    for (int shift = 0; shift < 2 && run.begin < run.end; ++shift) {
+        const std::optional<uint64_t> before =
+            StrictCost(encoding, bytes.substr(begin, run.begin - begin), true);
+        const std::optional<uint64_t> after =
+            StrictCost(encoding, bytes.substr(run.end, end - run.end), last);
+        if (before && after) {
+            const std::optional<uint64_t> middle =
+                StrictCost(TextEncoding::Utf8, bytes.substr(run.begin, run.end - run.begin), true);
+            return middle && (!pure || *before + *middle + *after + kChangeOfEncoding < *pure);
+        }
+        if (!before) run.begin += MultibyteUtf8At(bytes, run.begin);
+    }
+    return false;
+}
+
+// The first run of UTF-8 in bytes the encoding reads that the model reads
+// as UTF-8, if there is one. The bytes start at a character's start. A run
+// ends at a byte that ends a character in every encoding, so that pieces cut
+// there find the same runs.
+std::optional<Utf8Run> FindUtf8Part(TextEncoding encoding, std::string_view bytes, bool last,
+                                    size_t minRun, size_t maxWeighed, size_t from = 0) {
+    size_t weighed = 0;
+    for (size_t at = from; at < bytes.size() && weighed < maxWeighed;) {
+        const size_t first = MultibyteUtf8At(bytes, at);
+        if (first == 0) {
+            ++at;
+            continue;
+        }
+        Utf8Run run{at, at + first};
+        size_t characters = 1;
+        for (size_t next = run.end; next < bytes.size() && !EndsCharacter(bytes[next]);) {
+            if (static_cast<unsigned char>(bytes[next]) < 0x80) {
+                ++next;
+                continue;
+            }
+            const size_t length = MultibyteUtf8At(bytes, next);
+            if (length == 0) break;
+            next += length;
+            run.end = next;
+            ++characters;
+        }
+        at = run.end;
+        if (characters < minRun) continue;
+        ++weighed;
+        if (ReadsAsUtf8(encoding, bytes, run, last)) return run;
+    }
+    return std::nullopt;
+}
+
+bool HasNonAscii(std::string_view bytes) {
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Marks the detection mixed when a part of a code page's text is UTF-8.
+void CheckParts(Detection& detection, std::string_view sample, bool wholeInput) {
+    if (!IsCodePage(detection.encoding)) return;
+    const std::optional<Utf8Run> run =
+        FindUtf8Part(detection.encoding, sample, wholeInput, kMinSampleRun, kMaxRunsWeighed);
+    if (!run) return;
+    if (HasNonAscii(sample.substr(0, run->begin))) {
+        detection.changeOffset = run->begin;
+        detection.changedFrom = detection.encoding;
+        detection.changedTo = TextEncoding::Utf8;
+        return;
+    }
+    // UTF-8 first: the code page's text starts after the last character of
+    // the UTF-8 the sample starts with.
+    size_t utf8End = 0;
+    for (size_t at = 0; at < sample.size();) {
+        if (static_cast<unsigned char>(sample[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        const size_t length = MultibyteUtf8At(sample, at);
+        if (length == 0) break;
+        at += length;
+        utf8End = at;
+    }
+    const auto* data = reinterpret_cast<const unsigned char*>(sample.data());
+    const auto* rest = std::find_if(data + utf8End, data + sample.size(),
+                                    [](unsigned char c) { return c >= 0x80; });
+    if (rest == data + sample.size()) return;
+    detection.changeOffset = static_cast<uint64_t>(rest - data);
+    detection.changedFrom = TextEncoding::Utf8;
+    detection.changedTo = detection.encoding;
 }
 
 }  // namespace
@@ -143,7 +300,7 @@ Detection EncodingDetector::finish(bool wholeInput) {
         if (auto reading = Read(hypothesis, sample, wholeInput, hasBinaryByte))
             readings.push_back(std::move(*reading));
     if (readings.empty()) {
-        Detection binary{TextEncoding::Ascii, 0.0, true, 0};
+        Detection binary{.encoding = TextEncoding::Ascii, .confidence = 0.0, .binary = true};
         if (hasBinaryByte) {
             binary.offset = binaryByte;
         } else {
@@ -179,8 +336,73 @@ Detection EncodingDetector::finish(bool wholeInput) {
         others += std::exp2(-bits);
     }
     // Each byte it cannot read halves the trust in the reading.
-    return Detection{named, std::exp2(-static_cast<double>(best.unreadable)) / (1.0 + others),
-                     false, 0};
+    Detection detection{
+        .encoding = named,
+        .confidence = std::exp2(-static_cast<double>(best.unreadable)) / (1.0 + others)};
+    CheckParts(detection, sample, wholeInput);
+    return detection;
+}
+
+PartReadingCheck::PartReadingCheck(TextEncoding encoding) : encoding_(encoding) {}
+
+std::optional<Detection> PartReadingCheck::feed(std::string_view bytes) {
+    if (!IsCodePage(encoding_) || found_) return found_;
+    if (resync_) {
+        // Bytes after a stretch too long to weigh: weighing starts again
+        // after the next byte that ends a character.
+        const auto end = std::find_if(bytes.begin(), bytes.end(), EndsCharacter);
+        const size_t skipped = static_cast<size_t>(end - bytes.begin()) + (end != bytes.end());
+        pendingOffset_ += std::min(skipped, bytes.size());
+        seenNonAscii_ =
+            seenNonAscii_ || HasNonAscii(bytes.substr(0, std::min(skipped, bytes.size())));
+        if (end == bytes.end()) return std::nullopt;
+        resync_ = false;
+        bytes.remove_prefix(skipped);
+    }
+    // What is pending has no byte that ends a character: only the new bytes
+    // can have one.
+    size_t cut = bytes.size();
+    while (cut > 0 && !EndsCharacter(bytes[cut - 1])) --cut;
+    cut = cut == 0 ? 0 : pending_.size() + cut;
+    pending_.append(bytes);
+    if (cut == 0) {
+        if (pending_.size() > kMaxPending) {
+            pendingOffset_ += pending_.size();
+            seenNonAscii_ = seenNonAscii_ || HasNonAscii(pending_);
+            pending_.clear();
+            resync_ = true;
+        }
+        return std::nullopt;
+    }
+    weigh(std::string_view(pending_).substr(0, cut));
+    pending_.erase(0, cut);
+    return found_;
+}
+
+std::optional<Detection> PartReadingCheck::finish() {
+    if (IsCodePage(encoding_) && !found_ && !resync_) weigh(pending_);
+    pending_.clear();
+    return found_;
+}
+
+void PartReadingCheck::weigh(std::string_view piece) {
+    // Only a run after text is a change here: UTF-8 that comes first is the
+    // detector's to find in its sample.
+    for (size_t from = 0; !found_;) {
+        const std::optional<Utf8Run> run =
+            FindUtf8Part(encoding_, piece, true, kMinStreamRun, SIZE_MAX, from);
+        if (!run) break;
+        if (seenNonAscii_ || HasNonAscii(piece.substr(0, run->begin))) {
+            Detection change{.encoding = encoding_, .confidence = 1.0};
+            change.changeOffset = pendingOffset_ + run->begin;
+            change.changedFrom = encoding_;
+            change.changedTo = TextEncoding::Utf8;
+            found_ = change;
+        }
+        from = run->end;
+    }
+    seenNonAscii_ = seenNonAscii_ || HasNonAscii(piece);
+    pendingOffset_ += piece.size();
 }
 
 Detection DetectEncoding(std::string_view bytes) {
@@ -191,6 +413,12 @@ Detection DetectEncoding(std::string_view bytes) {
 
 std::string BinaryDataMessage(uint64_t offset) {
     return "byte " + std::to_string(offset) + " is not text in any encoding: the data looks binary";
+}
+
+std::string MixedEncodingsMessage(const Detection& detection) {
+    return "the bytes from " + std::to_string(detection.changeOffset.value_or(0)) + " on read as " +
+           std::string(TextEncodingName(detection.changedTo)) + ", those before as " +
+           std::string(TextEncodingName(detection.changedFrom)) + ": the file mixes encodings";
 }
 
 }  // namespace marvessa

@@ -3,6 +3,7 @@
 #include "encodings/TextEncoding.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,13 @@ struct Detection {
     // byte is.
     bool binary = false;
     uint64_t offset = 0;
+    // Parts of the bytes read as different encodings (text of another
+    // program appended): from `changeOffset` on, the text is `changedTo`,
+    // before it `encoding`, or the other way round. Converting it as either
+    // garbles the other part.
+    std::optional<uint64_t> changeOffset;
+    TextEncoding changedFrom = TextEncoding::Ascii;
+    TextEncoding changedTo = TextEncoding::Ascii;
 };
 
 // Names the encoding of a text from its first bytes (at most kMaxSample): of
@@ -27,6 +35,10 @@ struct Detection {
 // most likely, weighed by how often each encoding turns up. A byte-order mark
 // decides alone; ASCII is ASCII. Kana weigh less for Shift_JIS and Hangul for
 // EUC-KR, where they are the expected text.
+//
+// A code page's reading must also hold part by part: a run of UTF-8 in it
+// whose UTF-8 reading the model finds far more likely than the code page's
+// (text another program appended) makes the detection a mixed one.
 class EncodingDetector {
   public:
     static constexpr size_t kMaxSample = 4 << 20;
@@ -50,8 +62,40 @@ class EncodingDetector {
 // The whole-input form.
 Detection DetectEncoding(std::string_view bytes);
 
+// The detector's check of parts for all of an input, as it streams through a
+// conversion: the detector sees only its sample, and text another program
+// appended is mostly further on. A run of UTF-8 the model reads far better as
+// UTF-8 than as the code page, after text of the code page, is a change of
+// reading. Nothing to check for UTF-8 and UTF-16.
+class PartReadingCheck {
+  public:
+    explicit PartReadingCheck(TextEncoding encoding);
+
+    // Takes the next bytes; the change (a Detection with changeOffset) once
+    // there is one, and from then on.
+    std::optional<Detection> feed(std::string_view bytes);
+    // The end of the input.
+    std::optional<Detection> finish();
+
+  private:
+    // A stretch this long with no byte that ends a character is passed over.
+    static constexpr size_t kMaxPending = 1 << 20;
+
+    void weigh(std::string_view piece);
+
+    TextEncoding encoding_;
+    std::string pending_;  // from the start of a character
+    uint64_t pendingOffset_ = 0;
+    bool seenNonAscii_ = false;
+    bool resync_ = false;
+    std::optional<Detection> found_;
+};
+
 // What a refusal of binary data says: "byte N is not text in any encoding:
 // the data looks binary".
 std::string BinaryDataMessage(uint64_t offset);
+// What a refusal of a mixed file says: "the bytes from N on read as UTF-8,
+// those before as GBK: the file mixes encodings".
+std::string MixedEncodingsMessage(const Detection& detection);
 
 }  // namespace marvessa

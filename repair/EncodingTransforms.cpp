@@ -17,9 +17,10 @@ void EncodingDetectionTransform::finish(std::u16string& out) {
     out.append(name.begin(), name.end());
 }
 
-ToUtf8Transform::ToUtf8Transform(std::optional<TextEncoding> from) {
+ToUtf8Transform::ToUtf8Transform(std::optional<TextEncoding> from, bool allowPrivateUse)
+    : allowPrivateUse_(allowPrivateUse) {
     if (!from) return;
-    converter_.emplace(*from);
+    converter_.emplace(*from, allowPrivateUse_);
     detection_ = Detection{.encoding = *from};
 }
 
@@ -27,8 +28,11 @@ void ToUtf8Transform::decide(bool wholeInput) {
     const Detection detection = detector_.finish(wholeInput);
     if (detection.binary)
         ThrowError(BinaryDataMessage(detection.offset));
+    if (detection.changeOffset) ThrowError(MixedEncodingsMessage(detection));
     detection_ = detection;
-    converter_.emplace(detection.encoding);
+    converter_.emplace(detection.encoding, allowPrivateUse_);
+    parts_.emplace(detection.encoding);
+    checkParts(parts_->feed(sample_));
     converter_->convert(sample_, converted_);
     sample_.clear();
     sample_.shrink_to_fit();
@@ -48,8 +52,13 @@ char* ToUtf8Transform::copyOut(char* out) {
     return out;
 }
 
+void ToUtf8Transform::checkParts(const std::optional<Detection>& change) {
+    if (change) ThrowError(MixedEncodingsMessage(*change));
+}
+
 void ToUtf8Transform::convert(std::string_view bytes) {
     if (converter_) {
+        if (parts_) checkParts(parts_->feed(bytes));
         converter_->convert(bytes, converted_);
     } else {
         sample_ += bytes;
@@ -59,6 +68,7 @@ void ToUtf8Transform::convert(std::string_view bytes) {
 
 void ToUtf8Transform::end() {
     if (!converter_) decide(true);
+    if (parts_) checkParts(parts_->finish());
     converter_->finish(converted_);
 }
 

@@ -25,10 +25,12 @@ class EncodingDetectionTransform final : public TextTransform {
 
 // Bytes of any encoding to UTF-8, losslessly or not at all (an
 // UnconvertibleError at the first offending byte). Without an encoding given,
-// the first bytes are held until the detector has seen enough to name one.
+// the first bytes are held until the detector has seen enough to name one,
+// and bytes whose parts read as different encodings are refused. A code
+// page's user-defined codes are refused unless `allowPrivateUse`.
 class ToUtf8Transform final : public TextTransform {
   public:
-    explicit ToUtf8Transform(std::optional<TextEncoding> from);
+    explicit ToUtf8Transform(std::optional<TextEncoding> from, bool allowPrivateUse = false);
 
     TextInput input() const override { return TextInput::Bytes; }
     void feedUtf8(std::string_view bytes, std::u16string& out) override;
@@ -48,9 +50,13 @@ class ToUtf8Transform final : public TextTransform {
     void decide(bool wholeInput);
     void convert(std::string_view bytes);
     void end();
+    // Throws for a change of reading.
+    void checkParts(const std::optional<Detection>& change);
     char* copyOut(char* out);
 
+    bool allowPrivateUse_;
     std::optional<ToUtf8Converter> converter_;
+    std::optional<PartReadingCheck> parts_;  // a detected encoding's check
     std::optional<Detection> detection_;
     EncodingDetector detector_;
     std::string sample_;  // the bytes seen before the encoding is known

@@ -59,9 +59,15 @@ Detection Detect(InputFile& input, const std::string& path) {
 }
 
 FileConversionResult Refused(FileConversionResult result, const UnconvertibleError& error) {
+    using Reason = UnconvertibleError::Reason;
+    using Refusal = FileConversionResult::Refusal;
     result.outcome = Outcome::Refused;
     result.offset = error.offset();
     result.message = error.what();
+    result.refusal = error.reason() == Reason::Binary       ? Refusal::Binary
+                     : error.reason() == Reason::PrivateUse ? Refusal::PrivateUse
+                                                            : Refusal::NotText;
+    result.privateUse = error.character();
     return result;
 }
 
@@ -106,16 +112,30 @@ std::optional<FileConversionResult> CheckLinks(const FileConversionResult& resul
     return std::nullopt;
 }
 
-// The detection's encoding and confidence; true when it found the file binary,
-// and then the result is a refusal that says where.
-bool TakeDetection(FileConversionResult& result, const Detection& detection) {
+// The detection's encoding and confidence; true when it found the file binary
+// (or of mixed encodings, with `refuseMixed`), and then the result is a
+// refusal that says where.
+bool TakeDetection(FileConversionResult& result, const Detection& detection, bool refuseMixed) {
     result.encoding = detection.encoding;
     result.confidence = detection.confidence;
-    if (!detection.binary) return false;
-    result.outcome = Outcome::Refused;
-    result.offset = detection.offset;
-    result.message = BinaryDataMessage(detection.offset);
-    return true;
+    if (detection.binary) {
+        result.outcome = Outcome::Refused;
+        result.refusal = FileConversionResult::Refusal::Binary;
+        result.offset = detection.offset;
+        result.message = BinaryDataMessage(detection.offset);
+        return true;
+    }
+    if (detection.changeOffset) {
+        result.offset = detection.changeOffset;
+        result.changedFrom = detection.changedFrom;
+        result.changedTo = detection.changedTo;
+        result.message = MixedEncodingsMessage(detection);
+        if (!refuseMixed) return false;
+        result.outcome = Outcome::Refused;
+        result.refusal = FileConversionResult::Refusal::MixedEncodings;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -124,7 +144,7 @@ FileConversionResult DetectFileEncoding(const std::string& path) {
     FileConversionResult result;
     try {
         InputFile input(path);
-        if (!TakeDetection(result, Detect(input, path)))
+        if (!TakeDetection(result, Detect(input, path), false))
             result.outcome = IsUtf8Family(result.encoding) ? Outcome::AlreadyUtf8 : Outcome::WouldConvert;
     } catch (const NotRegularFileError& error) {
         return Failed(result, error, Failure::NotRegularFile);
@@ -144,7 +164,7 @@ FileConversionResult ConvertFileToUtf8(const std::string& path, const FileConver
             result.encoding = *options.from;
             result.confidence = 1;
         } else {
-            if (TakeDetection(result, Detect(input, path))) return result;
+            if (TakeDetection(result, Detect(input, path), true)) return result;
             input.rewind(path);
         }
         const bool utf8 = IsUtf8Family(result.encoding);
@@ -156,13 +176,24 @@ FileConversionResult ConvertFileToUtf8(const std::string& path, const FileConver
             // Before any work: an existing backup stops it.
             if (!backup.base.empty()) FreeBackupPath(backup);
         }
-        ToUtf8Converter converter(result.encoding);
+        ToUtf8Converter converter(result.encoding, options.allowPrivateUse);
+        // A detected encoding must hold for the parts beyond the sample too.
+        std::optional<PartReadingCheck> parts;
+        if (!options.from) parts.emplace(result.encoding);
+        const auto changed = [&](const std::optional<Detection>& change) {
+            const double confidence = result.confidence;
+            if (change) TakeDetection(result, *change, true);
+            result.confidence = confidence;
+            return change.has_value();
+        };
         std::string converted;
         std::optional<FileReplacement> replacement;
         if (!utf8 && !options.dryRun) replacement.emplace(target, input.fd());
         for (;;) {
             const std::string_view block = input.read(path);
             converted.clear();
+            if (parts && changed(block.empty() ? parts->finish() : parts->feed(block)))
+                return result;
             if (block.empty()) {
                 converter.finish(converted);
                 if (replacement) replacement->write(converted);

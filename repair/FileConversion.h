@@ -19,6 +19,9 @@ struct FileConversionOptions {
     // name of it sees the result; without this it is refused, since
     // replacing it would split it from its other names. Needs a backup.
     bool keepHardLinks = false;
+    // Write a code page's user-defined codes as the private-use characters
+    // they read as; refused by default, since no font shows them.
+    bool allowPrivateUse = false;
 };
 
 struct FileConversionResult {
@@ -46,6 +49,13 @@ struct FileConversionResult {
     std::string backupPath;          // Converted: where the original is; see Failure
     // Temporary files an earlier, interrupted conversion left, now removed.
     std::vector<std::string> removedTemporaries;
+    // Refused: what kind of bytes stopped it.
+    enum class Refusal { None, NotText, Binary, PrivateUse, MixedEncodings };
+    Refusal refusal = Refusal::None;
+    char32_t privateUse = 0;  // PrivateUse: the character
+    // MixedEncodings: the encodings before and after `offset`.
+    TextEncoding changedFrom = TextEncoding::Ascii;
+    TextEncoding changedTo = TextEncoding::Ascii;
 };
 
 // Converts a file to UTF-8 in place, losslessly or not at all: the whole file
@@ -53,8 +63,9 @@ struct FileConversionResult {
 // it only once every byte went through. A file already in UTF-8 is only
 // checked. Only regular files are read, and never a named pipe waited on. A
 // backup never replaces a file: an existing one fails the conversion before
-// anything is written. Never throws for the file's own faults; they are in
-// the result.
+// anything is written. A file whose parts read as different encodings is
+// refused unless `from` says which to read. Never throws for the file's own
+// faults; they are in the result.
 FileConversionResult ConvertFileToUtf8(const std::string& path,
                                        const FileConversionOptions& options = {});
 

@@ -1,5 +1,6 @@
 #include "repair/StrictConverter.h"
 
+#include "encodings/Big5Readings.h"
 #include "encodings/IcuConverter.h"
 
 #include <unicode/ucnv.h>
@@ -7,10 +8,8 @@
 
 #include <array>
 #include <optional>
-#include <span>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace marvessa {
@@ -113,50 +112,10 @@ bool HasRotatedControl(std::u16string_view units) {
     return units.find_first_of(u"\x1A\x1C\x7F") != std::u16string_view::npos;
 }
 
-struct SwappedCode {
-    unsigned short code;
-    char16_t character;
-};
-#include "repair/data/Big5Readings.inc"
-
-// ICU reads some codes of Big5 as private-use code points where other
-// programs read characters (ETEN's kana in code page 950's user-defined rows,
-// Unicode 4.1's strokes in HKSCS): those readings are ICU's converter with
-// the code points swapped for the characters, both ways.
-struct PrivateUseSwap {
-    std::unordered_map<char16_t, char16_t> fromPrivateUse;
-    std::unordered_map<char16_t, char16_t> toPrivateUse;
-};
-
-PrivateUseSwap BuildSwap(Charset charset, std::span<const SwappedCode> codes) {
-    PrivateUseSwap swap;
-    UErrorCode error = U_ZERO_ERROR;
-    UConverter* converter = ucnv_open(IcuName(charset), &error);
-    if (U_FAILURE(error)) throw std::runtime_error(std::string("ICU cannot open ") + IcuName(charset));
-    for (const SwappedCode& entry : codes) {
-        const char bytes[2] = {static_cast<char>(entry.code >> 8), static_cast<char>(entry.code)};
-        UChar unit = 0;
-        error = U_ZERO_ERROR;
-        if (ucnv_toUChars(converter, &unit, 1, bytes, 2, &error) == 1 && unit >= 0xE000 &&
-            unit <= 0xF8FF) {
-            swap.fromPrivateUse.emplace(unit, entry.character);
-            swap.toPrivateUse.emplace(entry.character, unit);
-        }
-    }
-    ucnv_close(converter);
-    return swap;
-}
-
 // The swap of a charset, or none.
 const PrivateUseSwap* SwapOf(Charset charset) {
-    if (charset == Charset::Big5Eten) {
-        static const PrivateUseSwap eten = BuildSwap(charset, kEtenCodes);
-        return &eten;
-    }
-    if (charset == Charset::Big5Hkscs) {
-        static const PrivateUseSwap hkscs = BuildSwap(charset, kHkscsCodes);
-        return &hkscs;
-    }
+    if (charset == Charset::Big5Eten) return &EtenSwap();
+    if (charset == Charset::Big5Hkscs) return &HkscsSwap();
     return nullptr;
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generate repair/data/Big5Readings.inc: how other programs read Big5.
+"""Generate encodings/data/Big5Readings.inc: how other programs read Big5.
 
 ICU's converters leave some codes to private-use code points where other
 readers of Big5 have real characters, and the repair engine must write those
@@ -11,7 +11,9 @@ characters back to the codes:
          Kong supplement as characters Unicode 4.1 added (CJK strokes, a few
          ideographs), where ICU's ibm-1375_P100-2008 still has private use.
 Each table lists, per code, the character Python reads where ICU reads private
-use; the engine swaps the two both ways on top of ICU's converter.
+use; the engine swaps the two both ways on top of ICU's converter. A last
+table lists the four HKSCS codes Python reads as a letter and a combining mark
+(Ê̄ and the like), for the conversion to UTF-8.
 
 Sources (pinned; --any-version only warns): Python's codecs (python3.11) and
 ICU's converters through uconv (icu-devtools, libicu72).
@@ -27,7 +29,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from debian_packages import DataError, require, require_packages  # noqa: E402
 
 PINS = {"python3.11": "3.11.2-6+deb12u6", "icu-devtools": "72.1-3+deb12u1", "libicu72": "72.1-3+deb12u1"}
-OUTPUT = "repair/data/Big5Readings.inc"
+OUTPUT = "encodings/data/Big5Readings.inc"
 READINGS = [("kEtenCodes", "cp950", "windows-950-2000", 249),
             ("kHkscsCodes", "big5hkscs", "ibm-1375_P100-2008", 32)]
 
@@ -59,6 +61,29 @@ def swapped_codes(codec, icu_name):
             if is_private_use(icu)]
 
 
+def sequence_codes(codec, icu_name):
+    """Codes Python reads as two characters (a letter and its combining mark)
+    where ICU reads one private-use code point."""
+    rows = []
+    for lead in range(0x81, 0xFF):
+        for trail in [*range(0x40, 0x7F), *range(0xA1, 0xFF)]:
+            code = bytes([lead, trail])
+            try:
+                chars = code.decode(codec)
+            except UnicodeDecodeError:
+                continue
+            if len(chars) != 2:
+                continue
+            try:
+                result = subprocess.run(["uconv", "-f", icu_name, "-t", "UTF-8"], input=code,
+                                        capture_output=True, check=True)
+            except (OSError, subprocess.CalledProcessError) as error:
+                raise DataError(f"uconv failed: {error}")
+            if is_private_use(result.stdout.decode("utf-8")):
+                rows.append((lead << 8 | trail, ord(chars[0]), ord(chars[1])))
+    return rows
+
+
 def main():
     try:
         require_packages(PINS, "--any-version" in sys.argv)
@@ -75,6 +100,12 @@ def main():
                 lines.append("    " + " ".join(f"{{0x{code:04X}, 0x{char:04X}}},"
                                                for code, char in rows[i:i + 6]))
             lines.append("};")
+        rows = sequence_codes("big5hkscs", "ibm-1375_P100-2008")
+        require(len(rows) == 4, f"big5hkscs: expected 4 two-character codes, found {len(rows)}")
+        lines += ["", "// Python's big5hkscs reads these as two characters, ICU as one private-use code point.",
+                  f"inline constexpr SequenceCode kHkscsSequences[{len(rows)}] = {{",
+                  "    " + " ".join(f"{{0x{code:04X}, 0x{first:04X}, 0x{second:04X}}}," for code, first, second in rows),
+                  "};"]
     except DataError as error:
         print(f"generate_big5_readings: {error}", file=sys.stderr)
         return 1

@@ -22,9 +22,11 @@ Corpora (pinned versions are checked; --any-version only warns):
   and debian-reference-zh-cn / -zh-tw 2.100 for the long band.
 
 Prints one table per band: rows are encodings, columns detectors, cells the
-share of samples named right; then each detector over all. Exits 1 unless
-marvessa-cli is right on at least 99 % of every band and ahead of every peer
-on every band (or level with it, both right on every sample).
+share of samples named right, and how many samples marvessa-cli's
+to-utf8 --dry-run refuses (each is one encoding: none should be refused); then
+each detector over all. Exits 1 unless marvessa-cli is right on at least 99 %
+of every band and ahead of every peer on every band (or level with it, both
+right on every sample), and converts every sample.
 
 Run from the repository root after building marvessa-cli:
   python3 scripts/measure_detection.py --cli build/dev/cli/marvessa-cli
@@ -54,7 +56,7 @@ CONTROL = re.compile("[\x00-\x08\x0b-\x1f\x7f-\x9f\ufffd]")
 
 # marvessa-cli's names that Python spells otherwise.
 OUR_CODECS = {"utf-8-bom": "utf-8-sig", "utf-16le-bom": "utf-16", "utf-16be-bom": "utf-16",
-              "windows-1252": "cp1252", "big5": "cp950", "gbk": "gbk"}
+              "windows-1252": "cp1252", "big5": "cp950", "gbk": "gbk", "big5-hkscs": "big5hkscs"}
 
 
 def encode(text, encoding):
@@ -176,6 +178,23 @@ def detect_charset_normalizer(paths):
     return names
 
 
+def refused_by_conversion(cli, paths):
+    """The files marvessa-cli's to-utf8 --dry-run would refuse (a user-defined
+    code, parts in different encodings, bytes that are no text): a real file
+    in one encoding must convert."""
+    refused = set()
+    for start in range(0, len(paths), BATCH):
+        batch = paths[start:start + BATCH]
+        result = subprocess.run([cli, "to-utf8", "--dry-run"] + batch, capture_output=True, text=True)
+        require(result.returncode in (0, 1), f"to-utf8 failed: {result.stderr.strip()[:200]}")
+        for line in result.stderr.splitlines():
+            for path in batch:
+                if line.startswith(f"marvessa-cli: {path}: "):
+                    refused.add(path)
+                    print(f"  refused: {line[:160]}")
+    return refused
+
+
 def measure(cli, bands, workdir, show_misses=False):
     detectors = [("marvessa-cli", lambda p: detect_ours(cli, p)), ("uchardet", detect_uchardet),
                  ("enca -L zh", detect_enca), ("charset_normalizer", detect_charset_normalizer)]
@@ -184,7 +203,8 @@ def measure(cli, bands, workdir, show_misses=False):
     for band, samples in bands.items():
         low, high = BANDS[band]
         print(f"\n{band} ({low}-{high} characters)")
-        print(f"{'encoding':<14} {'samples':>7}" + "".join(f" {name:>19}" for name, _ in detectors))
+        print(f"{'encoding':<14} {'samples':>7}" + "".join(f" {name:>19}" for name, _ in detectors) +
+              f" {'to-utf8 refused':>16}")
         band_right = {name: [0, 0] for name, _ in detectors}
         for encoding in ENCODINGS:
             cases = []
@@ -209,6 +229,9 @@ def measure(cli, bands, workdir, show_misses=False):
                 band_right[name][0] += right
                 band_right[name][1] += len(cases)
                 row += f" {100.0 * right / len(cases):>17.2f} %"
+            refused = len(refused_by_conversion(cli, [path for path, _, _ in cases]))
+            met = met and refused == 0
+            row += f" {refused:>16}"
             print(row)
             for path, _, _ in cases:
                 os.unlink(path)

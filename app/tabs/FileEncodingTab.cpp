@@ -36,9 +36,30 @@ QString ConfidenceText(double confidence) {
     return QString::fromLatin1(text);
 }
 
+// Why a conversion was refused, in Chinese where the reason has its own words.
+QString RefusalText(const FileConversionResult& result) {
+    using Refusal = FileConversionResult::Refusal;
+    const QString offset = QString::number(result.offset.value_or(0));
+    if (result.refusal == Refusal::PrivateUse)
+        return QStringLiteral(
+                   "第 %1 字节是 %2 的用户自定义码，会成为私用区字符 U+%3，字体无法显示"
+                   "（可勾选“允许私用区字符”）")
+            .arg(offset, FromUtf8(TextEncodingName(result.encoding)),
+                 QStringLiteral("%1")
+                     .arg(static_cast<uint>(result.privateUse), 4, 16, QLatin1Char('0'))
+                     .toUpper());
+    if (result.refusal == Refusal::MixedEncodings)
+        return QStringLiteral(
+                   "文件混用了编码：从第 %1 字节起是 %2，之前是 %3（可选定原编码后再转换）")
+            .arg(offset, FromUtf8(TextEncodingName(result.changedTo)),
+                 FromUtf8(TextEncodingName(result.changedFrom)));
+    return FromUtf8(result.message);
+}
+
 QString StatusText(const FileConversionResult& result, bool converting,
                    const std::string& backupSuffix) {
-    const QString message = FromUtf8(result.message);
+    const QString message =
+        result.outcome == Outcome::Refused ? RefusalText(result) : FromUtf8(result.message);
     switch (result.outcome) {
         case Outcome::Converted:
             if (backupSuffix.empty()) return QStringLiteral("已转换为 UTF-8");
@@ -131,6 +152,7 @@ void FileEncodingTab::addFiles(const QStringList& paths) {
 
 void FileEncodingTab::convertSelected() {
     FileConversionOptions options;
+    options.allowPrivateUse = m_ui->Check_AllowPrivateUse->isChecked();
     Job job{.converting = true};
     if (const int from = m_ui->Combo_FromEncoding->currentIndex(); from > 0)
         options.from = static_cast<TextEncoding>(m_ui->Combo_FromEncoding->itemData(from).toInt());

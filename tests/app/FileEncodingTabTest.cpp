@@ -22,6 +22,8 @@ class FileEncodingTabTest : public QObject {
     void convertsGbkAndLeavesUtf8AsItIs();
     void refusesALossyFileAndLeavesItAsItIs();
     void neverReplacesAnExistingBackup();
+    void privateUseOnlyWhenAllowed();
+    void readsHongKongCharacters();
 };
 
 namespace {
@@ -118,6 +120,45 @@ void FileEncodingTabTest::neverReplacesAnExistingBackup() {
     QCOMPARE(FileBytes(backup), older);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{QStringLiteral("gbk.txt"), QStringLiteral("gbk.txt.orig")}));
+}
+
+// GB18030's reading of GBK's user-defined code AFB0 is U+E1E5, which no font
+// shows (python3 -c "print('今天\ue1e5好'.encode('gb18030').hex())").
+void FileEncodingTabTest::privateUseOnlyWhenAllowed() {
+    WindowHarness window;
+    const QByteArray bytes = QByteArray::fromHex("bdf1ccecafb0bac3");
+    const QTemporaryDir folder;
+    const QString path = WriteFile(folder.path(), "user-defined.txt", bytes);
+    window.dialogs.filesToOpen = {path};
+    window.click("Button_AddFiles");
+    QTRY_COMPARE(Status(window, 0), QStringLiteral("可转换"));
+    QVERIFY(!window.control<QCheckBox>("Check_AllowPrivateUse")->isChecked());
+    window.click("Button_ConvertToUtf8");
+    QTRY_COMPARE(
+        Status(window, 0),
+        QStringLiteral("未转换，原样保留：第 4 字节是 GB18030 的用户自定义码，会成为私用区字符 "
+                       "U+E1E5，字体无法显示（可勾选“允许私用区字符”）"));
+    QCOMPARE(FileBytes(path), bytes);
+
+    window.control<QCheckBox>("Check_AllowPrivateUse")->setChecked(true);
+    window.click("Button_ConvertToUtf8");
+    QTRY_COMPARE(Status(window, 0), QStringLiteral("已转换为 UTF-8"));
+    QCOMPARE(FileBytes(path).toHex(), QByteArray("e4bb8ae5a4a9ee87a5e5a5bd"));
+}
+
+// Written Cantonese in Big5-HKSCS: python3 -c "print('我哋去咗邊度？'.encode('big5hkscs').hex())"
+void FileEncodingTabTest::readsHongKongCharacters() {
+    WindowHarness window;
+    const QTemporaryDir folder;
+    const QString path =
+        WriteFile(folder.path(), "hk.txt", QByteArray::fromHex("a7da925da5689df7c3e4abd7a148"));
+    window.dialogs.filesToOpen = {path};
+    window.click("Button_AddFiles");
+    QTRY_COMPARE(Status(window, 0), QStringLiteral("可转换"));
+    QCOMPARE(Encoding(window, 0), QStringLiteral("Big5-HKSCS"));
+    window.click("Button_ConvertToUtf8");
+    QTRY_COMPARE(Status(window, 0), QStringLiteral("已转换为 UTF-8"));
+    QCOMPARE(QString::fromUtf8(FileBytes(path)), QStringLiteral("我哋去咗邊度？"));
 }
 
 QTEST_MAIN(FileEncodingTabTest)

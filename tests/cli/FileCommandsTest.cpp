@@ -1,6 +1,8 @@
 #include "tests/cli/CliRun.h"
 #include "tests/support/WithinSeconds.h"
 
+#include "encodings/TextEncoding.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,6 +24,11 @@ const std::string kGbk = "\xBD\xF1\xCC\xEC\xCC\xEC\xC6\xF8\xBA\xDC\xBA\xC3\xA3\x
 const std::string kUtf8 = "今天天气很好，我们去公园散步吧。\n";
 const std::string kBig5 = "\xB3\x6F\xAD\xD3\xC0\xC9\xAE\xD7\xAA\xBA\xBD\x73\xBD\x58\xAC\x4F\xA4\xB0\xBB\xF2\xA1\x48";
 
+std::string ToLowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
 
 class FileCommandsTest : public testing::Test {
   protected:
@@ -180,6 +187,61 @@ TEST_F(FileCommandsTest, StaleTemporariesAreRemovedAndNamed) {
     EXPECT_EQ(run.err, "marvessa-cli: " + file + ": removed " + stale + ", left by an interrupted conversion\n");
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_EQ(read(file), kUtf8);
+}
+
+// Every name detect prints, in any case, and Python's and iconv's names of
+// Big5-HKSCS, are encodings --from takes.
+TEST_F(FileCommandsTest, FromTakesEveryNameDetectPrints) {
+    for (const TextEncoding encoding : kAllTextEncodings) {
+        std::string name(TextEncodingName(encoding));
+        for (const std::string& given : {name, ToLowerAscii(name)}) {
+            const CliRun run = RunCliWith({"to-utf8", "--from", given}, "ok");
+            EXPECT_NE(run.status, 2) << given << ": " << run.err;
+        }
+    }
+    // Python's big5hkscs: 我哋去咗邊度？
+    const std::string hkscs = "\xA7\xDA\x92\x5D\xA5\x68\x9D\xF7\xC3\xE4\xAB\xD7\xA1\x48";
+    for (const char* name : {"big5-hkscs", "BIG5-HKSCS", "big5hkscs"})
+        EXPECT_EQ(RunCliWith({"to-utf8", "-n", "--from", name}, hkscs).out, "我哋去咗邊度？")
+            << name;
+    EXPECT_EQ(RunCliWith({"detect"}, hkscs).out, "Big5-HKSCS\n");
+}
+
+// Read as plain Big5, the Hong Kong characters are code page 950's
+// private use: refused by name and place, and written only when asked for.
+TEST_F(FileCommandsTest, PrivateUseOnlyWhenAllowed) {
+    const std::string hkscs = "\xA7\xDA\x92\x5D\xA5\x68\x9D\xF7\xC3\xE4\xAB\xD7\xA1\x48";
+    const std::string file = write("hk.txt", hkscs);
+    const CliRun refused = RunCliWith({"to-utf8", "--from", "big5", file});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(
+        refused.err.find(
+            file + ": byte 2 is a user-defined code of Big5, the private-use character U+E5A2"),
+        std::string::npos)
+        << refused.err;
+    EXPECT_EQ(read(file), hkscs);
+    EXPECT_EQ(RunCliWith({"to-utf8", "--from", "big5", "--allow-private-use", file}).status, 0);
+    EXPECT_EQ(read(file), "我\uE5A2去\uECD9邊度？");
+    EXPECT_EQ(RunCliWith({"detect", "--allow-private-use"}).status, 2);
+}
+
+// GBK with UTF-8 appended, far past the detector's sample: refused on
+// standard input too, with nothing written; converted when told how to read.
+TEST_F(FileCommandsTest, MixedEncodingsOnStandardInput) {
+    std::string gbk;
+    while (gbk.size() < (1 << 20)) gbk += kGbk;
+    const std::string mixed = gbk + "今天天气很好\n";
+    const CliRun refused = RunCliWith({"to-utf8"}, mixed);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("the bytes from " + std::to_string(gbk.size()) +
+                               " on read as UTF-8, those before as GBK"),
+              std::string::npos)
+        << refused.err;
+    // Python's gbk reads the UTF-8 as 浠婂ぉ澶╂皵寰堝ソ.
+    const CliRun told = RunCliWith({"to-utf8", "-n", "--from", "gbk"}, mixed);
+    EXPECT_EQ(told.status, 0) << told.err;
+    EXPECT_TRUE(told.out.ends_with(kUtf8 + "浠婂ぉ澶╂皵寰堝ソ\n"));
 }
 
 TEST_F(FileCommandsTest, UsageErrors) {

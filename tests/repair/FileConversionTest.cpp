@@ -73,7 +73,7 @@ class FileConversionTest : public testing::Test {
 
 TEST_F(FileConversionTest, ConvertsKeepingPermissionsAndABackup) {
     const std::string path = write("a.txt", kGbk, 0640);
-    const FileConversionResult result = ConvertFileToUtf8(path, {std::nullopt, ".orig", false});
+    const FileConversionResult result = ConvertFileToUtf8(path, {.backupSuffix = ".orig"});
     EXPECT_EQ(result.outcome, Outcome::Converted);
     EXPECT_EQ(result.encoding, TextEncoding::Gbk);
     EXPECT_EQ(read(path), kUtf8);
@@ -113,7 +113,8 @@ TEST_F(FileConversionTest, RefusesLossyAndBinaryFilesLeavingThemAndNoTemporary) 
     };
     for (const Case& c : cases) {
         const std::string path = write("bad.txt", c.bytes);
-        const FileConversionResult result = ConvertFileToUtf8(path, {c.from, ".orig", false});
+        const FileConversionResult result =
+            ConvertFileToUtf8(path, {.from = c.from, .backupSuffix = ".orig"});
         EXPECT_EQ(result.outcome, Outcome::Refused) << testing::PrintToString(c.bytes);
         EXPECT_EQ(result.offset, c.offset) << testing::PrintToString(c.bytes);
         EXPECT_NE(result.message.find(std::to_string(c.offset)), std::string::npos) << result.message;
@@ -122,9 +123,84 @@ TEST_F(FileConversionTest, RefusesLossyAndBinaryFilesLeavingThemAndNoTemporary) 
     }
 }
 
+// Written Cantonese in Big5-HKSCS (Python's big5hkscs) becomes its real
+// characters, 嘅 as U+5605, not code page 950's private use (U+ECD1).
+TEST_F(FileConversionTest, ReadsHongKongCharacters) {
+    const std::string hkscs =
+        "\xCA\x5C\xB8\xDC\xA4\xB5\xA4\xE9\xAD\xF8\xB1\x6F\xB6\xA2\xA1\x41\xA7\xDA"
+        "\x92\x5D\x9D\xEF\xAE\xC9\xB6\xA1\xA1\x43\n";
+    const std::string path = write("hk.txt", hkscs);
+    const FileConversionResult result = ConvertFileToUtf8(path);
+    EXPECT_EQ(result.outcome, Outcome::Converted) << result.message;
+    EXPECT_EQ(result.encoding, TextEncoding::Big5Hkscs);
+    EXPECT_EQ(read(path), "佢話今日唔得閒，我哋嘅時間。\n");
+    // Read as Big5 it would be private use: refused, naming the code.
+    const std::string asBig5 = write("hk2.txt", hkscs);
+    const FileConversionResult refused = ConvertFileToUtf8(asBig5, {.from = TextEncoding::Big5});
+    EXPECT_EQ(refused.outcome, Outcome::Refused);
+    EXPECT_EQ(refused.refusal, FileConversionResult::Refusal::PrivateUse);
+    EXPECT_EQ(refused.offset, 18u);
+    EXPECT_EQ(refused.privateUse, U'\uE5A2');  // 哋
+    EXPECT_EQ(read(asBig5), hkscs);
+}
+
+// GBK's user-defined code AFB0 reads as U+E1E5 (Python's gb18030).
+TEST_F(FileConversionTest, PrivateUseOnlyWhenAllowed) {
+    const std::string bytes = kGbk + "\xAF\xB0\n";
+    const std::string path = write("pua.txt", bytes);
+    const FileConversionResult refused = ConvertFileToUtf8(path);
+    EXPECT_EQ(refused.outcome, Outcome::Refused);
+    EXPECT_EQ(refused.refusal, FileConversionResult::Refusal::PrivateUse);
+    EXPECT_EQ(refused.offset, kGbk.size());
+    EXPECT_NE(refused.message.find("U+E1E5"), std::string::npos) << refused.message;
+    EXPECT_EQ(read(path), bytes);
+    EXPECT_EQ(fileCount(), 1u);
+    EXPECT_EQ(ConvertFileToUtf8(path, {.allowPrivateUse = true}).outcome, Outcome::Converted);
+    EXPECT_EQ(read(path), kUtf8 + "\uE1E5\n");
+}
+
+// GBK with UTF-8 appended (Python's codecs): refused where the UTF-8 starts,
+// unless the encoding is given.
+TEST_F(FileConversionTest, RefusesMixedEncodingsUnlessTold) {
+    const std::string mixed = kGbk + "今天天气很好\n";
+    const std::string path = write("mixed.txt", mixed);
+    const FileConversionResult refused = ConvertFileToUtf8(path);
+    EXPECT_EQ(refused.outcome, Outcome::Refused);
+    EXPECT_EQ(refused.refusal, FileConversionResult::Refusal::MixedEncodings);
+    EXPECT_EQ(refused.offset, kGbk.size());
+    EXPECT_EQ(refused.changedTo, TextEncoding::Utf8);
+    EXPECT_NE(refused.message.find(std::to_string(kGbk.size())), std::string::npos)
+        << refused.message;
+    EXPECT_EQ(ConvertFileToUtf8(path, {.dryRun = true}).outcome, Outcome::Refused);
+    EXPECT_EQ(read(path), mixed);
+    EXPECT_EQ(fileCount(), 1u);
+    // Detection alone still names the encoding.
+    EXPECT_EQ(DetectFileEncoding(path).outcome, Outcome::WouldConvert);
+    // Told to, it reads all of it as GBK, as Python's gbk codec does.
+    const FileConversionResult told = ConvertFileToUtf8(path, {.from = TextEncoding::Gbk});
+    EXPECT_EQ(told.outcome, Outcome::Converted) << told.message;
+    EXPECT_EQ(read(path), kUtf8 + "浠婂ぉ澶╂皵寰堝ソ\n");
+}
+
+// The UTF-8 far past the detector's sample, in a file of megabytes.
+TEST_F(FileConversionTest, RefusesMixedEncodingsPastTheSample) {
+    std::string big;
+    while (big.size() < (3 << 20)) big += kGbk;
+    const std::string mixed = big + "今天天气很好\n" + kGbk;
+    const std::string path = write("mixed.txt", mixed);
+    const FileConversionResult refused = ConvertFileToUtf8(path, {.backupSuffix = ".orig"});
+    EXPECT_EQ(refused.outcome, Outcome::Refused);
+    EXPECT_EQ(refused.refusal, FileConversionResult::Refusal::MixedEncodings);
+    EXPECT_EQ(refused.offset, big.size());
+    EXPECT_EQ(refused.encoding, TextEncoding::Gbk);
+    EXPECT_GT(refused.confidence, 0.9);
+    EXPECT_EQ(read(path), mixed);
+    EXPECT_EQ(fileCount(), 1u);
+}
+
 TEST_F(FileConversionTest, DryRunAndMissingFilesChangeNothing) {
     const std::string path = write("a.txt", kGbk);
-    EXPECT_EQ(ConvertFileToUtf8(path, {std::nullopt, "", true}).outcome, Outcome::WouldConvert);
+    EXPECT_EQ(ConvertFileToUtf8(path, {.dryRun = true}).outcome, Outcome::WouldConvert);
     EXPECT_EQ(read(path), kGbk);
     const FileConversionResult missing = ConvertFileToUtf8((dir_ / "none.txt").string());
     EXPECT_EQ(missing.outcome, Outcome::Failed);
