@@ -12,6 +12,8 @@ class StandardDigestTab;
 
 namespace marvessa {
 
+class BackgroundJobs;
+
 // The tab "哈希/HMAC": every digest of the text live as it is typed, with
 // HMAC beside each when there is a key; a file (chosen or dropped) is
 // digested a block at a time with a progress bar and a cancel button.
@@ -19,7 +21,7 @@ class StandardDigestTab : public QWidget {
     Q_OBJECT
 
   public:
-    explicit StandardDigestTab(QWidget* parent = nullptr);
+    explicit StandardDigestTab(BackgroundJobs& jobs, QWidget* parent = nullptr);
     ~StandardDigestTab() override;
 
     // Digests a file of any size into the list; answers false when it could
@@ -34,8 +36,13 @@ class StandardDigestTab : public QWidget {
     void updateDigests();
     void chooseFile();
     OperationOptions readOptions() const;
+    void showError(const QString& message);
+    void showNote(const QString& message);
+    // Each digest and HMAC in full in its cell's tool tip.
+    void showDigest(int row, const QString& digest, const QString& hmac);
 
     std::unique_ptr<Ui::StandardDigestTab> m_ui;
+    BackgroundJobs& m_jobs;
     bool m_cancelled = false;
 };
 

@@ -121,7 +121,7 @@ void RegionalTabsTest::userDictionaryWinsAndItsErrorsShow() {
     window.click("Button_PhraseConvert");
     QCOMPARE(
         window.dialogs.errors,
-        QStringList{path + QStringLiteral(":2: no tab between the term and its replacement.")});
+        QStringList{path + QStringLiteral(" 第 2 行: 词条和替换之间没有 Tab.")});
     file.remove();
 }
 
@@ -149,7 +149,7 @@ void RegionalTabsTest::amountsGoBothWaysAndCopy() {
     window.click("Button_AmountToWords");
     QCOMPARE(
         window.dialogs.errors,
-        QStringList{QStringLiteral("'1.234' is not an amount: at most two decimals (角 and 分)")});
+        QStringList{QStringLiteral("'1.234' 不是金额: 最多两位小数 (角和分)")});
     QCOMPARE(window.text("Edit_AmountWords"), QStringLiteral("壹万陆仟肆佰零玖元零贰分"));
 }
 
