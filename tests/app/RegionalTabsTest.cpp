@@ -111,14 +111,17 @@ void RegionalTabsTest::aLaterConversionKeepsNoOldHighlight() {
     WindowHarness window;
     Choose(window, QStringLiteral("大陆简体"), QStringLiteral("台湾正体"));
     auto* output = window.control<QTextEdit>("Memo_PhraseOutput");
-    window.setText("Memo_PhraseInput", u"汉字");
+    window.setText("Memo_PhraseInput", u"鼠标");
     window.click("Button_PhraseConvert");
-    QCOMPARE(Highlighted(output), QStringList{QStringLiteral("漢")});
+    QCOMPARE(Highlighted(output), QStringList{QStringLiteral("標")});
+    // The user clicks behind the last change, so the box's cursor takes its format.
+    output->moveCursor(QTextCursor::End);
     window.setText("Memo_PhraseInput", u"abc 中文");
     window.click("Button_PhraseConvert");
     QCOMPARE(output->toPlainText(), QStringLiteral("abc 中文"));
     QCOMPARE(window.control<QLabel>("Label_PhraseChanges")->text(), QStringLiteral("改动 0 个字"));
     QCOMPARE(Highlighted(output), QStringList());
+    output->moveCursor(QTextCursor::End);
     window.setText("Memo_PhraseInput", u"汉 a 汉");
     window.click("Button_PhraseConvert");
     QCOMPARE(Highlighted(output), (QStringList{QStringLiteral("漢"), QStringLiteral("漢")}));
