@@ -29,16 +29,26 @@ class MemoPieces final : public PiecewiseWrite {
     // Each piece ends at a line break: appending to a line lays all of it
     // out again, so a long line goes in whole, once.
     bool writeNext() override {
+        // Typing between the pieces would land in the middle of the result.
+        if (!started_ && memo_) {
+            started_ = true;
+            wasReadOnly_ = memo_->isReadOnly();
+            memo_->setReadOnly(true);
+        }
         const size_t at = static_cast<size_t>(writer_.written());
         const size_t lineEnd = text_.find(u'\n', std::min(text_.size(), at + static_cast<size_t>(kPieceUnits)));
         const size_t end = lineEnd == std::u16string::npos ? text_.size() : lineEnd + 1;
-        return writer_.writeNext(static_cast<qsizetype>(std::max<size_t>(end - at, 1)));
+        const bool done = writer_.writeNext(static_cast<qsizetype>(std::max<size_t>(end - at, 1)));
+        if (done && memo_) memo_->setReadOnly(wasReadOnly_);
+        return done;
     }
     int permille() const override {
         return static_cast<int>(writer_.written() * 1000 / std::max<qsizetype>(writer_.size(), 1));
     }
     void undo() override {
-        if (memo_) WriteText(*memo_, previous_);
+        if (!memo_) return;
+        WriteText(*memo_, previous_);
+        if (started_) memo_->setReadOnly(wasReadOnly_);
     }
 
   private:
@@ -46,6 +56,8 @@ class MemoPieces final : public PiecewiseWrite {
     std::u16string previous_;
     std::u16string text_;
     PiecewiseMemoWriter writer_;
+    bool started_ = false;
+    bool wasReadOnly_ = false;
 };
 
 class RichPieces final : public PiecewiseWrite {

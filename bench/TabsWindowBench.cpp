@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -209,6 +210,31 @@ void BM_HashTabTextChangeOnMebibyte(benchmark::State& state) {
     state.counters["held_ms"] = held;
 }
 BENCHMARK(BM_HashTabTextChangeOnMebibyte)->Unit(benchmark::kMillisecond);
+
+// A key typed at the end of a 16 MiB memo: the window must keep up with the
+// typing. The hash tab digests its text on every change.
+void TypeIntoSixteenMebibytes(benchmark::State& state, const char* name) {
+    Window window;
+    auto* memo = window.control<QPlainTextEdit>(name);
+    window.showPageOf(memo);
+    std::u16string text;
+    const std::u16string mebibyte = MebibyteOfText();
+    for (int i = 0; i < 16; ++i) text += mebibyte;
+    marvessa::WriteText(*memo, text);
+    HeldWhile(window.form, [] {});
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    double held = 0;
+    for (auto _ : state) {
+        held = std::max(held, HeldWhile(window.form, [&] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QCoreApplication::sendEvent(memo, &press);
+        }));
+    }
+    state.counters["held_ms"] = held;
+}
+BENCHMARK_CAPTURE(TypeIntoSixteenMebibytes, Memo_E_DES, "Memo_E_DES")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(TypeIntoSixteenMebibytes, Memo_Input, "Memo_Input")->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Writing and reading a 1 MiB memo on their own, the part every tab shares.
 void BM_MemoWriteReadMebibyte(benchmark::State& state) {

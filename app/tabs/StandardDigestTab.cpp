@@ -5,12 +5,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMimeData>
+#include <QTimer>
 
 #include <optional>
 #include <vector>
-
-#include <QHeaderView>
 
 #include "app/BackgroundJobs.h"
 #include "app/ControlText.h"
@@ -49,7 +49,11 @@ StandardDigestTab::StandardDigestTab(BackgroundJobs& jobs, QWidget* parent)
     m_ui->Tree_Digests->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     m_ui->Tree_Digests->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     // textChanged: typing, pasting and undo all count, as on the MD5 tab.
-    connect(m_ui->Memo_Input, &QPlainTextEdit::textChanged, this, &StandardDigestTab::updateDigests);
+    m_pause = new QTimer(this);
+    m_pause->setSingleShot(true);
+    m_pause->setInterval(200);
+    connect(m_pause, &QTimer::timeout, this, &StandardDigestTab::updateDigests);
+    connect(m_ui->Memo_Input, &QPlainTextEdit::textChanged, this, &StandardDigestTab::textChanged);
     connect(m_ui->Edit_HmacKey, &QLineEdit::textChanged, this, &StandardDigestTab::updateDigests);
     for (QComboBox* combo : {m_ui->Combo_InputBytes, m_ui->Combo_DigestOutput, m_ui->Combo_HmacKeyFormat})
         connect(combo, &QComboBox::currentIndexChanged, this, &StandardDigestTab::updateDigests);
@@ -70,9 +74,19 @@ OperationOptions StandardDigestTab::readOptions() const {
     return options;
 }
 
+void StandardDigestTab::textChanged() {
+    const auto units = static_cast<size_t>(m_ui->Memo_Input->document()->characterCount());
+    if (units > BackgroundJobs::kRunAtOnceUnits) {
+        m_pause->start();
+        return;
+    }
+    updateDigests();
+}
+
 // Every digest of the text; a long text is digested on a worker, and a
 // change while it runs starts over with the new text.
 void StandardDigestTab::updateDigests() {
+    m_pause->stop();
     struct Row {
         QString digest, hmac, error;
     };
@@ -121,10 +135,18 @@ void StandardDigestTab::showDigest(int row, const QString& digest, const QString
     item->setToolTip(2, hmac);
 }
 
-void StandardDigestTab::showError(const QString& message) {
-    m_ui->Label_DigestError->setStyleSheet(QStringLiteral("color: #c00000;"));
-    m_ui->Label_DigestError->setText(message);
-    m_ui->Label_DigestError->setToolTip(message);
+// A path has no spaces to wrap at: it is shortened in the middle to the
+// line's width, and the tool tip has it whole.
+void StandardDigestTab::showError(const QString& message, const QString& path) {
+    QLabel& line = *m_ui->Label_DigestError;
+    line.setStyleSheet(QStringLiteral("color: #c00000;"));
+    QString shown = message;
+    if (!path.isEmpty()) {
+        const int room = std::max(line.width(), 200) - line.fontMetrics().horizontalAdvance(QStringLiteral(": 读取出错"));
+        shown.replace(path, line.fontMetrics().elidedText(path, Qt::ElideMiddle, room));
+    }
+    line.setText(shown);
+    line.setToolTip(message);
 }
 
 void StandardDigestTab::showNote(const QString& message) {
@@ -141,7 +163,7 @@ void StandardDigestTab::chooseFile() {
 bool StandardDigestTab::digestFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        showError(QStringLiteral("%1: 无法读取").arg(path));
+        showError(QStringLiteral("%1: 无法读取").arg(path), path);
         return false;
     }
     try {
@@ -181,7 +203,7 @@ bool StandardDigestTab::digestFile(const QString& path) {
             if (m_cancelled)
                 showNote(QStringLiteral("已取消"));
             else
-                showError(QStringLiteral("%1: 读取出错").arg(path));
+                showError(QStringLiteral("%1: 读取出错").arg(path), path);
             return false;
         }
         for (size_t i = 0; i < algorithms.size(); ++i) {

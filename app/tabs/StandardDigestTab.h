@@ -6,6 +6,8 @@
 
 #include "operations/Operation.h"
 
+class QTimer;
+
 namespace Ui {
 class StandardDigestTab;
 }
@@ -33,16 +35,19 @@ class StandardDigestTab : public QWidget {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    // Digests a short text at once; a long one once the typing pauses.
+    void textChanged();
     void updateDigests();
     void chooseFile();
     OperationOptions readOptions() const;
-    void showError(const QString& message);
+    void showError(const QString& message, const QString& path = {});
     void showNote(const QString& message);
     // Each digest and HMAC in full in its cell's tool tip.
     void showDigest(int row, const QString& digest, const QString& hmac);
 
     std::unique_ptr<Ui::StandardDigestTab> m_ui;
     BackgroundJobs& m_jobs;
+    QTimer* m_pause = nullptr;
     bool m_cancelled = false;
 };
 

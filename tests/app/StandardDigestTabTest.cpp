@@ -1,5 +1,6 @@
 // The tab 哈希/HMAC through the real window: every digest live as the text is
 // typed, HMAC with a key, and a file a block at a time.
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTemporaryFile>
@@ -95,12 +96,18 @@ void StandardDigestTabTest::longDigestsAreShownWhole() {
     }
 }
 
-// A long text is digested on a worker; the text typed after it wins.
+// A long text is digested on a worker once the typing pauses; the text
+// typed after it wins.
 void StandardDigestTabTest::aNewTextReplacesALongDigestRun() {
     WindowHarness window;
-    window.setText("Memo_Input", std::u16string(300000, u'x'));
+    const QByteArray text(300000, 'x');
+    window.setText("Memo_Input", QString::fromLatin1(text));
+    QTRY_COMPARE(DigestOf(window, "sha256"),
+                 QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex()));
+    window.setText("Memo_Input", QString::fromLatin1(text + "y"));
     window.setText("Memo_Input", u"abc");
     QVERIFY(window.waitForJobs());
+    QTest::qWait(300);
     QCOMPARE(DigestOf(window, "md5"), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
     QCOMPARE(window.control<QLabel>("Label_DigestError")->text(), QString());
 }
