@@ -117,11 +117,17 @@ void BackgroundJobs::startErased(QWidget* control, size_t inputUnits,
     dialog->setMinimumDuration(std::numeric_limits<int>::max());
     dialog->hide();
     job->dialog = dialog;
-    Job* const raw = job.get();
-    connect(dialog, &QProgressDialog::canceled, this, [this, raw] { cancel(*raw); });
+    // The dialog goes later than the job (deleteLater): its signals and
+    // timer hold the job weakly.
+    const std::weak_ptr<Job> weak = job;
+    connect(dialog, &QProgressDialog::canceled, this, [this, weak] {
+        if (const auto alive = weak.lock()) cancel(*alive);
+    });
     auto* timer = new QTimer(dialog);
-    connect(timer, &QTimer::timeout, dialog, [dialog, raw] {
-        const int done = raw->pieces ? raw->pieces->permille() : raw->progress->permille.load();
+    connect(timer, &QTimer::timeout, dialog, [dialog, weak] {
+        const auto alive = weak.lock();
+        if (!alive) return;
+        const int done = alive->pieces ? alive->pieces->permille() : alive->progress->permille.load();
         dialog->setValue(std::clamp(done, 0, 1000));
     });
     timer->start(100);

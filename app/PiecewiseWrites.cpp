@@ -19,7 +19,7 @@ namespace {
 // the 0.1 s a click may hold the window.
 constexpr qsizetype kPieceUnits = qsizetype{1} << 16;
 // A rich text's formats cost more than its characters: smaller pieces.
-constexpr qsizetype kRichPieceUnits = qsizetype{1} << 13;
+constexpr qsizetype kRichPieceUnits = qsizetype{1} << 15;
 
 class MemoPieces final : public PiecewiseWrite {
   public:
@@ -98,19 +98,24 @@ class RichPieces final : public PiecewiseWrite {
         while (end < size && end > 0 && IsHighSurrogate(shown_[end - 1].unicode())) ++end;
         const bool undo = document.isUndoRedoEnabled();
         document.setUndoRedoEnabled(false);
+        // The piece goes in plain, in one insert; then its ranges take their
+        // formats: far cheaper than an insert for every change of format.
         QTextCursor cursor(&document);
+        cursor.beginEditBlock();
         cursor.movePosition(QTextCursor::End);
-        const QTextCharFormat plain;
-        while (at_ < end) {
-            while (range_ < ranges_.size() && ranges_[range_].end <= static_cast<size_t>(at_)) ++range_;
-            const bool inRange = range_ < ranges_.size() && ranges_[range_].start <= static_cast<size_t>(at_);
-            qsizetype stop = end;
-            if (range_ < ranges_.size())
-                stop = std::min<qsizetype>(end, static_cast<qsizetype>(inRange ? ranges_[range_].end
-                                                                                : ranges_[range_].start));
-            cursor.insertText(shown_.mid(at_, stop - at_), inRange ? ranges_[range_].format : plain);
-            at_ = stop;
+        const int base = cursor.position() - static_cast<int>(at_);
+        cursor.insertText(shown_.mid(at_, end - at_), QTextCharFormat());
+        for (; range_ < ranges_.size() && ranges_[range_].start < static_cast<size_t>(end); ++range_) {
+            const MarkedRange& range = ranges_[range_];
+            cursor.setPosition(base + static_cast<int>(std::max(range.start, static_cast<size_t>(at_))));
+            cursor.setPosition(base + static_cast<int>(std::min(range.end, static_cast<size_t>(end))),
+                               QTextCursor::KeepAnchor);
+            cursor.setCharFormat(range.format);
+            // A range the piece cuts goes on in the next one.
+            if (range.end > static_cast<size_t>(end)) break;
         }
+        cursor.endEditBlock();
+        at_ = end;
         document.setUndoRedoEnabled(undo);
         if (at_ < size) return false;
         box_->moveCursor(QTextCursor::Start);
