@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
@@ -101,8 +102,9 @@ void BackgroundJobs::startErased(QWidget* control, size_t inputUnits,
     job->show = std::move(show);
     job->run = std::move(run);
     job->disabled = std::move(taken);
-    for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
-        if (!button->isEnabled() || qobject_cast<QProgressDialog*>(button->window())) continue;
+    // Push buttons start work; check boxes and the like only choose options.
+    for (QPushButton* button : page->findChildren<QPushButton*>()) {
+        if (!button->isEnabled() || button->window() != page->window()) continue;
         button->setEnabled(false);
         job->disabled.emplace_back(button);
     }
