@@ -70,17 +70,19 @@ void WriteControl(QWidget* control, std::u16string_view text) {
 }
 
 // Runs the event loop until the window's jobs are done, after `act` (a click
-// or a write); answers the longest single hold of the loop, in milliseconds.
+// or a write), and for at least `settleMs` (a tab that waits for the typing
+// to pause); answers the longest single hold of the loop, in milliseconds.
 template <class Act>
-double HeldWhile(marvessa::MainWindow& form, Act act) {
+double HeldWhile(marvessa::MainWindow& form, Act act, qint64 settleMs = 0) {
     // By name and property: the window's jobs, where it has them.
     auto* jobs = form.findChild<QObject*>(QStringLiteral("BackgroundJobs"));
-    QElapsedTimer step;
+    QElapsedTimer step, all;
     step.start();
+    all.start();
     act();
     QApplication::processEvents();
     double longest = static_cast<double>(step.nsecsElapsed()) / 1e6;
-    while (jobs != nullptr && !jobs->property("idle").toBool()) {
+    while (all.elapsed() < settleMs || (jobs != nullptr && !jobs->property("idle").toBool())) {
         step.restart();
         QApplication::processEvents();
         longest = std::max(longest, static_cast<double>(step.nsecsElapsed()) / 1e6);
@@ -193,7 +195,8 @@ const bool kRegistered = [] {
     return true;
 }();
 
-// The hash tab digests its text as it changes: a mebibyte pasted in.
+// The hash tab digests its text as it changes: a mebibyte pasted in. A long
+// text waits for the typing to pause (200 ms), which the time includes.
 void BM_HashTabTextChangeOnMebibyte(benchmark::State& state) {
     Window window;
     auto* memo = window.control<QPlainTextEdit>("Memo_Input");
@@ -205,14 +208,15 @@ void BM_HashTabTextChangeOnMebibyte(benchmark::State& state) {
         marvessa::WriteText(*memo, u"");
         HeldWhile(window.form, [] {});
         state.ResumeTiming();
-        held = std::max(held, HeldWhile(window.form, [&] { marvessa::WriteText(*memo, text); }));
+        held = std::max(held, HeldWhile(window.form, [&] { marvessa::WriteText(*memo, text); }, 300));
     }
     state.counters["held_ms"] = held;
 }
 BENCHMARK(BM_HashTabTextChangeOnMebibyte)->Unit(benchmark::kMillisecond);
 
 // A key typed at the end of a 16 MiB memo: the window must keep up with the
-// typing. The hash tab digests its text on every change.
+// typing. The hash tab digests its text once the typing pauses; the time
+// includes that pause.
 void TypeIntoSixteenMebibytes(benchmark::State& state, const char* name) {
     Window window;
     auto* memo = window.control<QPlainTextEdit>(name);
@@ -221,15 +225,19 @@ void TypeIntoSixteenMebibytes(benchmark::State& state, const char* name) {
     const std::u16string mebibyte = MebibyteOfText();
     for (int i = 0; i < 16; ++i) text += mebibyte;
     marvessa::WriteText(*memo, text);
-    HeldWhile(window.form, [] {});
+    HeldWhile(window.form, [] {}, 300);
     memo->setFocus();
     memo->moveCursor(QTextCursor::End);
     double held = 0;
     for (auto _ : state) {
-        held = std::max(held, HeldWhile(window.form, [&] {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-            QCoreApplication::sendEvent(memo, &press);
-        }));
+        held = std::max(held, HeldWhile(
+                                  window.form,
+                                  [&] {
+                                      QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier,
+                                                      QStringLiteral("a"));
+                                      QCoreApplication::sendEvent(memo, &press);
+                                  },
+                                  300));
     }
     state.counters["held_ms"] = held;
 }
