@@ -7,10 +7,13 @@
 #include <QTreeWidget>
 #include <limits>
 
+#include "app/BackgroundJobs.h"
 #include "app/ControlText.h"
 #include "app/Dialogs.h"
 #include "app/MemoFileActions.h"
+#include "app/OperationJob.h"
 #include "app/PublisherAddress.h"
+#include "app/WindowMessages.h"
 #include "app/tabs/StandardCipherTab.h"
 #include "app/tabs/StandardDigestTab.h"
 #include "app/tabs/AmountWidthTab.h"
@@ -50,6 +53,8 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
       m_dialogs(dialogs) {
     setFont(WindowFont());
     m_ui->setupUi(this);
+    m_jobs = new BackgroundJobs([this](const std::function<void()>& handler) { runHandler(handler); },
+                                this);
     addExtraTabs();
     // uic creates the pages without a parent; under a style sheet they and
     // their controls keep the application font when they join the page
@@ -75,17 +80,30 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
     initializeProduct();
 }
 
-MainWindow::~MainWindow() = default;
+// The workers end before the controls their results were for.
+MainWindow::~MainWindow() { m_jobs->stopAll(); }
+
+void MainWindow::runOperation(QWidget& button, const Operation& operation, const QWidget& source,
+                              QWidget& target) {
+    runOperation(button, operation, source, target, {});
+}
+
+void MainWindow::runOperation(QWidget& button, const Operation& operation, const QWidget& source,
+                              QWidget& target, OperationOptions options) {
+    runHandler([&] {
+        StartOperation(*m_jobs, button, operation, ReadControlText(source), std::move(options), target);
+    });
+}
 
 // The tabs beyond the original window's, after "乱码恢复", one a line.
 void MainWindow::addExtraTabs() {
-    const HandlerRunner run = [this](const std::function<void()>& handler) { runHandler(handler); };
+    const HandlerRunner run = [this](const std::function<void()>& handler) { runHandlerInChinese(handler); };
     const std::pair<QWidget*, const char*> tabs[] = {
-        {new StandardCipherTab, "标准加密"},
-        {new StandardDigestTab, "哈希/HMAC"},
-        {new PhraseConversionTab(run), "简繁转换(词汇)"},
-        {new AmountWidthTab(run), "金额大写/全半角"},
-        {new PinyinTab(m_dialogs), "拼音注音"},
+        {new StandardCipherTab(*m_jobs), "标准加密"},
+        {new StandardDigestTab(*m_jobs), "哈希/HMAC"},
+        {new PhraseConversionTab(run, *m_jobs), "简繁转换(词汇)"},
+        {new AmountWidthTab(run, *m_jobs), "金额大写/全半角"},
+        {new PinyinTab(m_dialogs, *m_jobs), "拼音注音"},
         {new FileEncodingTab(m_dialogs), "文件编码"},
     };
     for (const auto& [tab, title] : tabs) m_ui->PageControl1->addTab(tab, QString::fromUtf8(title));
@@ -142,7 +160,11 @@ void MainWindow::connectHandlers() {
     connect(ui.Edit1_MD5, &QLineEdit::textChanged, this, &MainWindow::updateDigests);
 }
 
-void MainWindow::runHandler(const std::function<void()>& handler) {
+void MainWindow::runHandler(const std::function<void()>& handler) { runHandler(handler, false); }
+
+void MainWindow::runHandlerInChinese(const std::function<void()>& handler) { runHandler(handler, true); }
+
+void MainWindow::runHandler(const std::function<void()>& handler, bool inChinese) {
     try {
         handler();
     } catch (const EmptyTextError& error) {
@@ -151,7 +173,8 @@ void MainWindow::runHandler(const std::function<void()>& handler) {
         const QString message = ToQString(error.message());
         runHandler([&] { m_dialogs.showMessage(message); });
     } catch (const OperationError& error) {
-        m_dialogs.showError(ErrorBoxText(ToQString(error.message())));
+        m_dialogs.showError(
+            ErrorBoxText(inChinese ? InChinese(error.message()) : ToQString(error.message())));
     } catch (const std::exception& defect) {
         m_dialogs.showError(InternalErrorBoxText(QString::fromUtf8(defect.what())));
     } catch (...) {

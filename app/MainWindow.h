@@ -15,6 +15,10 @@ class MainWindow;
 
 namespace marvessa {
 
+class BackgroundJobs;
+struct Operation;
+struct OperationOptions;
+
 // The first half of the window caption: the application title.
 inline constexpr QStringView kProductTitle = kApplicationTitle;
 // Names the product in the update page's query, ahead of the version text.
@@ -85,9 +89,20 @@ class MainWindow final : public QWidget {
     // internal error of the program. Whatever the handler already wrote
     // stays, and the window goes on.
     void runHandler(const std::function<void()>& handler);
+    // The same for the newer tabs, whose error boxes are in Chinese.
+    void runHandlerInChinese(const std::function<void()>& handler);
+    void runHandler(const std::function<void()>& handler, bool inChinese);
+    // The common handler: the operation on the source box's text into the
+    // target box, off the window's thread when the text is long.
+    void runOperation(QWidget& button, const Operation& operation, const QWidget& source,
+                      QWidget& target);
+    void runOperation(QWidget& button, const Operation& operation, const QWidget& source,
+                      QWidget& target, OperationOptions options);
 
     std::unique_ptr<Ui::MainWindow> m_ui;
     Dialogs& m_dialogs;
+    // Long handlers' work; a child of the window, stopped before it goes.
+    BackgroundJobs* m_jobs = nullptr;
     bool m_centred = false;
     // The text the candidates of "乱码恢复" were found for.
     std::u16string m_garbledText;

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "app/Dialogs.h"
 
@@ -33,6 +35,16 @@ bool ApplyTheme(QApplication& application, const QString& name, Dialogs& dialogs
     }
     application.setStyleSheet(*styleSheet);
     return true;
+}
+
+bool InstallQtChineseTranslations(QApplication& application) {
+    auto* translator = new QTranslator(&application);
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QApplication::installTranslator(translator);
 }
 
 }  // namespace marvessa

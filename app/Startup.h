@@ -17,4 +17,9 @@ std::optional<QString> BuiltInTheme(const QString& name);
 // theme was applied.
 bool ApplyTheme(QApplication& application, const QString& name, Dialogs& dialogs);
 
+// Qt's own texts (context menus, file dialogs, buttons) in Chinese, from the
+// translations Qt installs; answers whether they were found. Without them
+// those texts stay in English, and nothing else changes.
+bool InstallQtChineseTranslations(QApplication& application);
+
 }  // namespace marvessa

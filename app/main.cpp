@@ -11,6 +11,9 @@ int main(int argc, char* argv[]) {
     // 2. The widget toolkit.
     QApplication application(argc, argv);
 
+    // Qt's own menus and dialogs speak the window's language.
+    marvessa::InstallQtChineseTranslations(application);
+
     // 3. Every top-level Qt window has its own taskbar entry; the main window is one.
 
     // 4. The built-in theme, or the default look after saying it is missing.

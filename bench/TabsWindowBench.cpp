@@ -1,13 +1,22 @@
 // The full path of a click through the real window, offscreen: read the memo,
 // run the operation, write the result and let the window lay it out and paint.
+// The time is from the click until the result is in; "held_ms" is the longest
+// the window's event loop was kept from its events in that time (the click
+// itself, or one step of a job's result going in), the worst of all clicks.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextEdit>
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/ControlText.h"
 #include "app/Dialogs.h"
@@ -53,9 +62,32 @@ struct Window {
 void WriteControl(QWidget* control, std::u16string_view text) {
     if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
         marvessa::WriteText(*memo, text);
+    } else if (auto* rich = qobject_cast<QTextEdit*>(control)) {
+        rich->setPlainText(marvessa::ToQString(text));
     } else {
         marvessa::WriteText(*qobject_cast<QLineEdit*>(control), text);
     }
+}
+
+// Runs the event loop until the window's jobs are done, after `act` (a click
+// or a write), and for at least `settleMs` (a tab that waits for the typing
+// to pause); answers the longest single hold of the loop, in milliseconds.
+template <class Act>
+double HeldWhile(marvessa::MainWindow& form, Act act, qint64 settleMs = 0) {
+    // By name and property: the window's jobs, where it has them.
+    auto* jobs = form.findChild<QObject*>(QStringLiteral("BackgroundJobs"));
+    QElapsedTimer step, all;
+    step.start();
+    all.start();
+    act();
+    QApplication::processEvents();
+    double longest = static_cast<double>(step.nsecsElapsed()) / 1e6;
+    while (all.elapsed() < settleMs || (jobs != nullptr && !jobs->property("idle").toBool())) {
+        step.restart();
+        QApplication::processEvents();
+        longest = std::max(longest, static_cast<double>(step.nsecsElapsed()) / 1e6);
+    }
+    return longest;
 }
 
 // One action button of a tab: the control it reads, the control it writes
@@ -67,21 +99,25 @@ struct Action {
     const char* target;
     const char* encoder = nullptr;
     const char* encoderSource = nullptr;
+    // Fields filled first, such as a cipher's key.
+    std::vector<std::pair<const char*, std::u16string_view>> setup = {};
 };
 
 void ClickOnMebibyte(benchmark::State& state, const Action& action) {
     Window window;
     auto* target = window.control<QPushButton>(action.button);
     window.showPageOf(target);
+    for (const auto& [name, value] : action.setup) WriteControl(window.control<QWidget>(name), value);
     const std::u16string text = MebibyteOfText();
     if (action.encoder) {
         WriteControl(window.control<QWidget>(action.encoderSource), text);
-        window.control<QPushButton>(action.encoder)->click();
+        HeldWhile(window.form, [&] { window.control<QPushButton>(action.encoder)->click(); });
     } else {
         WriteControl(window.control<QWidget>(action.source), text);
     }
     QApplication::processEvents();
     auto* output = window.control<QWidget>(action.target);
+    double held = 0;
     for (auto _ : state) {
         // Emptied first, untimed: a window skips writing a control the text it
         // already holds, and every click should pay for a real write.
@@ -89,12 +125,15 @@ void ClickOnMebibyte(benchmark::State& state, const Action& action) {
         WriteControl(output, u"");
         QApplication::processEvents();
         state.ResumeTiming();
-        target->click();
-        QApplication::processEvents();
+        held = std::max(held, HeldWhile(window.form, [&] { target->click(); }));
     }
+    state.counters["held_ms"] = held;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(text.size() * sizeof(char16_t)));
 }
+
+const std::vector<std::pair<const char*, std::u16string_view>> kCipherFields = {
+    {"Edit_Key", u"0123456789abcdef"}, {"Edit_Iv", u"fedcba9876543210"}};
 
 const Action kActions[] = {
     {"Button3", "Memo_E_DES", "Memo_D_DES"},
@@ -124,6 +163,13 @@ const Action kActions[] = {
     {"Button22", "Edit2_utf8", "Edit1_utf8", "Button21", "Edit1_utf8"},
     {"Button20", "Memo1_Escape", "Memo2_Escape"},
     {"Button25", "Memo2_Escape", "Memo1_Escape", "Button20", "Memo1_Escape"},
+    // The newer tabs.
+    {"Button_Encrypt", "Memo_Plaintext", "Memo_Ciphertext", nullptr, nullptr, kCipherFields},
+    {"Button_Decrypt", "Memo_Ciphertext", "Memo_Plaintext", "Button_Encrypt", "Memo_Plaintext", kCipherFields},
+    {"Button_PhraseConvert", "Memo_PhraseInput", "Memo_PhraseOutput"},
+    {"Button_ToHalfwidth", "Memo_WidthInput", "Memo_WidthOutput"},
+    {"Button_ToFullwidth", "Memo_WidthInput", "Memo_WidthOutput"},
+    {"Button_PinyinConvert", "Memo_PinyinInput", "Text_PinyinOutput"},
 };
 
 // "汉字←位码" reads one code, never a mebibyte: its click on a code.
@@ -148,6 +194,55 @@ const bool kRegistered = [] {
     }
     return true;
 }();
+
+// The hash tab digests its text as it changes: a mebibyte pasted in. A long
+// text waits for the typing to pause (200 ms), which the time includes.
+void BM_HashTabTextChangeOnMebibyte(benchmark::State& state) {
+    Window window;
+    auto* memo = window.control<QPlainTextEdit>("Memo_Input");
+    window.showPageOf(memo);
+    const std::u16string text = MebibyteOfText();
+    double held = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        marvessa::WriteText(*memo, u"");
+        HeldWhile(window.form, [] {});
+        state.ResumeTiming();
+        held = std::max(held, HeldWhile(window.form, [&] { marvessa::WriteText(*memo, text); }, 300));
+    }
+    state.counters["held_ms"] = held;
+}
+BENCHMARK(BM_HashTabTextChangeOnMebibyte)->Unit(benchmark::kMillisecond);
+
+// A key typed at the end of a 16 MiB memo: the window must keep up with the
+// typing. The hash tab digests its text once the typing pauses; the time
+// includes that pause.
+void TypeIntoSixteenMebibytes(benchmark::State& state, const char* name) {
+    Window window;
+    auto* memo = window.control<QPlainTextEdit>(name);
+    window.showPageOf(memo);
+    std::u16string text;
+    const std::u16string mebibyte = MebibyteOfText();
+    for (int i = 0; i < 16; ++i) text += mebibyte;
+    marvessa::WriteText(*memo, text);
+    HeldWhile(window.form, [] {}, 300);
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    double held = 0;
+    for (auto _ : state) {
+        held = std::max(held, HeldWhile(
+                                  window.form,
+                                  [&] {
+                                      QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier,
+                                                      QStringLiteral("a"));
+                                      QCoreApplication::sendEvent(memo, &press);
+                                  },
+                                  300));
+    }
+    state.counters["held_ms"] = held;
+}
+BENCHMARK_CAPTURE(TypeIntoSixteenMebibytes, Memo_E_DES, "Memo_E_DES")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(TypeIntoSixteenMebibytes, Memo_Input, "Memo_Input")->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Writing and reading a 1 MiB memo on their own, the part every tab shares.
 void BM_MemoWriteReadMebibyte(benchmark::State& state) {

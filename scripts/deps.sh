@@ -3,7 +3,7 @@
 
 # What building and running the window needs.
 MARVESSA_RUN_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libicu-dev libssl-dev zlib1g-dev
-                       libopencc-dev libopencc-data fonts-arphic-uming)
+                       libopencc-dev libopencc-data fonts-arphic-uming qt6-translations-l10n)
 # What the test suites need besides.
 MARVESSA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev openssl python3-pycryptodome
                         python3 ccache)

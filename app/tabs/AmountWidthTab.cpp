@@ -4,13 +4,14 @@
 #include <QClipboard>
 
 #include "app/ControlText.h"
+#include "app/OperationJob.h"
 #include "operations/Operations.h"
 #include "ui_AmountWidthTab.h"
 
 namespace marvessa {
 
-AmountWidthTab::AmountWidthTab(HandlerRunner run, QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::AmountWidthTab>()), m_run(std::move(run)) {
+AmountWidthTab::AmountWidthTab(HandlerRunner run, BackgroundJobs& jobs, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::AmountWidthTab>()), m_run(std::move(run)), m_jobs(jobs) {
     m_ui->setupUi(this);
     const auto onClick = [this](QAbstractButton* button, void (AmountWidthTab::*handler)()) {
         connect(button, &QAbstractButton::clicked, this, handler);
@@ -47,15 +48,15 @@ void AmountWidthTab::toHalfwidth() {
     m_run([this] {
         OperationOptions options;
         options.allPunctuation = m_ui->Check_AllPunctuation->isChecked();
-        WriteText(*m_ui->Memo_WidthOutput, RunOperation(operations::kToHalfwidth,
-                                                        ReadText(*m_ui->Memo_WidthInput), options));
+        StartOperation(m_jobs, *m_ui->Button_ToHalfwidth, operations::kToHalfwidth,
+                       ReadText(*m_ui->Memo_WidthInput), options, *m_ui->Memo_WidthOutput, {}, m_run);
     });
 }
 
 void AmountWidthTab::toFullwidth() {
     m_run([this] {
-        WriteText(*m_ui->Memo_WidthOutput,
-                  RunOperation(operations::kToFullwidth, ReadText(*m_ui->Memo_WidthInput)));
+        StartOperation(m_jobs, *m_ui->Button_ToFullwidth, operations::kToFullwidth,
+                       ReadText(*m_ui->Memo_WidthInput), {}, *m_ui->Memo_WidthOutput, {}, m_run);
     });
 }
 

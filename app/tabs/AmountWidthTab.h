@@ -11,12 +11,14 @@ class AmountWidthTab;
 
 namespace marvessa {
 
+class BackgroundJobs;
+
 // The tab "金额大写/全半角": amounts in figures to capital numerals and back,
 // full-width forms to half-width and back, each result with a copy button.
 class AmountWidthTab final : public QWidget {
     Q_OBJECT
   public:
-    explicit AmountWidthTab(HandlerRunner run, QWidget* parent = nullptr);
+    AmountWidthTab(HandlerRunner run, BackgroundJobs& jobs, QWidget* parent = nullptr);
     ~AmountWidthTab() override;
 
   public slots:
@@ -30,6 +32,7 @@ class AmountWidthTab final : public QWidget {
   private:
     std::unique_ptr<Ui::AmountWidthTab> m_ui;
     HandlerRunner m_run;
+    BackgroundJobs& m_jobs;
 };
 
 }  // namespace marvessa

@@ -1,10 +1,5 @@
 #include "app/tabs/ChangedText.h"
 
-#include <QTextCursor>
-#include <QTextEdit>
-
-#include "app/ControlText.h"
-
 namespace marvessa {
 namespace {
 
@@ -65,31 +60,6 @@ ChangedText FindChanges(std::u16string_view before, std::u16string_view after) {
     }
     mark(j, after.size());
     return changes;
-}
-
-void ShowWithChanges(QTextEdit& box, std::u16string_view text,
-                     const std::vector<std::pair<size_t, size_t>>& ranges) {
-    // CR LF and a lone CR become one line break, as a memo shows them; the
-    // ranges move with the units that go.
-    std::u16string shown;
-    std::vector<size_t> shownAt(text.size() + 1);
-    for (size_t k = 0; k < text.size(); ++k) {
-        shownAt[k] = shown.size();
-        if (text[k] == u'\r' && k + 1 < text.size() && text[k + 1] == u'\n') continue;
-        shown += text[k] == u'\r' ? u'\n' : text[k];
-    }
-    shownAt[text.size()] = shown.size();
-    box.setPlainText(ToQString(shown));
-    QTextCharFormat highlight;
-    highlight.setBackground(QColor(255, 230, 110));
-    QTextCursor cursor(box.document());
-    cursor.beginEditBlock();
-    for (const auto& [start, end] : ranges) {
-        cursor.setPosition(static_cast<int>(shownAt[start]));
-        cursor.setPosition(static_cast<int>(shownAt[end]), QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(highlight);
-    }
-    cursor.endEditBlock();
 }
 
 }  // namespace marvessa

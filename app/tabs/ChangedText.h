@@ -5,8 +5,6 @@
 #include <utility>
 #include <vector>
 
-class QTextEdit;
-
 namespace marvessa {
 
 // Where a converted text differs from its source: the ranges [start, end) of
@@ -18,10 +16,5 @@ struct ChangedText {
     size_t changedUnits = 0;
 };
 ChangedText FindChanges(std::u16string_view before, std::u16string_view after);
-
-// Shows the text in the box, line breaks as the box's own, with the ranges
-// highlighted.
-void ShowWithChanges(QTextEdit& box, std::u16string_view text,
-                     const std::vector<std::pair<size_t, size_t>>& ranges);
 
 }  // namespace marvessa

@@ -7,66 +7,42 @@
 namespace marvessa {
 
 void MainWindow::convertToTraditional() {
-    runHandler([this] {
-        WriteText(*m_ui->Memo_F, RunOperation(operations::kToTraditional, ReadText(*m_ui->Memo_J)));
-    });
+    runOperation(*m_ui->Button9, operations::kToTraditional, *m_ui->Memo_J, *m_ui->Memo_F);
 }
 
 void MainWindow::convertToSimplified() {
-    runHandler([this] {
-        WriteText(*m_ui->Memo_J, RunOperation(operations::kToSimplified, ReadText(*m_ui->Memo_F)));
-    });
+    runOperation(*m_ui->Button11, operations::kToSimplified, *m_ui->Memo_F, *m_ui->Memo_J);
 }
 
 void MainWindow::reverseUpperText() {
-    runHandler([this] {
-        WriteText(*m_ui->Memo2_txtfanzhuan,
-                  RunOperation(operations::kReverse, ReadText(*m_ui->Memo1_txtfanzhuan)));
-    });
+    runOperation(*m_ui->Button12, operations::kReverse, *m_ui->Memo1_txtfanzhuan, *m_ui->Memo2_txtfanzhuan);
 }
 
 void MainWindow::reverseLowerText() {
-    runHandler([this] {
-        WriteText(*m_ui->Memo1_txtfanzhuan,
-                  RunOperation(operations::kReverse, ReadText(*m_ui->Memo2_txtfanzhuan)));
-    });
+    runOperation(*m_ui->Button13, operations::kReverse, *m_ui->Memo2_txtfanzhuan, *m_ui->Memo1_txtfanzhuan);
 }
 
 // Lowering runs from the top memo into the bottom one, raising the other way.
 void MainWindow::lowerCase() {
-    runHandler([this] {
-        WriteText(*m_ui->Memo2_ZiMu,
-                  RunOperation(operations::kLowerCase, ReadText(*m_ui->Memo1_ZiMu)));
-    });
+    runOperation(*m_ui->Button14, operations::kLowerCase, *m_ui->Memo1_ZiMu, *m_ui->Memo2_ZiMu);
 }
 
 void MainWindow::upperCase() {
-    runHandler([this] {
-        WriteText(*m_ui->Memo1_ZiMu,
-                  RunOperation(operations::kUpperCase, ReadText(*m_ui->Memo2_ZiMu)));
-    });
+    runOperation(*m_ui->Button15, operations::kUpperCase, *m_ui->Memo2_ZiMu, *m_ui->Memo1_ZiMu);
 }
 
 void MainWindow::pinyinInitials() {
-    runHandler([this] {
-        WriteText(*m_ui->Memo2_py,
-                  RunOperation(operations::kPinyinInitials, ReadText(*m_ui->Memo1_py)));
-    });
+    runOperation(*m_ui->Button16, operations::kPinyinInitials, *m_ui->Memo1_py, *m_ui->Memo2_py);
 }
 
 void MainWindow::pinyinInitialsLower() {
-    runHandler([this] {
-        WriteText(*m_ui->Memo2_py,
-                  RunOperation(operations::kPinyinInitialsLower, ReadText(*m_ui->Memo1_py)));
-    });
+    runOperation(*m_ui->Button17, operations::kPinyinInitialsLower, *m_ui->Memo1_py, *m_ui->Memo2_py);
 }
 
+// The output box is emptied first, so an error leaves it empty.
 void MainWindow::fullPinyin() {
-    runHandler([this] {
-        WriteText(*m_ui->Memo2_py, u"");
-        WriteText(*m_ui->Memo2_py,
-                  RunOperation(operations::kFullPinyin, ReadText(*m_ui->Memo1_py)));
-    });
+    WriteText(*m_ui->Memo2_py, u"");
+    runOperation(*m_ui->Button26, operations::kFullPinyin, *m_ui->Memo1_py, *m_ui->Memo2_py);
 }
 
 }  // namespace marvessa

@@ -7,45 +7,27 @@
 namespace marvessa {
 
 void MainWindow::encodeBase64() {
-    runHandler([this] {
-        WriteText(*m_ui->Memo2_Base64,
-                  RunOperation(operations::kBase64Encode, ReadText(*m_ui->Memo1_Base64)));
-    });
+    runOperation(*m_ui->Button23, operations::kBase64Encode, *m_ui->Memo1_Base64, *m_ui->Memo2_Base64);
 }
 
 void MainWindow::decodeBase64() {
-    runHandler([this] {
-        WriteText(*m_ui->Memo1_Base64,
-                  RunOperation(operations::kBase64Decode, ReadText(*m_ui->Memo2_Base64)));
-    });
+    runOperation(*m_ui->Button24, operations::kBase64Decode, *m_ui->Memo2_Base64, *m_ui->Memo1_Base64);
 }
 
 void MainWindow::encodeUrl() {
-    runHandler([this] {
-        WriteText(*m_ui->Memo_2_URLEncode,
-                  RunOperation(operations::kUrlEncode, ReadText(*m_ui->Memo_1_URLEncode)));
-    });
+    runOperation(*m_ui->Button7, operations::kUrlEncode, *m_ui->Memo_1_URLEncode, *m_ui->Memo_2_URLEncode);
 }
 
 void MainWindow::decodeUrl() {
-    runHandler([this] {
-        WriteText(*m_ui->Memo_1_URLEncode,
-                  RunOperation(operations::kUrlDecode, ReadText(*m_ui->Memo_2_URLEncode)));
-    });
+    runOperation(*m_ui->Button8, operations::kUrlDecode, *m_ui->Memo_2_URLEncode, *m_ui->Memo_1_URLEncode);
 }
 
 void MainWindow::escapeUnicode() {
-    runHandler([this] {
-        WriteText(*m_ui->Memo2_UnicodeCN,
-                  RunOperation(operations::kUnicodeEscape, ReadText(*m_ui->Memo1_UnicodeCN)));
-    });
+    runOperation(*m_ui->Button5, operations::kUnicodeEscape, *m_ui->Memo1_UnicodeCN, *m_ui->Memo2_UnicodeCN);
 }
 
 void MainWindow::unescapeUnicode() {
-    runHandler([this] {
-        WriteText(*m_ui->Memo1_UnicodeCN,
-                  RunOperation(operations::kUnicodeUnescape, ReadText(*m_ui->Memo2_UnicodeCN)));
-    });
+    runOperation(*m_ui->Button10, operations::kUnicodeUnescape, *m_ui->Memo2_UnicodeCN, *m_ui->Memo1_UnicodeCN);
 }
 
 }  // namespace marvessa

@@ -3,8 +3,10 @@
 #include <QUrl>
 
 #include "app/ControlText.h"
+#include "app/BackgroundJobs.h"
 #include "app/Dialogs.h"
 #include "app/MainWindow.h"
+#include "app/PiecewiseOperation.h"
 #include "app/PublisherAddress.h"
 #include "operations/Operations.h"
 #include "ui_MainWindow.h"
@@ -26,45 +28,38 @@ void MainWindow::openUpdatePage() {
 // typing included.
 void MainWindow::appendAreaPositionCodes() {
     runHandler([this] {
-        const std::u16string codes =
-            RunOperation(operations::kAreaPositionCodes, ReadText(*m_ui->Edit1_QuWeiMa));
-        WriteText(*m_ui->Edit2_QuWeiMa, ReadText(*m_ui->Edit2_QuWeiMa) + codes);
+        m_jobs->start<std::u16string>(
+            m_ui->Button18, static_cast<size_t>(m_ui->Edit1_QuWeiMa->text().size()),
+            [input = ReadText(*m_ui->Edit1_QuWeiMa)](JobProgress& progress) {
+                return RunOperationInPieces(operations::kAreaPositionCodes, input, {}, progress);
+            },
+            [this](std::u16string codes) {
+                // What the field holds when the codes are ready.
+                return JobOutput{.apply = [this, codes = std::move(codes)] {
+                    WriteText(*m_ui->Edit2_QuWeiMa, ReadText(*m_ui->Edit2_QuWeiMa) + codes);
+                }};
+            });
     });
 }
 
 void MainWindow::showAreaPositionCharacter() {
-    runHandler([this] {
-        WriteText(*m_ui->Edit1_QuWeiMa,
-                  RunOperation(operations::kAreaPositionCharacter, ReadText(*m_ui->Edit2_QuWeiMa)));
-    });
+    runOperation(*m_ui->Button19, operations::kAreaPositionCharacter, *m_ui->Edit2_QuWeiMa, *m_ui->Edit1_QuWeiMa);
 }
 
 void MainWindow::escapeUtf8() {
-    runHandler([this] {
-        WriteText(*m_ui->Edit2_utf8,
-                  RunOperation(operations::kUtf8Escape, ReadText(*m_ui->Edit1_utf8)));
-    });
+    runOperation(*m_ui->Button21, operations::kUtf8Escape, *m_ui->Edit1_utf8, *m_ui->Edit2_utf8);
 }
 
 void MainWindow::unescapeUtf8() {
-    runHandler([this] {
-        WriteText(*m_ui->Edit1_utf8,
-                  RunOperation(operations::kUtf8Unescape, ReadText(*m_ui->Edit2_utf8)));
-    });
+    runOperation(*m_ui->Button22, operations::kUtf8Unescape, *m_ui->Edit2_utf8, *m_ui->Edit1_utf8);
 }
 
 void MainWindow::escapeUnits() {
-    runHandler([this] {
-        WriteText(*m_ui->Memo2_Escape,
-                  RunOperation(operations::kEscape, ReadText(*m_ui->Memo1_Escape)));
-    });
+    runOperation(*m_ui->Button20, operations::kEscape, *m_ui->Memo1_Escape, *m_ui->Memo2_Escape);
 }
 
 void MainWindow::unescapeUnits() {
-    runHandler([this] {
-        WriteText(*m_ui->Memo1_Escape,
-                  RunOperation(operations::kUnescape, ReadText(*m_ui->Memo2_Escape)));
-    });
+    runOperation(*m_ui->Button25, operations::kUnescape, *m_ui->Memo2_Escape, *m_ui->Memo1_Escape);
 }
 
 }  // namespace marvessa

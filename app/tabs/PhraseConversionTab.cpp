@@ -3,7 +3,10 @@
 #include <QFileDialog>
 #include <QTextCursor>
 
+#include "app/BackgroundJobs.h"
 #include "app/ControlText.h"
+#include "app/PiecewiseOperation.h"
+#include "app/PiecewiseWrites.h"
 #include "app/tabs/ChangedText.h"
 #include "operations/Operations.h"
 #include "ui_PhraseConversionTab.h"
@@ -41,8 +44,11 @@ constexpr const char* kSources[] = {kSimplified,  kTraditional, kTaiwan,
 
 }  // namespace
 
-PhraseConversionTab::PhraseConversionTab(HandlerRunner run, QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::PhraseConversionTab>()), m_run(std::move(run)) {
+PhraseConversionTab::PhraseConversionTab(HandlerRunner run, BackgroundJobs& jobs, QWidget* parent)
+    : QWidget(parent),
+      m_ui(std::make_unique<Ui::PhraseConversionTab>()),
+      m_run(std::move(run)),
+      m_jobs(jobs) {
     m_ui->setupUi(this);
     for (const char* source : kSources)
         m_ui->Combo_PhraseSource->addItem(QString::fromUtf8(source));
@@ -82,18 +88,44 @@ void PhraseConversionTab::chooseDictionary() {
     if (!path.isEmpty()) m_ui->Edit_PhraseDictionary->setText(path);
 }
 
+// The changes are found on the worker too: they take as long as the
+// conversion.
 void PhraseConversionTab::convert() {
     m_run([this] {
         OperationOptions options;
         options.phraseConfiguration = std::string(configuration());
         const QString dictionary = m_ui->Edit_PhraseDictionary->text().trimmed();
         if (!dictionary.isEmpty()) options.userDictionary = dictionary.toStdString();
-        const std::u16string input = ReadText(*m_ui->Memo_PhraseInput);
-        const std::u16string output = RunOperation(operations::kPhraseConversion, input, options);
-        const ChangedText changes = FindChanges(input, output);
-        ShowWithChanges(*m_ui->Memo_PhraseOutput, output, changes.ranges);
-        m_ui->Label_PhraseChanges->setText(
-            QStringLiteral("改动 %1 个字").arg(changes.changedUnits));
+        struct Converted {
+            std::u16string output;
+            ChangedText changes;
+        };
+        std::u16string input = ReadText(*m_ui->Memo_PhraseInput);
+        const size_t units = input.size();
+        m_jobs.start<Converted>(
+            m_ui->Button_PhraseConvert, units,
+            [input = std::move(input), options = std::move(options)](JobProgress& progress) {
+                std::u16string output =
+                    RunOperationInPieces(operations::kPhraseConversion, input, options, progress);
+                ChangedText changes = FindChanges(input, output);
+                return Converted{std::move(output), std::move(changes)};
+            },
+            [this](Converted converted) {
+                QTextCharFormat highlight;
+                highlight.setBackground(QColor(255, 230, 110));
+                std::vector<MarkedRange> ranges;
+                ranges.reserve(converted.changes.ranges.size());
+                for (const auto& [start, end] : converted.changes.ranges)
+                    ranges.push_back({start, end, highlight});
+                const size_t changed = converted.changes.changedUnits;
+                return JobOutput{
+                    .pieces = WriteRichInPieces(*m_ui->Memo_PhraseOutput, std::move(converted.output),
+                                                std::move(ranges)),
+                    .afterwards = [this, changed] {
+                        m_ui->Label_PhraseChanges->setText(QStringLiteral("改动 %1 个字").arg(changed));
+                    }};
+            },
+            m_run);
     });
 }
 

@@ -12,13 +12,15 @@ class PhraseConversionTab;
 
 namespace marvessa {
 
+class BackgroundJobs;
+
 // The tab "简繁转换(词汇)": conversion by phrase and region through OpenCC,
 // with the source and target chosen by name, an optional user dictionary, and
 // every changed character highlighted in the output.
 class PhraseConversionTab final : public QWidget {
     Q_OBJECT
   public:
-    explicit PhraseConversionTab(HandlerRunner run, QWidget* parent = nullptr);
+    PhraseConversionTab(HandlerRunner run, BackgroundJobs& jobs, QWidget* parent = nullptr);
     ~PhraseConversionTab() override;
 
     // The OpenCC configuration of the chosen source and target.
@@ -32,6 +34,7 @@ class PhraseConversionTab final : public QWidget {
   private:
     std::unique_ptr<Ui::PhraseConversionTab> m_ui;
     HandlerRunner m_run;
+    BackgroundJobs& m_jobs;
 };
 
 }  // namespace marvessa

@@ -5,16 +5,37 @@
 #include <QMenu>
 #include <QUrl>
 
+#include "app/BackgroundJobs.h"
 #include "app/ControlText.h"
+#include "app/PiecewiseWrites.h"
+#include "app/WindowMessages.h"
 #include "app/Dialogs.h"
 #include "common/Errors.h"
 #include "common/Utf8.h"
 #include "ui_PinyinTab.h"
 
 namespace marvessa {
+namespace {
 
-PinyinTab::PinyinTab(Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::PinyinTab>()), m_dialogs(dialogs) {
+// Each close call a link "#N" to its span, marked.
+std::vector<MarkedRange> LinksOf(const std::vector<ReadingSpan>& spans) {
+    QTextCharFormat link;
+    link.setAnchor(true);
+    link.setForeground(QColor(0xb0, 0x30, 0x00));
+    link.setFontUnderline(true);
+    std::vector<MarkedRange> ranges;
+    for (size_t i = 0; i < spans.size(); ++i) {
+        if (!spans[i].closeCall) continue;
+        link.setAnchorHref(QStringLiteral("#%1").arg(i));
+        ranges.push_back({spans[i].outputBegin, spans[i].outputEnd, link});
+    }
+    return ranges;
+}
+
+}  // namespace
+
+PinyinTab::PinyinTab(Dialogs& dialogs, BackgroundJobs& jobs, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::PinyinTab>()), m_dialogs(dialogs), m_jobs(jobs) {
     m_ui->setupUi(this);
     // Designer files drop a text that is only a space; the default comes from the options.
     WriteText(*m_ui->Edit_PinyinSeparator, PinyinOptions{}.separator);
@@ -46,7 +67,7 @@ PinyinOptions PinyinTab::readOptions() const {
     if (!path.isEmpty()) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            throw OperationError(u"Cannot open the user dictionary " + path.toStdU16String());
+            throw OperationError(u"无法打开用户词典 " + path.toStdU16String());
         const QByteArray bytes = file.readAll();
         options.user = PinyinUserDictionary::Parse(
             DecodeUtf8({bytes.constData(), static_cast<size_t>(bytes.size())}, Utf8Policy::Strict),
@@ -55,36 +76,65 @@ PinyinOptions PinyinTab::readOptions() const {
     return options;
 }
 
+// The converter and its output go to the tab only once they are shown, so a
+// cancelled conversion leaves the links of the last one working.
 void PinyinTab::convert() {
-    try {
-        m_converter = std::make_unique<PinyinConverter>(BuiltInReadingDictionary(), readOptions());
-        m_output.clear();
-        m_spans.clear();
-        m_converter->convert(ReadText(*m_ui->Memo_PinyinInput), m_output, m_spans);
-        showOutput();
-    } catch (const OperationError& error) {
-        m_dialogs.showError(ErrorBoxText(ToQString(error.message())));
-    }
+    struct Converted {
+        std::unique_ptr<PinyinConverter> converter;
+        std::u16string output;
+        std::vector<ReadingSpan> spans;
+    };
+    const HandlerRunner run = [this](const std::function<void()>& handler) {
+        try {
+            handler();
+        } catch (const OperationError& error) {
+            m_dialogs.showError(ErrorBoxText(InChinese(error.message())));
+        }
+    };
+    run([&] {
+        std::u16string input = ReadText(*m_ui->Memo_PinyinInput);
+        const size_t units = input.size();
+        m_jobs.start<Converted>(
+            m_ui->Button_PinyinConvert, units,
+            [input = std::move(input), options = readOptions()](JobProgress& progress) {
+                Converted converted;
+                converted.converter = std::make_unique<PinyinConverter>(BuiltInReadingDictionary(), options);
+                // Whole lines at a time, so that the job can say how far it
+                // is and stop; a line break ends a sentence.
+                constexpr size_t kPiece = size_t{1} << 15;
+                for (size_t at = 0; at < input.size();) {
+                    size_t end = input.find(u'\n', std::min(input.size(), at + kPiece));
+                    end = end == std::u16string::npos ? input.size() : end + 1;
+                    converted.converter->convert(std::u16string_view(input).substr(at, end - at),
+                                                 converted.output, converted.spans);
+                    at = end;
+                    progress.permille = static_cast<int>(at * 1000 / input.size());
+                    if (progress.cancelled) throw JobCancelled();
+                }
+                return converted;
+            },
+            [this](Converted converted) {
+                auto state = std::make_shared<Converted>(std::move(converted));
+                JobOutput output;
+                output.pieces = WriteRichInPieces(*m_ui->Text_PinyinOutput, state->output, LinksOf(state->spans));
+                output.afterwards = [this, state] {
+                    m_converter = std::move(state->converter);
+                    m_output = std::move(state->output);
+                    m_spans = std::move(state->spans);
+                };
+                return output;
+            },
+            run);
+    });
 }
 
-// The output as HTML: each close call a link "#N" to its span, marked.
+// After a reading is chosen: short work, or the user would not be choosing
+// by hand.
 void PinyinTab::showOutput() {
-    QString html = QStringLiteral("<html><body style=\"white-space: pre-wrap\">");
-    size_t at = 0;
-    for (size_t i = 0; i < m_spans.size(); ++i) {
-        const ReadingSpan& span = m_spans[i];
-        if (!span.closeCall) continue;
-        html += ToQString(std::u16string_view(m_output).substr(at, span.outputBegin - at)).toHtmlEscaped();
-        html += QStringLiteral("<a href=\"#%1\" style=\"color:#b03000\">").arg(i);
-        html += ToQString(std::u16string_view(m_output).substr(
-                              span.outputBegin, span.outputEnd - span.outputBegin))
-                    .toHtmlEscaped();
-        html += QStringLiteral("</a>");
-        at = span.outputEnd;
+    const std::unique_ptr<PiecewiseWrite> pieces =
+        WriteRichInPieces(*m_ui->Text_PinyinOutput, m_output, LinksOf(m_spans));
+    while (!pieces->writeNext()) {
     }
-    html += ToQString(std::u16string_view(m_output).substr(at)).toHtmlEscaped();
-    html += QStringLiteral("</body></html>");
-    m_ui->Text_PinyinOutput->setHtml(html);
 }
 
 QStringList PinyinTab::alternativesOf(int span) const {

@@ -16,6 +16,7 @@ class PinyinTab;
 
 namespace marvessa {
 
+class BackgroundJobs;
 class Dialogs;
 
 // The tab "拼音注音": pinyin in context of the input memo, in the style the
@@ -25,7 +26,7 @@ class PinyinTab final : public QWidget {
     Q_OBJECT
 
   public:
-    explicit PinyinTab(Dialogs& dialogs, QWidget* parent = nullptr);
+    PinyinTab(Dialogs& dialogs, BackgroundJobs& jobs, QWidget* parent = nullptr);
     ~PinyinTab() override;
 
     // Converts the input with the options the controls show.
@@ -43,6 +44,7 @@ class PinyinTab final : public QWidget {
 
     std::unique_ptr<Ui::PinyinTab> m_ui;
     Dialogs& m_dialogs;
+    BackgroundJobs& m_jobs;
     // The last conversion: its output and where each reading went.
     std::u16string m_output;
     std::vector<ReadingSpan> m_spans;

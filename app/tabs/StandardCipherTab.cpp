@@ -1,6 +1,12 @@
 #include "app/tabs/StandardCipherTab.h"
 
+#include <QPointer>
+
+#include "app/BackgroundJobs.h"
 #include "app/ControlText.h"
+#include "app/PiecewiseOperation.h"
+#include "app/PiecewiseWrites.h"
+#include "app/WindowMessages.h"
 #include "common/Errors.h"
 #include "operations/Operations.h"
 #include "ui_StandardCipherTab.h"
@@ -31,23 +37,46 @@ void FillFormats(QComboBox& combo) {
     for (const KeyFormat format : kKeyFormats) combo.addItem(QString::fromLatin1(KeyFormatName(format).data()));
 }
 
-// "16 字节", or what is wrong with the text in its format.
-QString ByteCount(const QLineEdit& edit, const QComboBox& format, const char* what) {
+// What a key or IV field holds: its byte count, or what is wrong with it.
+struct FieldBytes {
+    std::optional<size_t> bytes;
+    QString error;
+};
+
+FieldBytes CountBytes(const QLineEdit& edit, const QComboBox& format, const char* what) {
     const std::u16string text = ReadText(edit);
     if (text.empty()) return {};
     try {
-        const std::string bytes = DecodeKeyMaterial(text, kKeyFormats[format.currentIndex()], what);
-        return QStringLiteral("%1 字节").arg(bytes.size());
+        return {DecodeKeyMaterial(text, kKeyFormats[format.currentIndex()], what).size(), {}};
     } catch (const OperationError& error) {
-        return ToQString(error.message());
+        return {std::nullopt, InChinese(error.message())};
     }
+}
+
+// A ciphertext that is hex with a typo: long enough that Base64 would show
+// letters past "f", and all hex digits but one or two characters.
+bool LooksLikeMistypedHex(std::u16string_view text) {
+    size_t digits = 0, others = 0;
+    for (const char16_t c : text) {
+        if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') continue;
+        const bool hex = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+        ++(hex ? digits : others);
+    }
+    return digits >= 16 && others > 0 && others <= 2;
 }
 
 }  // namespace
 
-StandardCipherTab::StandardCipherTab(QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::StandardCipherTab>()) {
+StandardCipherTab::StandardCipherTab(BackgroundJobs& jobs, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::StandardCipherTab>()), m_jobs(jobs) {
     m_ui->setupUi(this);
+    // A long count or message must not widen its column and push the rows
+    // about: the labels take the room they have, the full text is in the
+    // tool tip and on the message line.
+    for (QLabel* label : {m_ui->Label_KeyBytes, m_ui->Label_IvBytes}) {
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("32 字节 / 需要 32")));
+    }
     for (const Preset& preset : kPresets) m_ui->Combo_Preset->addItem(QString::fromUtf8(preset.title));
     for (const CipherAlgorithm& algorithm : AllCiphers()) m_ui->Combo_Cipher->addItem(QString::fromLatin1(algorithm.name.data(), algorithm.name.size()));
     for (const Padding padding : kAllPaddings) m_ui->Combo_Padding->addItem(QString::fromLatin1(PaddingName(padding).data()));
@@ -59,6 +88,8 @@ StandardCipherTab::StandardCipherTab(QWidget* parent)
     m_ui->Combo_Cipher->setCurrentText(QStringLiteral("aes-128-cbc"));
     connect(m_ui->Combo_Preset, &QComboBox::currentIndexChanged, this, &StandardCipherTab::applyPreset);
     connect(m_ui->Combo_Cipher, &QComboBox::currentIndexChanged, this, &StandardCipherTab::cipherChanged);
+    connect(m_ui->Combo_Padding, &QComboBox::activated, this,
+            [this] { m_padding = m_ui->Combo_Padding->currentText(); });
     for (QLineEdit* edit : {m_ui->Edit_Key, m_ui->Edit_Iv})
         connect(edit, &QLineEdit::textChanged, this, &StandardCipherTab::showByteCounts);
     for (QComboBox* combo : {m_ui->Combo_KeyFormat, m_ui->Combo_IvFormat})
@@ -72,11 +103,19 @@ StandardCipherTab::StandardCipherTab(QWidget* parent)
 StandardCipherTab::~StandardCipherTab() = default;
 
 // Fills the fields as the peer expects them; the key and IV stay the user's.
+// "自定义" leaves the choices as they are but drops a preset's passphrase, so
+// the key fields count again.
 void StandardCipherTab::applyPreset(int index) {
+    showNote({});
     const Preset& preset = kPresets[index];
-    if (!preset.cipher) return;
+    if (!preset.cipher) {
+        m_ui->Edit_Passphrase->clear();
+        m_ui->Check_Pbkdf2->setChecked(false);
+        return;
+    }
+    m_padding = QStringLiteral("pkcs7");
     m_ui->Combo_Cipher->setCurrentText(QString::fromLatin1(preset.cipher));
-    m_ui->Combo_Padding->setCurrentText(QStringLiteral("pkcs7"));
+    m_ui->Combo_Padding->setCurrentText(m_padding);
     m_ui->Combo_Charset->setCurrentIndex(0);
     m_ui->Combo_Output->setCurrentIndex(0);
     m_ui->Check_Pbkdf2->setChecked(preset.pbkdf2);
@@ -96,20 +135,46 @@ void StandardCipherTab::cipherChanged() {
     const CipherAlgorithm* algorithm = FindCipher(m_ui->Combo_Cipher->currentText().toStdString());
     if (!algorithm) return;
     m_ui->Combo_Padding->setEnabled(algorithm->takesPadding());
-    if (!algorithm->takesPadding()) m_ui->Combo_Padding->setCurrentText(QStringLiteral("none"));
+    // The user's padding comes back with a cipher that takes one.
+    m_ui->Combo_Padding->setCurrentText(algorithm->takesPadding() ? m_padding : QStringLiteral("none"));
     m_ui->Edit_Iv->setEnabled(algorithm->ivBytes() > 0);
     m_ui->Edit_Aad->setEnabled(algorithm->mode == CipherMode::Gcm);
     showByteCounts();
 }
 
+// Each field's byte count beside it, and what is wrong with a field on the
+// message line, where it has room.
 void StandardCipherTab::showByteCounts() {
     const CipherAlgorithm* algorithm = FindCipher(m_ui->Combo_Cipher->currentText().toStdString());
-    const QString need = algorithm ? QStringLiteral(" / 需要 %1").arg(algorithm->keyBytes) : QString();
-    const QString key = ByteCount(*m_ui->Edit_Key, *m_ui->Combo_KeyFormat, "key");
-    m_ui->Label_KeyBytes->setText(key.isEmpty() ? need.mid(3) : key + need);
-    const QString ivNeed = algorithm && algorithm->ivBytes() > 0 ? QStringLiteral(" / 需要 %1").arg(algorithm->ivBytes()) : QString();
-    const QString iv = ByteCount(*m_ui->Edit_Iv, *m_ui->Combo_IvFormat, "iv");
-    m_ui->Label_IvBytes->setText(iv.isEmpty() ? ivNeed.mid(3) : iv + ivNeed);
+    QStringList errors;
+    const auto show = [&](QLabel& label, const FieldBytes& field, size_t needed) {
+        QString text;
+        if (field.bytes) text = QStringLiteral("%1 字节").arg(*field.bytes);
+        if (!field.error.isEmpty()) text = QStringLiteral("格式有误");
+        if (needed > 0) text += (text.isEmpty() ? QStringLiteral("需要 %1") : QStringLiteral(" / 需要 %1")).arg(needed);
+        label.setText(text);
+        label.setToolTip(field.error.isEmpty() ? text : field.error);
+        label.setStyleSheet(field.error.isEmpty() ? QString() : QStringLiteral("color: #c00000;"));
+        if (!field.error.isEmpty()) errors << field.error;
+    };
+    show(*m_ui->Label_KeyBytes, CountBytes(*m_ui->Edit_Key, *m_ui->Combo_KeyFormat, "key"),
+         algorithm ? algorithm->keyBytes : 0);
+    show(*m_ui->Label_IvBytes, CountBytes(*m_ui->Edit_Iv, *m_ui->Combo_IvFormat, "iv"),
+         algorithm ? algorithm->ivBytes() : 0);
+    if (!errors.isEmpty()) {
+        showError(errors.join(QLatin1Char('\n')));
+        m_fieldError = true;
+    } else if (m_fieldError) {
+        showNote({});
+        m_fieldError = false;
+    }
+}
+
+std::optional<BinaryTextInput> StandardCipherTab::ciphertextInput(std::u16string_view ciphertext) const {
+    const BinaryTextFormat chosen = kOutputs[m_ui->Combo_Output->currentIndex()];
+    if (chosen == BinaryTextFormat::LowerHex || chosen == BinaryTextFormat::UpperHex || LooksLikeMistypedHex(ciphertext))
+        return BinaryTextInput::Hex;
+    return std::nullopt;
 }
 
 OperationOptions StandardCipherTab::readOptions() const {
@@ -136,12 +201,32 @@ OperationOptions StandardCipherTab::readOptions() const {
 void StandardCipherTab::run(const Operation& operation, bool encrypting) {
     QPlainTextEdit& from = encrypting ? *m_ui->Memo_Plaintext : *m_ui->Memo_Ciphertext;
     QPlainTextEdit& to = encrypting ? *m_ui->Memo_Ciphertext : *m_ui->Memo_Plaintext;
+    struct Outcome {
+        std::u16string text;
+        std::optional<std::u16string> error;
+    };
     try {
-        const std::u16string result = RunOperation(operation, ReadText(from), readOptions());
-        WriteText(to, result);
-        showNote({});
+        std::u16string input = ReadText(from);
+        OperationOptions options = readOptions();
+        if (!encrypting) options.binaryInput = ciphertextInput(input);
+        const size_t units = input.size();
+        m_jobs.start<Outcome>(
+            encrypting ? m_ui->Button_Encrypt : m_ui->Button_Decrypt, units,
+            [&operation, input = std::move(input), options = std::move(options)](JobProgress& progress) {
+                try {
+                    return Outcome{RunOperationInPieces(operation, input, options, progress), std::nullopt};
+                } catch (const OperationError& error) {
+                    return Outcome{{}, std::u16string(error.message())};
+                }
+            },
+            [this, to = QPointer(&to)](Outcome outcome) {
+                if (outcome.error) return JobOutput{.apply = [this, message = *outcome.error] { showError(InChinese(message)); }};
+                showNote({});
+                if (!to) return JobOutput{};
+                return TextOutput(*to, std::move(outcome.text));
+            });
     } catch (const OperationError& error) {
-        showError(ToQString(error.message()));
+        showError(InChinese(error.message()));
     }
 }
 
@@ -151,14 +236,15 @@ void StandardCipherTab::decrypt() { run(operations::kStandardDecrypt, false); }
 // For ciphertext whose padding nobody wrote down: the ones that fit, on the
 // message line, and the memos as they were.
 void StandardCipherTab::listPaddings() {
-    OperationOptions options = readOptions();
-    options.listPaddings = true;
     try {
+        OperationOptions options = readOptions();
+        options.listPaddings = true;
+        options.binaryInput = ciphertextInput(ReadText(*m_ui->Memo_Ciphertext));
         const std::u16string names =
             RunOperation(operations::kStandardDecrypt, ReadText(*m_ui->Memo_Ciphertext), options);
         showNote(QStringLiteral("最后一块符合的填充: ") + ToQString(names));
     } catch (const OperationError& error) {
-        showError(ToQString(error.message()));
+        showError(InChinese(error.message()));
     }
 }
 

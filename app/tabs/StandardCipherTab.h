@@ -3,7 +3,10 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
+#include "encodings/BinaryText.h"
 #include "operations/Operation.h"
 
 namespace Ui {
@@ -11,6 +14,8 @@ class StandardCipherTab;
 }
 
 namespace marvessa {
+
+class BackgroundJobs;
 
 // The tab "标准加密": the standard ciphers with every mode, padding and key
 // format, presets for the common peers, and an error line that names what
@@ -20,7 +25,7 @@ class StandardCipherTab : public QWidget {
     Q_OBJECT
 
   public:
-    explicit StandardCipherTab(QWidget* parent = nullptr);
+    explicit StandardCipherTab(BackgroundJobs& jobs, QWidget* parent = nullptr);
     ~StandardCipherTab() override;
 
   private:
@@ -34,8 +39,16 @@ class StandardCipherTab : public QWidget {
     void showNote(const QString& message);
     OperationOptions readOptions() const;
     void run(const Operation& operation, bool encrypting);
+    // The ciphertext's format for decrypting: hex when the user chose hex
+    // output or the text is hex with a typo in it, else recognised.
+    std::optional<BinaryTextInput> ciphertextInput(std::u16string_view ciphertext) const;
 
     std::unique_ptr<Ui::StandardCipherTab> m_ui;
+    BackgroundJobs& m_jobs;
+    // The padding chosen before a cipher without padding forced "none".
+    QString m_padding = QStringLiteral("pkcs7");
+    // The message line shows what is wrong with the key or IV field.
+    bool m_fieldError = false;
 };
 
 }  // namespace marvessa

@@ -5,12 +5,17 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMimeData>
+#include <QTimer>
 
 #include <optional>
 #include <vector>
 
+#include "app/BackgroundJobs.h"
 #include "app/ControlText.h"
+#include "app/PiecewiseOperation.h"
+#include "app/WindowMessages.h"
 #include "common/Errors.h"
 #include "digests/StandardDigestText.h"
 #include "operations/Operations.h"
@@ -26,9 +31,13 @@ constexpr qint64 kFileBlock = 1 << 20;
 
 }  // namespace
 
-StandardDigestTab::StandardDigestTab(QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::StandardDigestTab>()) {
+StandardDigestTab::StandardDigestTab(BackgroundJobs& jobs, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::StandardDigestTab>()), m_jobs(jobs) {
     m_ui->setupUi(this);
+    // A long digest widens its column, and the list scrolls sideways to it.
+    m_ui->Tree_Digests->header()->setStretchLastSection(false);
+    m_ui->Tree_Digests->setTextElideMode(Qt::ElideMiddle);
+    m_ui->Label_DigestError->setTextInteractionFlags(Qt::TextSelectableByMouse);
     setAcceptDrops(true);
     m_ui->Combo_InputBytes->addItems({QStringLiteral("UTF-8 文本"), QStringLiteral("GBK 文本"), QStringLiteral("hex")});
     m_ui->Combo_DigestOutput->addItems({QStringLiteral("hex"), QStringLiteral("HEX"), QStringLiteral("Base64")});
@@ -37,9 +46,14 @@ StandardDigestTab::StandardDigestTab(QWidget* parent)
     for (const DigestAlgorithm& algorithm : AllDigests())
         new QTreeWidgetItem(m_ui->Tree_Digests, {QString::fromLatin1(algorithm.name.data(), algorithm.name.size())});
     m_ui->Tree_Digests->setColumnWidth(0, 90);
-    m_ui->Tree_Digests->setColumnWidth(1, 280);
+    m_ui->Tree_Digests->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_ui->Tree_Digests->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     // textChanged: typing, pasting and undo all count, as on the MD5 tab.
-    connect(m_ui->Memo_Input, &QPlainTextEdit::textChanged, this, &StandardDigestTab::updateDigests);
+    m_pause = new QTimer(this);
+    m_pause->setSingleShot(true);
+    m_pause->setInterval(200);
+    connect(m_pause, &QTimer::timeout, this, &StandardDigestTab::updateDigests);
+    connect(m_ui->Memo_Input, &QPlainTextEdit::textChanged, this, &StandardDigestTab::textChanged);
     connect(m_ui->Edit_HmacKey, &QLineEdit::textChanged, this, &StandardDigestTab::updateDigests);
     for (QComboBox* combo : {m_ui->Combo_InputBytes, m_ui->Combo_DigestOutput, m_ui->Combo_HmacKeyFormat})
         connect(combo, &QComboBox::currentIndexChanged, this, &StandardDigestTab::updateDigests);
@@ -60,24 +74,85 @@ OperationOptions StandardDigestTab::readOptions() const {
     return options;
 }
 
-void StandardDigestTab::updateDigests() {
-    const std::u16string text = ReadText(*m_ui->Memo_Input);
-    OperationOptions options = readOptions();
-    m_ui->Label_DigestError->clear();
-    const auto digests = AllDigests();
-    for (size_t i = 0; i < digests.size(); ++i) {
-        QTreeWidgetItem* item = m_ui->Tree_Digests->topLevelItem(static_cast<int>(i));
-        options.digest = &digests[i];
-        try {
-            item->setText(1, ToQString(RunOperation(operations::kStandardHash, text, options)));
-            const bool hmac = options.key && digests[i].hash();
-            item->setText(2, hmac ? ToQString(RunOperation(operations::kStandardHmac, text, options)) : QString());
-        } catch (const OperationError& error) {
-            item->setText(1, QString());
-            item->setText(2, QString());
-            m_ui->Label_DigestError->setText(ToQString(error.message()));
-        }
+void StandardDigestTab::textChanged() {
+    const auto units = static_cast<size_t>(m_ui->Memo_Input->document()->characterCount());
+    if (units > BackgroundJobs::kRunAtOnceUnits) {
+        m_pause->start();
+        return;
     }
+    updateDigests();
+}
+
+// Every digest of the text; a long text is digested on a worker, and a
+// change while it runs starts over with the new text.
+void StandardDigestTab::updateDigests() {
+    m_pause->stop();
+    struct Row {
+        QString digest, hmac, error;
+    };
+    std::u16string text = ReadText(*m_ui->Memo_Input);
+    OperationOptions options = readOptions();
+    const size_t units = text.size();
+    m_jobs.start<std::vector<Row>>(
+        m_ui->Memo_Input, units,
+        [text = std::move(text), given = std::move(options)](JobProgress& progress) {
+            OperationOptions options = given;
+            std::vector<Row> rows;
+            const auto digests = AllDigests();
+            for (size_t i = 0; i < digests.size(); ++i) {
+                options.digest = &digests[i];
+                Row row;
+                try {
+                    row.digest = ToQString(RunOperationInPieces(operations::kStandardHash, text, options, progress));
+                    if (options.key && digests[i].hash())
+                        row.hmac = ToQString(RunOperationInPieces(operations::kStandardHmac, text, options, progress));
+                } catch (const OperationError& error) {
+                    row = Row{{}, {}, InChinese(error.message())};
+                }
+                rows.push_back(std::move(row));
+                progress.permille = static_cast<int>((i + 1) * 1000 / digests.size());
+            }
+            return rows;
+        },
+        [this](std::vector<Row> rows) {
+            return JobOutput{.apply = [this, rows = std::move(rows)] {
+                QString error;
+                for (size_t i = 0; i < rows.size(); ++i) {
+                    showDigest(static_cast<int>(i), rows[i].digest, rows[i].hmac);
+                    if (!rows[i].error.isEmpty()) error = rows[i].error;
+                }
+                showError(error);
+            }};
+        });
+}
+
+void StandardDigestTab::showDigest(int row, const QString& digest, const QString& hmac) {
+    QTreeWidgetItem* item = m_ui->Tree_Digests->topLevelItem(row);
+    if (item == nullptr) return;
+    item->setText(1, digest);
+    item->setToolTip(1, digest);
+    item->setText(2, hmac);
+    item->setToolTip(2, hmac);
+}
+
+// A path has no spaces to wrap at: it is shortened in the middle to the
+// line's width, and the tool tip has it whole.
+void StandardDigestTab::showError(const QString& message, const QString& path) {
+    QLabel& line = *m_ui->Label_DigestError;
+    line.setStyleSheet(QStringLiteral("color: #c00000;"));
+    QString shown = message;
+    if (!path.isEmpty()) {
+        const int room = std::max(line.width(), 200) - line.fontMetrics().horizontalAdvance(QStringLiteral(": 读取出错"));
+        shown.replace(path, line.fontMetrics().elidedText(path, Qt::ElideMiddle, room));
+    }
+    line.setText(shown);
+    line.setToolTip(message);
+}
+
+void StandardDigestTab::showNote(const QString& message) {
+    m_ui->Label_DigestError->setStyleSheet({});
+    m_ui->Label_DigestError->setText(message);
+    m_ui->Label_DigestError->setToolTip(message);
 }
 
 void StandardDigestTab::chooseFile() {
@@ -88,7 +163,7 @@ void StandardDigestTab::chooseFile() {
 bool StandardDigestTab::digestFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_ui->Label_DigestError->setText(QStringLiteral("%1: 无法读取").arg(path));
+        showError(QStringLiteral("%1: 无法读取").arg(path), path);
         return false;
     }
     try {
@@ -125,21 +200,23 @@ bool StandardDigestTab::digestFile(const QString& path) {
         m_ui->Button_CancelFile->setEnabled(false);
         m_ui->Button_File->setEnabled(true);
         if (m_cancelled || file.error() != QFile::NoError) {
-            m_ui->Label_DigestError->setText(m_cancelled ? QStringLiteral("已取消") : QStringLiteral("%1: 读取出错").arg(path));
+            if (m_cancelled)
+                showNote(QStringLiteral("已取消"));
+            else
+                showError(QStringLiteral("%1: 读取出错").arg(path), path);
             return false;
         }
         for (size_t i = 0; i < algorithms.size(); ++i) {
-            QTreeWidgetItem* item = m_ui->Tree_Digests->topLevelItem(static_cast<int>(i));
-            item->setText(1, ToQString(EncodeBinaryText(digests[i].finish(), *options.binaryOutput)));
-            item->setText(2, hmacs[i] ? ToQString(EncodeBinaryText(hmacs[i]->finish(), *options.binaryOutput)) : QString());
+            showDigest(static_cast<int>(i), ToQString(EncodeBinaryText(digests[i].finish(), *options.binaryOutput)),
+                       hmacs[i] ? ToQString(EncodeBinaryText(hmacs[i]->finish(), *options.binaryOutput)) : QString());
         }
         m_ui->Progress_File->setValue(100);
-        m_ui->Label_DigestError->setText(QStringLiteral("文件: %1 (%2 字节)").arg(QFileInfo(path).fileName()).arg(size));
+        showNote(QStringLiteral("文件: %1 (%2 字节)").arg(QFileInfo(path).fileName()).arg(size));
         return true;
     } catch (const OperationError& error) {
         m_ui->Button_CancelFile->setEnabled(false);
         m_ui->Button_File->setEnabled(true);
-        m_ui->Label_DigestError->setText(ToQString(error.message()));
+        showError(InChinese(error.message()));
         return false;
     }
 }

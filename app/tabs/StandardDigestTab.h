@@ -6,11 +6,15 @@
 
 #include "operations/Operation.h"
 
+class QTimer;
+
 namespace Ui {
 class StandardDigestTab;
 }
 
 namespace marvessa {
+
+class BackgroundJobs;
 
 // The tab "哈希/HMAC": every digest of the text live as it is typed, with
 // HMAC beside each when there is a key; a file (chosen or dropped) is
@@ -19,7 +23,7 @@ class StandardDigestTab : public QWidget {
     Q_OBJECT
 
   public:
-    explicit StandardDigestTab(QWidget* parent = nullptr);
+    explicit StandardDigestTab(BackgroundJobs& jobs, QWidget* parent = nullptr);
     ~StandardDigestTab() override;
 
     // Digests a file of any size into the list; answers false when it could
@@ -31,11 +35,19 @@ class StandardDigestTab : public QWidget {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    // Digests a short text at once; a long one once the typing pauses.
+    void textChanged();
     void updateDigests();
     void chooseFile();
     OperationOptions readOptions() const;
+    void showError(const QString& message, const QString& path = {});
+    void showNote(const QString& message);
+    // Each digest and HMAC in full in its cell's tool tip.
+    void showDigest(int row, const QString& digest, const QString& hmac);
 
     std::unique_ptr<Ui::StandardDigestTab> m_ui;
+    BackgroundJobs& m_jobs;
+    QTimer* m_pause = nullptr;
     bool m_cancelled = false;
 };
 

@@ -109,8 +109,7 @@ void PinyinTabTest::badDictionaryGoesToTheErrorBox() {
     window.control<QLineEdit>("Edit_PinyinDictionary")->setText(file.fileName());
     Convert(window, QStringLiteral("行者"));
     QCOMPARE(window.dialogs.errors,
-             QStringList{QStringLiteral("User dictionary, line 1: give one reading for each "
-                                        "character of the word.")});
+             QStringList{QStringLiteral("用户词典第 1 行: 词中每个字都要给出一个读音.")});
     file.resize(0);
     file.seek(0);
     file.write("行者 hang2 zhe3\n");

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include "app/tabs/ChangedText.h"
@@ -24,6 +25,8 @@ class RegionalTabsTest : public QObject {
     void tabsFollowTheRepairTab();
     void everyChoiceReachesItsConfiguration();
     void convertsByPhraseAndHighlightsChanges();
+    void aLaterConversionKeepsNoOldHighlight();
+    void aLongConversionRunsAsAJob();
     void userDictionaryWinsAndItsErrorsShow();
     void changesAreFoundAroundPhrasesOfAnyLength();
     void amountsGoBothWaysAndCopy();
@@ -102,6 +105,49 @@ void RegionalTabsTest::convertsByPhraseAndHighlightsChanges() {
     QVERIFY(window.dialogs.errors.isEmpty());
 }
 
+// The highlight of the last change must not spread over the next result:
+// the cursor of the box ended inside it.
+void RegionalTabsTest::aLaterConversionKeepsNoOldHighlight() {
+    WindowHarness window;
+    Choose(window, QStringLiteral("大陆简体"), QStringLiteral("台湾正体"));
+    auto* output = window.control<QTextEdit>("Memo_PhraseOutput");
+    window.setText("Memo_PhraseInput", u"鼠标");
+    window.click("Button_PhraseConvert");
+    QCOMPARE(Highlighted(output), QStringList{QStringLiteral("標")});
+    // The user clicks behind the last change, so the box's cursor takes its format.
+    output->moveCursor(QTextCursor::End);
+    window.setText("Memo_PhraseInput", u"abc 中文");
+    window.click("Button_PhraseConvert");
+    QCOMPARE(output->toPlainText(), QStringLiteral("abc 中文"));
+    QCOMPARE(window.control<QLabel>("Label_PhraseChanges")->text(), QStringLiteral("改动 0 个字"));
+    QCOMPARE(Highlighted(output), QStringList());
+    output->moveCursor(QTextCursor::End);
+    window.setText("Memo_PhraseInput", u"汉 a 汉");
+    window.click("Button_PhraseConvert");
+    QCOMPARE(Highlighted(output), (QStringList{QStringLiteral("漢"), QStringLiteral("漢")}));
+}
+
+// Over 256 KiB the conversion goes to a worker: the button waits, and the
+// result and its count come when the job ends.
+void RegionalTabsTest::aLongConversionRunsAsAJob() {
+    WindowHarness window;
+    Choose(window, QStringLiteral("大陆简体"), QStringLiteral("台湾正体"));
+    std::u16string input;
+    constexpr int kLines = 40000;  // 40,000 × 4 units: 312 KiB
+    for (int i = 0; i < kLines; ++i) input += u"汉字\r\n";
+    window.setText("Memo_PhraseInput", input);
+    window.click("Button_PhraseConvert");
+    QVERIFY(!window.control<QPushButton>("Button_PhraseConvert")->isEnabled());
+    QVERIFY(window.waitForJobs());
+    QVERIFY(window.control<QPushButton>("Button_PhraseConvert")->isEnabled());
+    QString expected;
+    for (int i = 0; i < kLines; ++i) expected += QStringLiteral("漢字\n");
+    QCOMPARE(window.control<QTextEdit>("Memo_PhraseOutput")->toPlainText(), expected);
+    QCOMPARE(window.control<QLabel>("Label_PhraseChanges")->text(),
+             QStringLiteral("改动 %1 个字").arg(kLines));
+    QVERIFY(window.dialogs.errors.isEmpty());
+}
+
 void RegionalTabsTest::userDictionaryWinsAndItsErrorsShow() {
     WindowHarness window;
     Choose(window, QStringLiteral("大陆简体"), QStringLiteral("台湾正体+台湾用词"));
@@ -121,7 +167,7 @@ void RegionalTabsTest::userDictionaryWinsAndItsErrorsShow() {
     window.click("Button_PhraseConvert");
     QCOMPARE(
         window.dialogs.errors,
-        QStringList{path + QStringLiteral(":2: no tab between the term and its replacement.")});
+        QStringList{path + QStringLiteral(" 第 2 行: 词条和替换之间没有 Tab.")});
     file.remove();
 }
 
@@ -149,7 +195,7 @@ void RegionalTabsTest::amountsGoBothWaysAndCopy() {
     window.click("Button_AmountToWords");
     QCOMPARE(
         window.dialogs.errors,
-        QStringList{QStringLiteral("'1.234' is not an amount: at most two decimals (角 and 分)")});
+        QStringList{QStringLiteral("'1.234' 不是金额: 最多两位小数 (角和分)")});
     QCOMPARE(window.text("Edit_AmountWords"), QStringLiteral("壹万陆仟肆佰零玖元零贰分"));
 }
 

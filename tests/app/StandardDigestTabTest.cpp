@@ -1,5 +1,7 @@
 // The tab 哈希/HMAC through the real window: every digest live as the text is
 // typed, HMAC with a key, and a file a block at a time.
+#include <QCryptographicHash>
+#include <QLabel>
 #include <QProgressBar>
 #include <QTemporaryFile>
 #include <QTreeWidget>
@@ -17,6 +19,9 @@ class StandardDigestTabTest : public QObject {
   private slots:
     void digestsFollowTheTextAsItIsTyped();
     void digestsAFile();
+    void aFileIsReportedInTheNoteColour();
+    void longDigestsAreShownWhole();
+    void aNewTextReplacesALongDigestRun();
 };
 
 namespace {
@@ -55,6 +60,56 @@ void StandardDigestTabTest::digestsAFile() {
     QCOMPARE(DigestOf(window, "sha256"), QStringLiteral("6f850bc94ae6f7de14297c01616c36d712d22864497b28a63b81d776b035e656"));
     QCOMPARE(window.control<QProgressBar>("Progress_File")->value(), 100);
     QVERIFY(!tab->digestFile(QStringLiteral("/nonexistent/file")));
+}
+
+// Success is not an error: the line is red only for what went wrong.
+void StandardDigestTabTest::aFileIsReportedInTheNoteColour() {
+    WindowHarness window;
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write("abc");
+    file.close();
+    auto* tab = window.form.findChild<marvessa::StandardDigestTab*>();
+    QVERIFY(tab->digestFile(file.fileName()));
+    auto* line = window.control<QLabel>("Label_DigestError");
+    QVERIFY(line->text().startsWith(QStringLiteral("文件: ")));
+    QVERIFY(!line->styleSheet().contains(QStringLiteral("#c00000")));
+    QVERIFY(!tab->digestFile(QStringLiteral("/nonexistent/file")));
+    QVERIFY(line->styleSheet().contains(QStringLiteral("#c00000")));
+}
+
+// sha512's 128 digits fit in their column, and the cell's tool tip has them.
+void StandardDigestTabTest::longDigestsAreShownWhole() {
+    WindowHarness window;
+    window.showPageOf(window.control<QWidget>("Memo_Input"));
+    window.setText("Edit_HmacKey", u"key");
+    window.setText("Memo_Input", u"abc");
+    QCoreApplication::processEvents();
+    auto* tree = window.control<QTreeWidget>("Tree_Digests");
+    const auto items = tree->findItems(QStringLiteral("sha512"), Qt::MatchExactly);
+    QVERIFY(!items.isEmpty());
+    for (const int column : {1, 2}) {
+        const QString digest = items.first()->text(column);
+        QCOMPARE(digest.size(), 128);
+        QCOMPARE(items.first()->toolTip(column), digest);
+        QVERIFY(tree->columnWidth(column) >= tree->fontMetrics().horizontalAdvance(digest));
+    }
+}
+
+// A long text is digested on a worker once the typing pauses; the text
+// typed after it wins.
+void StandardDigestTabTest::aNewTextReplacesALongDigestRun() {
+    WindowHarness window;
+    const QByteArray text(300000, 'x');
+    window.setText("Memo_Input", QString::fromLatin1(text));
+    QTRY_COMPARE(DigestOf(window, "sha256"),
+                 QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex()));
+    window.setText("Memo_Input", QString::fromLatin1(text + "y"));
+    window.setText("Memo_Input", u"abc");
+    QVERIFY(window.waitForJobs());
+    QTest::qWait(300);
+    QCOMPARE(DigestOf(window, "md5"), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+    QCOMPARE(window.control<QLabel>("Label_DigestError")->text(), QString());
 }
 
 QTEST_MAIN(StandardDigestTabTest)

@@ -126,6 +126,16 @@ class WindowHarness {
 
     QTabWidget* pageControl() { return control<QTabWidget>("PageControl1"); }
 
+    // Whether the window has no job running or writing its result.
+    bool jobsIdle() {
+        QObject* jobs = form.findChild<QObject*>(QStringLiteral("BackgroundJobs"));
+        return jobs == nullptr || jobs->property("idle").toBool();
+    }
+    // Runs the event loop until the window's jobs are done; false on a timeout.
+    bool waitForJobs(int milliseconds = 60000) {
+        return QTest::qWaitFor([this] { return jobsIdle(); }, milliseconds);
+    }
+
     // Brings to the front the tab that holds the widget.
     void showPageOf(QWidget* widget) {
         QTabWidget* pages = pageControl();

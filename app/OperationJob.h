@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/tabs/HandlerRunner.h"
+#include "operations/Operation.h"
+
+class QWidget;
+
+namespace marvessa {
+
+class BackgroundJobs;
+
+// The text of a memo or an edit, by the window's text rules.
+std::u16string ReadControlText(const QWidget& control);
+
+// The common handler: the operation on `input` into `target` (a memo or an
+// edit), off the window's thread when the input is long; `afterwards` runs
+// once the result is in; errors go to `run` (by default the window's
+// runner). `button` is the control whose tab waits for it.
+void StartOperation(BackgroundJobs& jobs, QWidget& button, const Operation& operation,
+                    std::u16string input, OperationOptions options, QWidget& target,
+                    std::function<void()> afterwards = {}, HandlerRunner run = {});
+
+}  // namespace marvessa
