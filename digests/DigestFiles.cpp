@@ -2,6 +2,7 @@
 
 #include "common/Utf8.h"
 
+#include <cctype>
 #include <fstream>
 #include <istream>
 #include <memory>
@@ -45,6 +46,14 @@ std::optional<std::string> DigestPath(const std::string& path, const DigestFileO
 
 std::string Utf8(const std::u16string& text) { return EncodeUtf8(text); }
 
+// "SHA256", "SHA3-256", "SM3": the name in upper case, as the tagged lines of
+// sha256sum --tag have it.
+std::string TagOf(const DigestAlgorithm& algorithm) {
+    std::string tag(algorithm.name);
+    for (char& c : tag) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return tag;
+}
+
 }  // namespace
 
 ListLine ReadListLine(std::streambuf& list, std::string& line, size_t limit) {
@@ -64,8 +73,49 @@ ListLine ReadListLine(std::streambuf& list, std::string& line, size_t limit) {
     return tooLong ? ListLine::TooLong : ListLine::Read;
 }
 
-std::optional<DigestListLine> ParseDigestListLine(std::string_view line, size_t digits) {
+namespace {
+
+// An algorithm's name as the tools tag lines with it, folded so that they
+// compare: upper case without '-' and '/', SHA2-256 as SHA256, BLAKE2b (b2sum's
+// default) as BLAKE2B512.
+std::string FoldedTag(std::string_view name) {
+    std::string folded;
+    for (const char c : name)
+        if (c != '-' && c != '/') folded += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (folded.starts_with("SHA2") && folded.size() >= 7 &&
+        (folded.compare(4, 3, "224") == 0 || folded.compare(4, 3, "256") == 0 || folded.compare(4, 3, "384") == 0 ||
+         folded.compare(4, 3, "512") == 0))
+        folded.erase(3, 1);
+    if (folded == "BLAKE2B") folded = "BLAKE2B512";
+    if (folded == "BLAKE2S") folded = "BLAKE2S256";
+    return folded;
+}
+
+// "NAME (FILE) = DIGEST" or "NAME(FILE)= DIGEST".
+std::optional<DigestListLine> ParseTaggedLine(std::string_view line, size_t digits, std::string_view algorithm) {
+    const size_t open = line.find('(');
+    if (open == std::string_view::npos || line.size() < digits) return std::nullopt;
+    std::string_view name = line.substr(0, open);
+    if (name.ends_with(' ')) name.remove_suffix(1);
+    if (name.empty() || FoldedTag(name) != FoldedTag(algorithm)) return std::nullopt;
+    const std::string_view digest = line.substr(line.size() - digits);
+    std::string_view head = line.substr(0, line.size() - digits);
+    if (head.ends_with(") = "))
+        head.remove_suffix(4);
+    else if (head.ends_with(")= "))
+        head.remove_suffix(3);
+    else
+        return std::nullopt;
+    if (head.size() <= open + 1) return std::nullopt;
+    return DigestListLine{digest, head.substr(open + 1)};
+}
+
+}  // namespace
+
+std::optional<DigestListLine> ParseDigestListLine(std::string_view line, size_t digits, std::string_view algorithm) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!algorithm.empty())
+        if (std::optional<DigestListLine> tagged = ParseTaggedLine(line, digits, algorithm)) return tagged;
     // "DIGEST  FILE" or "DIGEST *FILE".
     if (line.size() < digits + 3 || line[digits] != ' ' || (line[digits + 1] != ' ' && line[digits + 1] != '*'))
         return std::nullopt;
@@ -82,7 +132,11 @@ int DigestFiles(std::span<const std::string> paths, const DigestFileOptions& opt
             status = 1;
             continue;
         }
-        out << Utf8(EncodeBinaryText(*digest, options.output)) << "  " << path << '\n';
+        const std::string text = Utf8(EncodeBinaryText(*digest, options.output));
+        if (options.tagged)
+            out << TagOf(*options.digest) << " (" << path << ") = " << text << '\n';
+        else
+            out << text << "  " << path << '\n';
     }
     return status;
 }
@@ -113,7 +167,8 @@ int CheckDigestLists(std::span<const std::string> lists, const DigestFileOptions
                 ++malformed;
                 continue;
             }
-            const std::optional<DigestListLine> parsed = ParseDigestListLine(line, digits);
+            const std::optional<DigestListLine> parsed =
+                ParseDigestListLine(line, digits, options.hmacKey ? std::string_view() : options.digest->name);
             if (!parsed) {
                 ++malformed;
                 continue;

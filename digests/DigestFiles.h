@@ -17,6 +17,8 @@ struct DigestFileOptions {
     const DigestAlgorithm* digest = nullptr;
     std::optional<std::string> hmacKey;  // raw bytes
     BinaryTextFormat output = BinaryTextFormat::LowerHex;
+    // "SHA256 (FILE) = DIGEST" lines, as sha256sum --tag writes them.
+    bool tagged = false;
 };
 
 // One "DIGEST  FILE" line per file ("-": `in`); a file that cannot be read is
@@ -41,11 +43,14 @@ enum class ListLine { Read, TooLong, End };
 ListLine ReadListLine(std::streambuf& list, std::string& line, size_t limit);
 
 // A "DIGEST  FILE" or "DIGEST *FILE" line (a CR at the end dropped), for a
-// digest of `digits` characters; none when the line is not one.
+// digest of `digits` characters, or a tagged line of the algorithm named
+// `algorithm` as sha256sum --tag ("SHA256 (FILE) = DIGEST") and openssl dgst
+// ("SHA2-256(FILE)= DIGEST") write it; none when the line is neither.
 struct DigestListLine {
     std::string_view digest;
     std::string_view path;
 };
-std::optional<DigestListLine> ParseDigestListLine(std::string_view line, size_t digits);
+std::optional<DigestListLine> ParseDigestListLine(std::string_view line, size_t digits,
+                                                  std::string_view algorithm = {});
 
 }  // namespace marvessa

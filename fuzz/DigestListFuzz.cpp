@@ -1,6 +1,6 @@
 // hash --check's list reader: lines come back as they were written, none
-// longer than the limit, and the parser takes exactly the "DIGEST  FILE" and
-// "DIGEST *FILE" lines.
+// longer than the limit, and the parser takes only "DIGEST  FILE", "DIGEST
+// *FILE" and tagged lines.
 #include "digests/DigestFiles.h"
 
 #include <sstream>
@@ -28,12 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ++lines;
         Require(line.size() <= limit);
         if (read == ListLine::Read) rebuilt += line + "\n";
-        const std::optional<DigestListLine> parsed = ParseDigestListLine(line, digits);
+        const std::optional<DigestListLine> parsed = ParseDigestListLine(line, digits, "sha256");
         if (!parsed) continue;
         Require(parsed->digest.size() == digits);
-        Require(line.compare(0, digits, parsed->digest) == 0);
-        Require(line[digits] == ' ' && (line[digits + 1] == ' ' || line[digits + 1] == '*'));
         Require(!parsed->path.empty());
+        std::string_view text(line);
+        if (text.ends_with('\r')) text.remove_suffix(1);
+        const bool plain = text.compare(0, digits, parsed->digest) == 0 && text[digits] == ' ' &&
+                           (text[digits + 1] == ' ' || text[digits + 1] == '*');
+        // Otherwise "SHA256 (FILE) = DIGEST" or "SHA2-256(FILE)= DIGEST".
+        Require(plain || (text.ends_with(parsed->digest) && text.find('(') < text.size() - digits));
     }
     // Without a line over the limit, the lines are the text again.
     if (text.find_first_not_of('\n') == std::string::npos || rebuilt.size() >= text.size())

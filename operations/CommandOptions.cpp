@@ -245,8 +245,14 @@ const CommandOption kHmacAlgorithmOption{
     .name = "--algorithm", .value = "NAME", .help = "the hash under the HMAC", .choices = HmacDigestNames,
     .store = [](OperationOptions& options, std::string_view value) { SetDigest(options, value, HmacDigestNames); }};
 const CommandOption kCheckOption{
-    .name = "--check", .help = "verify the DIGEST  FILE lines of the FILEs given, as sha256sum -c does",
+    .name = "--check",
+    .help = "verify the DIGEST  FILE lines of the FILEs given, as sha256sum -c does, and the tagged lines of "
+            "sha256sum --tag and openssl dgst",
     .store = [](OperationOptions& options, std::string_view) { options.checkDigests = true; }};
+
+const CommandOption kTagOption{
+    .name = "--tag", .help = "write SHA256 (FILE) = DIGEST lines for FILEs, as sha256sum --tag does",
+    .store = [](OperationOptions& options, std::string_view) { options.taggedDigests = true; }};
 
 const CommandOption kConfigOption{
     .name = "--config", .value = "NAME", .help = "the OpenCC configuration, as opencc -c NAME.json takes it",

@@ -36,6 +36,7 @@ extern const CommandOption kListPaddingsOption;
 extern const CommandOption kAlgorithmOption;
 extern const CommandOption kHmacAlgorithmOption;
 extern const CommandOption kCheckOption;
+extern const CommandOption kTagOption;
 // Chinese text
 extern const CommandOption kConfigOption;
 extern const CommandOption kPhraseDictionaryOption;

@@ -73,12 +73,15 @@ std::optional<int> RunOnFiles(std::span<const std::string> paths, const Operatio
                               CommandStreams streams, bool hmac) {
     if (paths.empty()) {
         if (options.checkDigests) ThrowError("--check needs the list of digests to verify (a FILE, or - for standard input)");
+        if (options.taggedDigests) ThrowError("--tag names FILE arguments: give the files (- for standard input)");
         return std::nullopt;
     }
     DigestFileOptions files;
     files.digest = &DigestOf(options);
     if (hmac) files.hmacKey = HmacKeyOf(options);
     files.output = options.binaryOutput.value_or(BinaryTextFormat::LowerHex);
+    files.tagged = options.taggedDigests;
+    if (options.taggedDigests && options.checkDigests) ThrowError("--tag writes digests; --check reads either form");
     if (options.checkDigests) return CheckDigestLists(paths, files, streams.in, streams.out, streams.err);
     return DigestFiles(paths, files, streams.in, streams.out, streams.err);
 }
@@ -115,7 +118,7 @@ const CommandOption* const kDecryptOptions[] = {
     &kInputOption,      &kListPaddingsOption,
 };
 const CommandOption* const kHashOptions[] = {&kAlgorithmOption, &kCharsetOption, &kOutputOption, &kInputOption,
-                                              &kCheckOption};
+                                              &kCheckOption,     &kTagOption};
 const CommandOption* const kHmacOptions[] = {&kHmacAlgorithmOption, &kKeyOption,     &kKeyHexOption, &kKeyBase64Option,
                                               &kKeyGbkOption,        &kCharsetOption, &kOutputOption, &kInputOption};
 

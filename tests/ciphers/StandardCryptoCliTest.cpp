@@ -152,6 +152,32 @@ TEST(StandardCryptoCli, DigestsFilesAndChecksListsLikeSha256sum) {
     EXPECT_THAT(tooLong.err, HasSubstr(list + ": line 1 is longer than 65536 bytes\n"));
     EXPECT_THAT(tooLong.err, HasSubstr("1 line is improperly formatted"));
 
+    // Tagged lines: as sha256sum --tag writes them, and as openssl dgst and
+    // b2sum --tag do (their lines for "abc" below, as those tools print them).
+    const CliRun tagged = RunCliWith({"hash", "--algorithm", "sha256", "--tag", a});
+    EXPECT_EQ(tagged.out, "SHA256 (" + a + ") = " + abc + "\n");
+    const struct {
+        std::string algorithm, line;
+    } tools[] = {
+        {"sha256", "SHA256 (" + a + ") = " + abc},
+        {"sha256", "SHA2-256(" + a + ")= " + abc},
+        {"md5", "MD5(" + a + ")= 900150983cd24fb0d6963f7d28e17f72"},
+        {"sm3", "SM3(" + a + ")= 66c7f0f462eeedd9d1f2d46bdc10e4e24167c4875cf2f7a2297da02b8f4ba8e0"},
+        {"sha512-256", "SHA2-512/256(" + a + ")= 53048e2681941ef99b2e29b76b4c7dabe4c2d0c634fc6d46e0e2f13107e7af23"},
+        {"blake2b-512", "BLAKE2b (" + a + ") = ba80a53f981c4d0d6a2797b69f12f6e94c212f14685ac4b74b12bb6fdbffa2d17d87c5392a"
+                        "ab792dc252d5de4533cc9518d38aa8dbf1925ab92386edd4009923"},
+    };
+    for (const auto& [algorithm, line] : tools) {
+        std::ofstream(list) << line << "\n";
+        const CliRun run = RunCliWith({"hash", "--algorithm", algorithm, "--check", list});
+        EXPECT_EQ(run.status, 0) << line << ": " << run.err;
+        EXPECT_EQ(run.out, a + ": OK\n") << line;
+    }
+    // Another algorithm's tag is not this one's line.
+    std::ofstream(list) << "MD5 (" << a << ") = " << abc.substr(0, 32) << "\n";
+    EXPECT_THAT(RunCliWith({"hash", "--algorithm", "sha256", "--check", list}).err,
+                HasSubstr("no properly formatted checksum lines found"));
+
     const CliRun hmac = RunCliWith({"hmac", "--algorithm", "sha256", "--key", "Jefe", a});
     EXPECT_EQ(hmac.out, "7cf4ec4f741f51cb0d887013c46251d6f4175643c4f422906a1aaec688cc13e8  " + a + "\n");
 }
