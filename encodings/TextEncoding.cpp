@@ -70,6 +70,18 @@ std::string_view TextEncodingName(TextEncoding encoding) {
     return NamesOf(encoding).name;
 }
 
+std::string_view PortableEncodingName(TextEncoding encoding) {
+    switch (encoding) {
+        case TextEncoding::Utf8Bom:
+            return "UTF-8";
+        case TextEncoding::Utf16LeBom:
+        case TextEncoding::Utf16BeBom:
+            return "UTF-16";
+        default:
+            return TextEncodingName(encoding);
+    }
+}
+
 std::optional<TextEncoding> TextEncodingFromName(std::string_view name) {
     const std::string folded = Folded(name);
     for (const Names& names : kNames)

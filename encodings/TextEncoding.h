@@ -35,6 +35,11 @@ inline constexpr std::array kAllTextEncodings = {
 // The name detect prints and --from takes: "GBK", "UTF-8-BOM", "Shift_JIS",
 // "Big5-HKSCS".
 std::string_view TextEncodingName(TextEncoding encoding);
+// The name other programs know the encoding by, which iconv -f and Python's
+// codecs read to the same text: TextEncodingName but for the byte-order-mark
+// forms, UTF-8 for UTF-8 with a mark (read with the mark as U+FEFF, by every
+// one of them) and UTF-16 for UTF-16 with one (the mark tells the order).
+std::string_view PortableEncodingName(TextEncoding encoding);
 // An encoding by its name or a common alias ("gbk", "cp936", "utf8", "big5",
 // "cp950", "big5hkscs", "sjis", "euc-kr", "cp1252", "latin1", "utf-16le",
 // "utf-8-sig"), in any case.

@@ -41,11 +41,23 @@ UnconvertibleError::UnconvertibleError(Reason reason, uint64_t offset, TextEncod
       offset_(offset),
       character_(character) {}
 
-ToUtf8Converter::ToUtf8Converter(TextEncoding from, bool allowPrivateUse) : from_(from) {
-    if (UsesTable(from))
+ToUtf8Converter::ToUtf8Converter(TextEncoding from, bool allowPrivateUse)
+    : from_(from), allowPrivateUse_(allowPrivateUse) {
+    if (from == TextEncoding::Utf16LeBom || from == TextEncoding::Utf16BeBom)
+        awaitingMark_ = true;
+    else if (UsesTable(from))
         doubleByte_ = std::make_unique<DoubleByteDecoder>(from, allowPrivateUse);
     else
         decoder_ = std::make_unique<StrictTextDecoder>(from, allowPrivateUse);
+}
+
+void ToUtf8Converter::chooseByMark() {
+    if (beforeMark_.starts_with(ByteOrderMark(TextEncoding::Utf16BeBom)))
+        from_ = TextEncoding::Utf16BeBom;
+    else if (beforeMark_.starts_with(ByteOrderMark(TextEncoding::Utf16LeBom)))
+        from_ = TextEncoding::Utf16LeBom;
+    decoder_ = std::make_unique<StrictTextDecoder>(from_, allowPrivateUse_);
+    awaitingMark_ = false;
 }
 
 char32_t ToUtf8Converter::privateUse() const {
@@ -76,6 +88,18 @@ void ToUtf8Converter::throwFirst(std::optional<uint64_t> notText, std::optional<
 }
 
 void ToUtf8Converter::convert(std::string_view bytes, std::string& out) {
+    if (awaitingMark_) {
+        beforeMark_ += bytes;
+        if (beforeMark_.size() < 2) return;
+        chooseByMark();
+        const std::string held = std::move(beforeMark_);
+        convertBytes(held, out);
+        return;
+    }
+    convertBytes(bytes, out);
+}
+
+void ToUtf8Converter::convertBytes(std::string_view bytes, std::string& out) {
     if (const size_t mark = ByteOrderMark(from_).size(); lead_.size() < mark)
         lead_.append(bytes.substr(0, mark - lead_.size()));
     std::optional<uint64_t> binary;
@@ -103,6 +127,11 @@ void ToUtf8Converter::convert(std::string_view bytes, std::string& out) {
 }
 
 void ToUtf8Converter::finish(std::string& out) {
+    if (awaitingMark_) {
+        chooseByMark();
+        const std::string held = std::move(beforeMark_);
+        convertBytes(held, out);
+    }
     if (doubleByte_) {
         if (!doubleByte_->finish()) throwFirst(doubleByte_->failureOffset(), std::nullopt);
         return;

@@ -52,6 +52,11 @@ class ToUtf8Converter {
     void finish(std::string& out);
 
   private:
+    // UTF-16 with a mark reads in the order the mark says, whichever order
+    // was named ("UTF-16" names both): its decoder waits for the mark.
+    void chooseByMark();
+    void convertBytes(std::string_view bytes, std::string& out);
+
     std::optional<uint64_t> binaryUnit(std::u16string_view units) const;
     // Throws for the first offending byte, if there is one.
     void throwFirst(std::optional<uint64_t> notText, std::optional<uint64_t> binary) const;
@@ -59,6 +64,9 @@ class ToUtf8Converter {
     char32_t privateUse() const;
 
     TextEncoding from_;
+    bool allowPrivateUse_;
+    bool awaitingMark_ = false;
+    std::string beforeMark_;  // the bytes of a mark not yet whole
     std::unique_ptr<DoubleByteDecoder> doubleByte_;
     std::unique_ptr<StrictTextDecoder> decoder_;
     std::u16string units_;

@@ -75,6 +75,7 @@ std::vector<std::string> ChainNames() {
 std::vector<std::string> SourceEncodingNames() {
     std::vector<std::string> names;
     for (const TextEncoding encoding : kAllTextEncodings) names.emplace_back(TextEncodingName(encoding));
+    names.emplace_back(PortableEncodingName(TextEncoding::Utf16LeBom));
     return names;
 }
 
@@ -319,6 +320,11 @@ const CommandOption kSurnameOption{
     .name = "--surname", .help = "each run of characters is a name, surname first",
     .store = [](OperationOptions& options, std::string_view) { options.pinyin.surname = true; }};
 
+const CommandOption kVerboseDetectionOption{
+    .name = "--verbose",
+    .help = "FILE: ENCODING (CONFIDENCE, EXACT READING) for every file, the exact reading where the name leaves "
+            "out a byte-order mark (UTF-16LE-BOM for UTF-16)",
+    .store = [](OperationOptions& options, std::string_view) { options.verboseDetection = true; }};
 const CommandOption kFromOption{
     .name = "--from", .value = "ENCODING", .help = "the encoding to read, any name detect prints", .defaultValue = "detected",
     .choices = SourceEncodingNames,

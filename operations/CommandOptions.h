@@ -51,6 +51,7 @@ extern const CommandOption kHeteronymsOption;
 extern const CommandOption kToneChangeOption;
 extern const CommandOption kSurnameOption;
 // Files
+extern const CommandOption kVerboseDetectionOption;
 extern const CommandOption kFromOption;
 extern const CommandOption kAllowPrivateUseOption;
 extern const CommandOption kBackupOption;

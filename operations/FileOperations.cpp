@@ -28,8 +28,9 @@ bool StandardInputAlone(std::span<const std::string> paths) {
     return paths.empty() || (paths.size() == 1 && paths[0] == "-");
 }
 
-// One file: just its encoding; several: "FILE: ENCODING (confidence)" each.
-std::optional<int> DetectFiles(std::span<const std::string> paths, const OperationOptions&,
+// One file: just its encoding; several, or --verbose: "FILE: ENCODING
+// (confidence)" each, with the exact reading after the confidence.
+std::optional<int> DetectFiles(std::span<const std::string> paths, const OperationOptions& options,
                                CommandStreams streams) {
     if (StandardInputAlone(paths)) return std::nullopt;
     int status = kExitOk;
@@ -40,12 +41,17 @@ std::optional<int> DetectFiles(std::span<const std::string> paths, const Operati
             status = kExitFailed;
             continue;
         }
-        const std::string_view name =
-            result.outcome == Outcome::Refused ? "binary" : TextEncodingName(result.encoding);
-        if (paths.size() == 1)
+        const bool binary = result.outcome == Outcome::Refused;
+        const std::string_view name = binary ? "binary" : PortableEncodingName(result.encoding);
+        if (paths.size() == 1 && !options.verboseDetection) {
             streams.out << name << '\n';
-        else
-            streams.out << file << ": " << name << " (" << Confidence(result.confidence) << ")\n";
+            continue;
+        }
+        streams.out << file << ": " << name << " (" << Confidence(result.confidence);
+        // The exact reading, where the name leaves the byte-order mark out.
+        if (options.verboseDetection && !binary && name != TextEncodingName(result.encoding))
+            streams.out << ", " << TextEncodingName(result.encoding);
+        streams.out << ")\n";
     }
     return status;
 }
@@ -89,12 +95,14 @@ std::optional<int> ConvertFiles(std::span<const std::string> paths, const Operat
 
 }  // namespace
 
+const CommandOption* const kDetectOptions[] = {&kVerboseDetectionOption};
 const CommandOption* const kToUtf8Options[] = {&kFromOption, &kAllowPrivateUseOption, &kBackupOption, &kBackupNumberedOption, &kKeepHardLinksOption,
                                                &kDryRunOption};
 
 const Operation kDetectEncoding{
     .name = "detect",
     .summary = "the encoding of files or of standard input (UTF-8, GBK, Big5, UTF-16...)",
+    .options = kDetectOptions,
     .family = CommandFamily::Files,
     .make = MakeDefault<EncodingDetectionTransform>,
     .runOnFiles = DetectFiles};

@@ -50,6 +50,7 @@ struct OperationOptions {
     const DigestAlgorithm* digest = nullptr;
     bool checkDigests = false;  // hash: FILE arguments are lists to verify
     bool taggedDigests = false;  // hash: "SHA256 (FILE) = DIGEST" lines for files
+    bool verboseDetection = false;  // detect: the confidence and exact reading always
     std::string phraseConfiguration = "s2t";      // an OpenCC configuration name
     std::optional<std::string> userDictionary;  // zh-convert, pinyin: the user dictionary's file
     bool allPunctuation = false;                 // to-halfwidth: Chinese punctuation too

@@ -13,7 +13,7 @@ void EncodingDetectionTransform::feedUtf8(std::string_view bytes, std::u16string
 
 void EncodingDetectionTransform::finish(std::u16string& out) {
     const Detection detection = detector_.finish(!enough_);
-    const std::string_view name = detection.binary ? "binary" : TextEncodingName(detection.encoding);
+    const std::string_view name = detection.binary ? "binary" : PortableEncodingName(detection.encoding);
     out.append(name.begin(), name.end());
 }
 

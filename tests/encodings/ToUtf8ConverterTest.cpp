@@ -208,5 +208,26 @@ TEST(ToUtf8ConverterTest, EncodingNames) {
         EXPECT_EQ(TextEncodingFromName(TextEncodingName(encoding)), encoding);
 }
 
+// "UTF-16" names both orders: the mark says which, whatever order the
+// encoding named and however the bytes are cut, and a text without one reads
+// in the order named. Bytes from Python: "中a".encode("utf-16-be") and -le.
+TEST(ToUtf8ConverterTest, Utf16WithAMarkReadsInTheOrderOfTheMark) {
+    const std::string big = std::string("\xFE\xFF\x4E\x2D\x00\x61", 6);
+    const std::string little = std::string("\xFF\xFE\x2D\x4E\x61\x00", 6);
+    const std::string expected = "\xE4\xB8\xAD" "a";
+    for (const TextEncoding named : {TextEncoding::Utf16LeBom, TextEncoding::Utf16BeBom})
+        for (const std::string& bytes : {big, little})
+            for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+                ToUtf8Converter converter(named);
+                std::string out;
+                converter.convert(std::string_view(bytes).substr(0, cut), out);
+                converter.convert(std::string_view(bytes).substr(cut), out);
+                converter.finish(out);
+                EXPECT_EQ(out, expected) << "cut at " << cut;
+            }
+    EXPECT_EQ(ConvertToUtf8(std::string("\x2D\x4E", 2), TextEncoding::Utf16LeBom), "\xE4\xB8\xAD");
+    EXPECT_EQ(TextEncodingFromName(PortableEncodingName(TextEncoding::Utf16BeBom)), TextEncoding::Utf16LeBom);
+}
+
 }  // namespace
 }  // namespace marvessa
