@@ -124,16 +124,11 @@ size_t UnpaddedLength(Padding padding, std::string_view block) {
             while (length > 0 && block[length - 1] == '\0') --length;
             return length;
         }
-        case Padding::X923: {
-            const size_t count = CountOf(padding, block);
-            for (size_t i = block.size() - count; i + 1 < block.size(); ++i)
-                if (block[i] != '\0')
-                    Fail(padding, "the " + std::to_string(count - 1) +
-                                      " bytes before the count must be zero; byte " +
-                                      std::to_string(i + 1) + " of the last block is " +
-                                      ByteText(static_cast<unsigned char>(block[i])));
-            return block.size() - count;
-        }
+        // Only the count is checked: X9.23 writers fill with zeros (as we
+        // do) or, as BouncyCastle does, with random bytes.
+        case Padding::X923:
+        case Padding::Iso10126:
+            return block.size() - CountOf(padding, block);
         case Padding::Iso7816: {
             size_t at = block.size();
             while (at > 0 && block[at - 1] == '\0') --at;
@@ -144,8 +139,6 @@ size_t UnpaddedLength(Padding padding, std::string_view block) {
                                             "; it must be the 0x80 marker");
             return at - 1;
         }
-        case Padding::Iso10126:
-            return block.size() - CountOf(padding, block);
         case Padding::None:
             return block.size();
     }

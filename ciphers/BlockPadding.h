@@ -26,7 +26,9 @@ inline constexpr Padding kAllPaddings[] = {Padding::Pkcs7,   Padding::Zero,     
 void AppendPadding(Padding padding, size_t messageLength, size_t blockSize, std::string& out);
 
 // The length of the message in a decrypted last block, after checking its
-// padding; OperationError says which check failed. Zero padding removes
+// padding; OperationError says which check failed. X9.23 checks only the
+// count, as ISO 10126 does, since writers fill the rest with zeros or with
+// random bytes (BouncyCastle). Zero padding removes
 // every trailing zero byte (so a message ending in zeros loses them, the
 // known limit of that padding); none keeps the block whole.
 size_t UnpaddedLength(Padding padding, std::string_view lastBlock);

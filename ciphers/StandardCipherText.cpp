@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace marvessa {
@@ -10,6 +11,10 @@ namespace {
 
 [[noreturn]] void PlaintextNotUtf8() {
     ThrowError("the plaintext is not UTF-8 text: a wrong key, or another charset?");
+}
+
+[[noreturn]] void PlaintextNotGbk() {
+    ThrowError("the plaintext is not GBK text: a wrong key, or another charset?");
 }
 
 }  // namespace
@@ -75,21 +80,42 @@ StandardDecryptTransform::StandardDecryptTransform(CipherParameters parameters, 
                                                    std::optional<BinaryTextFormat> plaintextAs)
     : decoder_(input, "the ciphertext"), stream_(std::move(parameters)), charset_(charset) {
     if (plaintextAs) plaintextAs_.emplace(*plaintextAs);
+    if (charset == TextCharset::Gbk) gbk_ = std::make_unique<ToUtf8Converter>(TextEncoding::Gbk);
 }
 
+// Plaintext that is not text in its charset fails only at the end, once the
+// ciphertext has all been read and its padding or tag checked: those errors
+// say more (a wrong tag is a wrong tag), and they come first however the
+// input is cut.
 void StandardDecryptTransform::writePlaintext(std::u16string& out) {
+    if (notText_) {
+        plaintext_.clear();
+        return;
+    }
     if (plaintextAs_) {
         plaintextAs_->encode(plaintext_, out);
-    } else if (charset_ == TextCharset::Gbk) {
-        gbk_.decode(plaintext_, out);
+    } else if (gbk_) {
+        converted_.clear();
+        try {
+            gbk_->convert(plaintext_, converted_);
+            out += DecodeUtf8(converted_, Utf8Policy::Strict);
+        } catch (const EncodingError&) {
+            notText_ = true;
+        }
     } else {
         try {
             utf8_.decode(plaintext_, out);
         } catch (const EncodingError&) {
-            PlaintextNotUtf8();
+            notText_ = true;
         }
     }
     plaintext_.clear();
+}
+
+void StandardDecryptTransform::failIfNotText() const {
+    if (!notText_) return;
+    if (gbk_) PlaintextNotGbk();
+    PlaintextNotUtf8();
 }
 
 void StandardDecryptTransform::feedUtf8(std::string_view bytes, std::u16string& out) {
@@ -105,17 +131,26 @@ void StandardDecryptTransform::finish(std::u16string& out) {
     stream_.feed(ciphertext_, plaintext_);
     stream_.finish(plaintext_);
     writePlaintext(out);
-    if (plaintextAs_) {
-        plaintextAs_->finish(out);
-    } else if (charset_ == TextCharset::Gbk) {
-        gbk_.finish(out);
-    } else {
-        try {
-            utf8_.finish(out);
-        } catch (const EncodingError&) {
-            PlaintextNotUtf8();
+    if (!notText_) {
+        if (plaintextAs_) {
+            plaintextAs_->finish(out);
+        } else if (gbk_) {
+            converted_.clear();
+            try {
+                gbk_->finish(converted_);
+                out += DecodeUtf8(converted_, Utf8Policy::Strict);
+            } catch (const EncodingError&) {
+                notText_ = true;
+            }
+        } else {
+            try {
+                utf8_.finish(out);
+            } catch (const EncodingError&) {
+                notText_ = true;
+            }
         }
     }
+    failIfNotText();
 }
 
 size_t StandardDecryptTransform::mostUtf8BytesFor(size_t inputBytes) const {
@@ -126,6 +161,10 @@ char* StandardDecryptTransform::writePlaintext(char* out) {
     // The complete sequences are checked and written now, a sequence the end
     // cuts waits for its trail bytes in plaintext_, so that a wrong byte is
     // found in the same piece as by the decoder the unit output uses.
+    if (notText_) {
+        plaintext_.clear();
+        return out;
+    }
     const std::string_view plaintext = plaintext_;
     const size_t complete = Utf8WholeSequencesEnd(plaintext);
     try {
@@ -133,7 +172,9 @@ char* StandardDecryptTransform::writePlaintext(char* out) {
         validator_.finish();
         Utf8Decoder(Utf8Policy::Strict).check(plaintext.substr(complete));
     } catch (const EncodingError&) {
-        PlaintextNotUtf8();
+        notText_ = true;
+        plaintext_.clear();
+        return out;
     }
     std::memcpy(out, plaintext.data(), complete);
     plaintext_.erase(0, complete);
@@ -153,8 +194,141 @@ char* StandardDecryptTransform::finishUtf8Bytes(char* out) {
     stream_.feed(ciphertext_, plaintext_);
     stream_.finish(plaintext_);
     out = writePlaintext(out);
-    if (!plaintext_.empty()) PlaintextNotUtf8();  // a sequence cut by the end
+    if (!plaintext_.empty()) notText_ = true;  // a sequence cut by the end
+    failIfNotText();
     return out;
+}
+
+namespace {
+
+// More hex digits than this, and nothing else, is hex: the Base64 of a
+// ciphertext that long holds another character all but surely.
+constexpr size_t kAmbiguousDigits = 4096;
+
+bool IsAsciiSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+}  // namespace
+
+RecognisingDecryptTransform::RecognisingDecryptTransform(CipherParameters parameters, TextCharset charset)
+    : parameters_(std::move(parameters)), charset_(charset) {}
+
+bool RecognisingDecryptTransform::take(std::string_view bytes) {
+    aside_.append(bytes);
+    for (const char c : bytes) {
+        if (IsAsciiSpace(c)) continue;
+        if (!IsHexDigit(c) || ++digits_ > kAmbiguousDigits) {
+            decided_ = std::make_unique<StandardDecryptTransform>(parameters_, BinaryTextInput::Recognise, charset_);
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// Whether Base64 of hex digits alone is as an encoder writes it: the bits
+// after the last whole byte are zero (RFC 4648, 3.5), and no character is
+// left over on its own.
+bool IsCanonicalBase64(std::string_view text) {
+    std::string digits;
+    for (const char c : text)
+        if (!IsAsciiSpace(c)) digits += c;
+    const auto value = [](char c) {
+        return c >= 'A' && c <= 'Z' ? c - 'A' : c >= 'a' && c <= 'z' ? c - 'a' + 26 : c - '0' + 52;
+    };
+    switch (digits.size() % 4) {
+        case 1:
+            return false;
+        case 2:
+            return (value(digits.back()) & 0xF) == 0;
+        case 3:
+            return (value(digits.back()) & 0x3) == 0;
+        default:
+            return true;
+    }
+}
+
+// Control codes, which text seldom holds and a wrong reading often gives.
+bool HoldsControlCodes(std::u16string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char16_t unit) {
+        return (unit < 0x20 && unit != u'\t' && unit != u'\n' && unit != u'\r') || (unit >= 0x7F && unit <= 0x9F);
+    });
+}
+
+}  // namespace
+
+std::u16string RecognisingDecryptTransform::decryptEitherWay() const {
+    std::optional<std::u16string> hex, base64;
+    std::string hexError;
+    try {
+        hex = DecryptText(parameters_, DecodeUtf8(aside_, Utf8Policy::Strict), BinaryTextInput::Hex, charset_);
+    } catch (const OperationError& error) {
+        hexError = error.what();
+    }
+    if (IsCanonicalBase64(aside_)) {
+        try {
+            base64 =
+                DecryptText(parameters_, DecodeUtf8(aside_, Utf8Policy::Strict), BinaryTextInput::Base64, charset_);
+        } catch (const OperationError&) {
+        }
+    }
+    // Both decrypt to text: one with control codes is the wrong reading.
+    if (hex && base64 && HoldsControlCodes(*hex) != HoldsControlCodes(*base64))
+        return HoldsControlCodes(*hex) ? *base64 : *hex;
+    if (hex && base64 && *hex != *base64)
+        ThrowError("the ciphertext reads as hex and as Base64, and both decrypt: say which with --input hex or "
+                   "--input base64");
+    if (hex) return *hex;
+    if (base64) return *base64;
+    ThrowError(hexError);
+}
+
+void RecognisingDecryptTransform::feedUtf8(std::string_view bytes, std::u16string& out) {
+    if (decided_) return decided_->feedUtf8(bytes, out);
+    if (!take(bytes)) return;
+    decided_->feedUtf8(aside_, out);
+    aside_.clear();
+}
+
+void RecognisingDecryptTransform::finish(std::u16string& out) {
+    if (decided_) return decided_->finish(out);
+    if (digits_ == 0) {
+        // Nothing to tell the forms apart by; the reading of an empty text.
+        StandardDecryptTransform(parameters_, BinaryTextInput::Recognise, charset_).finish(out);
+        return;
+    }
+    out += decryptEitherWay();
+}
+
+size_t RecognisingDecryptTransform::mostUtf8BytesFor(size_t inputBytes) const {
+    if (decided_) return decided_->mostUtf8BytesFor(inputBytes);
+    // What was put aside comes out with this piece: at most a byte of
+    // plaintext a character of either form, a UTF-8 character three bytes
+    // a GBK pair at most.
+    return 2 * (aside_.size() + inputBytes) + 64;
+}
+
+char* RecognisingDecryptTransform::feedUtf8Bytes(std::string_view bytes, char* out) {
+    if (decided_) return decided_->feedUtf8Bytes(bytes, out);
+    if (!take(bytes)) return out;
+    out = decided_->feedUtf8Bytes(aside_, out);
+    aside_.clear();
+    return out;
+}
+
+char* RecognisingDecryptTransform::finishUtf8Bytes(char* out) {
+    if (decided_) return decided_->finishUtf8Bytes(out);
+    std::u16string plaintext;
+    finish(plaintext);
+    const std::string bytes = EncodeUtf8(plaintext);
+    std::memcpy(out, bytes.data(), bytes.size());
+    return out + bytes.size();
 }
 
 std::u16string EncryptText(const CipherParameters& parameters, std::u16string_view text, TextCharset charset,
@@ -168,6 +342,13 @@ std::u16string EncryptText(const CipherParameters& parameters, std::u16string_vi
 
 std::u16string DecryptText(const CipherParameters& parameters, std::u16string_view text, BinaryTextInput input,
                            TextCharset charset) {
+    if (input == BinaryTextInput::Recognise) {
+        RecognisingDecryptTransform transform(parameters, charset);
+        std::u16string out;
+        transform.feedUtf8(EncodeUtf8(text), out);
+        transform.finish(out);
+        return out;
+    }
     StandardDecryptTransform transform(parameters, input, charset);
     std::u16string out;
     transform.feedUtf8(EncodeUtf8(text), out);

@@ -5,8 +5,10 @@
 #include "common/TextTransform.h"
 #include "common/Utf8.h"
 #include "common/Utf8Validator.h"
+#include "encodings/ToUtf8Converter.h"
 #include "encodings/BinaryText.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -85,6 +87,7 @@ class StandardDecryptTransform final : public TextTransform {
   private:
     void writePlaintext(std::u16string& out);
     char* writePlaintext(char* out);
+    void failIfNotText() const;
 
     BinaryTextDecoder decoder_;
     DecryptStream stream_;
@@ -92,8 +95,43 @@ class StandardDecryptTransform final : public TextTransform {
     std::optional<BinaryTextEncoder> plaintextAs_;
     Utf8Decoder utf8_{Utf8Policy::Strict};  // for output as units
     Utf8Validator validator_;               // for output as bytes
-    GbkDecoder gbk_;
-    std::string ciphertext_, plaintext_;
+    std::unique_ptr<ToUtf8Converter> gbk_;  // strict, like the UTF-8 check
+    std::string ciphertext_, plaintext_, converted_;
+    bool notText_ = false;  // the plaintext was not text in its charset
+};
+
+// StandardDecryptTransform for a ciphertext whose form is not given. A text
+// that shows its form early (a character only Base64 has, or more hex digits
+// than Base64 of a real ciphertext ever gives alone) goes straight through.
+// A short text of hex digits alone reads both ways: it is decrypted both ways,
+// and the one reading that decrypts to text wins; when both do, it is refused,
+// since either could be the wrong one.
+class RecognisingDecryptTransform final : public TextTransform {
+  public:
+    RecognisingDecryptTransform(CipherParameters parameters, TextCharset charset);
+
+    TextInput input() const override { return TextInput::Bytes; }
+    void feedUtf8(std::string_view bytes, std::u16string& out) override;
+    void finish(std::u16string& out) override;
+
+    bool writesUtf8Bytes() const override { return charset_ == TextCharset::Utf8; }
+    size_t mostUtf8BytesFor(size_t inputBytes) const override;
+    char* feedUtf8Bytes(std::string_view bytes, char* out) override;
+    char* finishUtf8Bytes(char* out) override;
+
+  private:
+    // Takes more of the text while its form is open; true once it is decided
+    // and the transform holds what was put aside.
+    bool take(std::string_view bytes);
+    // The text is all there and still reads both ways: the plaintext of the
+    // one reading that decrypts.
+    std::u16string decryptEitherWay() const;
+
+    CipherParameters parameters_;
+    TextCharset charset_;
+    std::unique_ptr<StandardDecryptTransform> decided_;
+    std::string aside_;
+    size_t digits_ = 0;
 };
 
 // The whole-text forms.

@@ -149,8 +149,10 @@ const Operation kStandardDecrypt{
         if (options.listPaddings)
             return std::make_unique<PaddingListingTransform>(
                 ParametersOf(options), options.binaryInput.value_or(BinaryTextInput::Recognise));
-        return std::make_unique<StandardDecryptTransform>(
-            ParametersOf(options), options.binaryInput.value_or(BinaryTextInput::Recognise), options.charset);
+        if (!options.binaryInput)
+            return std::make_unique<RecognisingDecryptTransform>(ParametersOf(options), options.charset);
+        return std::make_unique<StandardDecryptTransform>(ParametersOf(options), *options.binaryInput,
+                                                          options.charset);
     }};
 
 const Operation kStandardHash{

@@ -63,6 +63,8 @@ TEST(BlockPadding, RemovesItAndSaysWhichCheckFailed) {
     const std::string message = "0123456789";
     EXPECT_EQ(UnpaddedLength(Padding::Pkcs7, message + "\x06\x06\x06\x06\x06\x06"), 10u);
     EXPECT_EQ(UnpaddedLength(Padding::X923, message + std::string(5, '\0') + "\x06"), 10u);
+    // BouncyCastle's X9.23 fills with random bytes: only the count is read.
+    EXPECT_EQ(UnpaddedLength(Padding::X923, message + "\x9c\x01\xf3\x44\x27\x06"), 10u);
     EXPECT_EQ(UnpaddedLength(Padding::Iso7816, message + "\x80" + std::string(5, '\0')), 10u);
     EXPECT_EQ(UnpaddedLength(Padding::Iso10126, message + "ab\x11\x22\x33\x06"), 10u);
     EXPECT_EQ(UnpaddedLength(Padding::Zero, message + std::string(6, '\0')), 10u);
@@ -78,8 +80,6 @@ TEST(BlockPadding, RemovesItAndSaysWhichCheckFailed) {
         {Padding::Pkcs7, message + "abcde\x11", "pkcs7 padding: the last byte is 0x11; it must be 1 to 16"},
         {Padding::Pkcs7, message + "\x03\x03\x04\x04\x03\x03",
          "pkcs7 padding: the last 3 bytes must all be 0x03; byte 14 of the last block is 0x04"},
-        {Padding::X923, message + std::string(4, '\0') + "\x01\x03",
-         "x923 padding: the 2 bytes before the count must be zero; byte 15 of the last block is 0x01"},
         {Padding::Iso7816, message + "\x81" + std::string(5, '\0'),
          "iso7816 padding: the byte before the trailing zeros is 0x81; it must be the 0x80 marker"},
         {Padding::Iso7816, std::string(16, '\0'),
@@ -93,7 +93,7 @@ TEST(BlockPadding, RemovesItAndSaysWhichCheckFailed) {
 
 TEST(BlockPadding, ListsThePaddingsABlockSatisfies) {
     EXPECT_THAT(PaddingsSatisfiedBy("0123456789\x06\x06\x06\x06\x06\x06"),
-                ElementsAre(Padding::Pkcs7, Padding::Zero, Padding::Iso10126, Padding::None));
+                ElementsAre(Padding::Pkcs7, Padding::Zero, Padding::X923, Padding::Iso10126, Padding::None));
     EXPECT_THAT(PaddingsSatisfiedBy(std::string("0123456789abcde\x01")),
                 ElementsAre(Padding::Pkcs7, Padding::Zero, Padding::X923, Padding::Iso10126, Padding::None));
     EXPECT_THAT(PaddingsSatisfiedBy(std::string("0123456789\x80\0\0\0\0\0", 16)),

@@ -7,8 +7,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <random>
 
 namespace marvessa::cli {
 namespace {
@@ -22,6 +26,71 @@ const std::vector<std::string> kJavaCbc = {"--cipher", "aes-128-cbc", "--key", "
 std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
     args.insert(args.end(), more.begin(), more.end());
     return args;
+}
+
+// AES-128-CTR from OpenSSL's EVP interface, written as hex and as Base64.
+struct OpenSslCiphertext {
+    std::string hex, base64;
+};
+OpenSslCiphertext OpenSslCtr(std::string_view key, std::string_view iv, std::string_view plaintext) {
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    std::string bytes(plaintext.size() + 16, '\0');
+    int written = 0;
+    auto* out = reinterpret_cast<unsigned char*>(bytes.data());
+    if (!EVP_EncryptInit_ex(context.get(), EVP_aes_128_ctr(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
+                            reinterpret_cast<const unsigned char*>(iv.data())) ||
+        !EVP_EncryptUpdate(context.get(), out, &written, reinterpret_cast<const unsigned char*>(plaintext.data()),
+                           static_cast<int>(plaintext.size())))
+        throw std::runtime_error("OpenSSL AES-128-CTR failed");
+    bytes.resize(static_cast<size_t>(written));
+    std::string base64(4 * (bytes.size() + 2) / 3 + 1, '\0');
+    base64.resize(static_cast<size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(base64.data()),
+                                                      reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                      static_cast<int>(bytes.size()))));
+    std::string hex;
+    for (const unsigned char byte : bytes) {
+        constexpr char kDigits[] = "0123456789abcdef";
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 15];
+    }
+    return {hex, base64};
+}
+
+// Short Base64 can be all hex digits ("6b60"): without --input, decrypt reads
+// a text both ways and prints only a plaintext one reading decrypts to, or
+// refuses. One to three characters in a stream mode, as OpenSSL encrypts them.
+TEST(StandardCryptoCli, NeverPrintsAWrongPlaintextWhenTheFormIsNotGiven) {
+    const std::string key = "0123456789abcdef";
+    const std::string characters[] = {"中", "文", "a", "Z", "é", "1", "。", "😀"};
+    std::mt19937 random(2301);
+    size_t allHex = 0, refused = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string message;
+        for (int n = 1 + static_cast<int>(random() % 3); n > 0; --n) message += characters[random() % std::size(characters)];
+        // A new IV each time, so that the ciphertexts are as varied as real ones.
+        std::string iv(16, '\0');
+        for (char& byte : iv) byte = static_cast<char>(random() % 256);
+        std::string ivHex;
+        for (const unsigned char byte : iv) ivHex += "0123456789abcdef"[byte >> 4], ivHex += "0123456789abcdef"[byte & 15];
+        const std::vector<std::string> decrypt = {"decrypt", "--cipher", "aes-128-ctr", "--key", key, "--iv-hex", ivHex};
+        const OpenSslCiphertext ciphertext = OpenSslCtr(key, iv, message);
+        allHex += ciphertext.base64.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+        for (const std::string& text : {ciphertext.hex, ciphertext.base64}) {
+            const CliRun run = RunCliWith(With(decrypt, {"--text", text}));
+            if (run.status == 0) {
+                ASSERT_EQ(run.out, message + "\n") << text;
+            } else {
+                ASSERT_EQ(run.err, "marvessa-cli: the ciphertext reads as hex and as Base64, and both decrypt: say "
+                                   "which with --input hex or --input base64\n")
+                    << text;
+                ++refused;
+            }
+        }
+    }
+    // The case the reading both ways is for came up, and a refusal is rare:
+    // a message of one character whose two readings are both printable text.
+    EXPECT_GT(allHex, 10u);
+    EXPECT_LT(refused, 60u);
 }
 
 TEST(StandardCryptoCli, PrintsEachCommandsResult) {
