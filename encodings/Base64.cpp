@@ -235,8 +235,8 @@ char* Base64Encoder::finishUtf8Bytes(char* out) {
     return encodeEnd(out);
 }
 
-Base64Decoder::Base64Decoder(VectorEngine engine)
-    : engine_(UsableVectorEngine(engine)), validator_(engine_) {}
+Base64Decoder::Base64Decoder(VectorEngine engine, std::optional<TextEncoding> charset)
+    : engine_(UsableVectorEngine(engine)), text_(charset, Utf8Policy::Strict), validator_(engine_) {}
 
 size_t Base64Decoder::mostUtf8BytesFor(size_t inputBytes) const {
     // Three bytes a quad, the quad the last piece cut included, and room
@@ -312,7 +312,7 @@ void Base64Decoder::decodeToUnits(const Unit* in, size_t size, std::u16string& o
     if (bytes_.size() < mostBytes) bytes_.resize(mostBytes);
     auto* const begin = reinterpret_cast<unsigned char*>(bytes_.data());
     const unsigned char* const end = decode(in, in + size, begin);
-    utf8_.decode({bytes_.data(), static_cast<size_t>(end - begin)}, out);
+    text_.decode({bytes_.data(), static_cast<size_t>(end - begin)}, out);
 }
 
 void Base64Decoder::feed(std::u16string_view units, std::u16string& out) {
@@ -326,8 +326,8 @@ void Base64Decoder::feedUtf8(std::string_view bytes, std::u16string& out) {
 void Base64Decoder::finish(std::u16string& out) {
     unsigned char bytes[2];
     const size_t count = finalBytes(bytes);
-    utf8_.decode({reinterpret_cast<const char*>(bytes), count}, out);
-    utf8_.finish(out);
+    text_.decode({reinterpret_cast<const char*>(bytes), count}, out);
+    text_.finish(out);
 }
 
 char* Base64Decoder::feedUtf8Bytes(std::string_view bytes, char* out) {

@@ -4,8 +4,10 @@
 #include "common/Utf8.h"
 #include "common/Utf8Validator.h"
 #include "common/VectorEngine.h"
+#include "encodings/BytesToText.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,14 +50,17 @@ class Base64Encoder final : public TextTransform {
 // is bytes outside the alphabet; UTF-16 units still go through feed().
 class Base64Decoder final : public TextTransform {
   public:
-    explicit Base64Decoder(VectorEngine engine = PreferredVectorEngine());
+    // The bytes are read as text in `charset` (none: UTF-8).
+    explicit Base64Decoder(VectorEngine engine = PreferredVectorEngine(),
+                           std::optional<TextEncoding> charset = std::nullopt);
 
     TextInput input() const override { return TextInput::Utf8Bytes; }
     void feed(std::u16string_view units, std::u16string& out) override;
     void feedUtf8(std::string_view bytes, std::u16string& out) override;
     void finish(std::u16string& out) override;
 
-    bool writesUtf8Bytes() const override { return true; }
+    // UTF-8 passes as the bytes it is, once checked.
+    bool writesUtf8Bytes() const override { return text_.readsUtf8(); }
     size_t mostUtf8BytesFor(size_t inputBytes) const override;
     char* feedUtf8Bytes(std::string_view bytes, char* out) override;
     char* finishUtf8Bytes(char* out) override;
@@ -72,7 +77,7 @@ class Base64Decoder final : public TextTransform {
     void decodeToUnits(const Unit* in, size_t size, std::u16string& out);
 
     VectorEngine engine_;
-    Utf8Decoder utf8_{Utf8Policy::Strict};  // for output as units
+    BytesToText text_;                      // for output as units
     Utf8Validator validator_;               // for output as bytes
     std::string bytes_;                     // reused from piece to piece
     // Values of a group the end of a piece cut, most significant first.

@@ -165,11 +165,11 @@ size_t UrlDecoder::completeEscape(std::u16string_view units, char*& bytes) {
 }
 
 void UrlDecoder::decodeBytes(std::string_view bytes, std::u16string& out) {
-    if (notUtf8_) return;
+    if (notText_) return;
     try {
-        utf8_.decode(bytes, out);
-    } catch (const EncodingError&) {
-        notUtf8_ = true;
+        text_.decode(bytes, out);
+    } catch (const EncodingError& error) {
+        notText_ = error.message();
     }
 }
 
@@ -180,14 +180,14 @@ void UrlDecoder::finish(std::u16string& out) {
         decodeBytes({bytes, static_cast<size_t>(PutUtf8(bytes, kReplacementCharacter) - bytes)}, out);
         pendingHigh_ = 0;
     }
-    if (!notUtf8_) {
+    if (!notText_) {
         try {
-            utf8_.finish(out);
-        } catch (const EncodingError&) {
-            notUtf8_ = true;
+            text_.finish(out);
+        } catch (const EncodingError& error) {
+            notText_ = error.message();
         }
     }
-    if (notUtf8_) throw EncodingError(std::u16string(kNoMappingMessage));
+    if (notText_) throw EncodingError(*notText_);
 }
 
 std::u16string UrlEncodeText(std::u16string_view text) {

@@ -2,7 +2,9 @@
 
 #include "common/TextTransform.h"
 #include "common/Utf8.h"
+#include "encodings/BytesToText.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,9 @@ class UrlEncoder final : public TextTransform {
 // that are not UTF-8 are reported only at the end.
 class UrlDecoder final : public TextTransform {
   public:
+    // The bytes are read as text in `charset` (none: UTF-8).
+    explicit UrlDecoder(std::optional<TextEncoding> charset = std::nullopt) : text_(charset, Utf8Policy::Strict) {}
+
     void feed(std::u16string_view units, std::u16string& out) override;
     void finish(std::u16string& out) override;
 
@@ -39,8 +44,8 @@ class UrlDecoder final : public TextTransform {
     // Decodes the bytes, unless earlier ones have failed already.
     void decodeBytes(std::string_view bytes, std::u16string& out);
 
-    Utf8Decoder utf8_{Utf8Policy::Strict};
-    bool notUtf8_ = false;
+    BytesToText text_;
+    std::optional<std::u16string> notText_;  // why the bytes are not text
     std::string bytes_;    // reused from piece to piece
     size_t position_ = 0;  // units in the pieces before this one
     // An escape cut by the end of a piece: its length (a "%" alone, or with

@@ -3,7 +3,9 @@
 #include "common/TextTransform.h"
 #include "common/Utf8.h"
 #include "common/VectorEngine.h"
+#include "encodings/BytesToText.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,11 @@ class Utf8PercentEscaper final : public TextTransform {
 // "'$<piece>' is not a valid integer value".
 class Utf8PercentUnescaper final : public TextTransform {
   public:
+    // The bytes are read as text in `charset`, strictly (none: UTF-8 with
+    // U+FFFD as above).
+    explicit Utf8PercentUnescaper(std::optional<TextEncoding> charset = std::nullopt)
+        : text_(charset, Utf8Policy::Lenient) {}
+
     void feed(std::u16string_view units, std::u16string& out) override;
     void finish(std::u16string& out) override;
 
@@ -42,8 +49,10 @@ class Utf8PercentUnescaper final : public TextTransform {
     // Carries on with the piece the last feed cut; answers where it ended,
     // or the end when this feed does not end it either.
     const char16_t* continuePiece(const char16_t* in, const char16_t* end, char*& bytes);
+    void decodeBytes(std::string_view bytes, std::u16string& out);
 
-    Utf8Decoder utf8_{Utf8Policy::Lenient};
+    BytesToText text_;
+    std::optional<std::u16string> notText_;  // why the bytes are not text
     std::string bytes_;  // reused from piece to piece
     // A piece the end of a feed cut: its units so far, and its open quote.
     bool inPiece_ = false;

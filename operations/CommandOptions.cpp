@@ -216,6 +216,13 @@ const CommandOption kCharsetOption{
         if (!charset) throw OptionError{"unknown charset '" + std::string(value) + "': utf-8 or gbk"};
         options.charset = *charset;
     }};
+const CommandOption kBytesCharsetOption{
+    .name = "--charset", .value = "NAME", .help = "the encoding of the bytes, any name detect prints",
+    .defaultValue = "UTF-8", .choices = SourceEncodingNames,
+    .store = [](OperationOptions& options, std::string_view value) {
+        options.bytesEncoding = TextEncodingFromName(value);
+        if (!options.bytesEncoding) Unknown("charset", value, SourceEncodingNames());
+    }};
 const CommandOption kOutputOption{
     .name = "--output", .value = "FORMAT", .help = "how the bytes are written (HEX: upper-case hex)",
     .defaultValue = "base64 for encrypt, hex for digests", .choices = OutputNames,

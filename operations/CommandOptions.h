@@ -30,6 +30,7 @@ extern const CommandOption kPaddingOption;
 extern const CommandOption kPassphraseOption;
 extern const CommandOption kPbkdf2Option;
 extern const CommandOption kCharsetOption;
+extern const CommandOption kBytesCharsetOption;
 extern const CommandOption kOutputOption;
 extern const CommandOption kInputOption;
 extern const CommandOption kListPaddingsOption;

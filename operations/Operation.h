@@ -45,6 +45,8 @@ struct OperationOptions {
     bool pbkdf2 = false;
     bool listPaddings = false;  // decrypt: name the paddings the plaintext satisfies instead
     TextCharset charset = TextCharset::Utf8;
+    // Base64, URL and %XX encodings: the encoding of the bytes (none: UTF-8).
+    std::optional<TextEncoding> bytesEncoding;
     std::optional<BinaryTextFormat> binaryOutput;  // default: base64 for ciphertext, hex for digests
     std::optional<BinaryTextInput> binaryInput;    // decrypt: recognised; digests: the text itself
     const DigestAlgorithm* digest = nullptr;

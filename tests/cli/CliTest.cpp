@@ -241,6 +241,39 @@ TEST(Cli, TakesNamesInAnyCaseAndOpensslsCipherAliases) {
     EXPECT_EQ(RunCliWith({"pinyin", "--tone", "Numbers", "--text", "中"}).out, "zhong1\n");
 }
 
+// --charset on the Base64, URL and %XX commands: the bytes of another
+// encoding both ways (expected values from Python: base64.b64encode,
+// urllib.parse.quote_plus with encoding=, and str.encode).
+TEST(Cli, WritesAndReadsTheBytesOfAnyEncoding) {
+    const struct {
+        std::string command, charset, text, result;
+    } cases[] = {
+        {"base64-encode", "gbk", "中文", "1tDOxA=="},
+        {"base64-encode", "Big5", "中文 a", "pKSk5SBh"},
+        {"base64-encode", "utf-16", "中文 a", "//4tTodlIABhAA=="},
+        {"url-encode", "shift_jis", "中文 a", "%92%86%95%B6+a"},
+        {"utf8-escape", "gb18030", "中文", "%D6%D0%CE%C4"},
+    };
+    for (const auto& [command, charset, text, result] : cases) {
+        EXPECT_EQ(RunCliWith({command, "--charset", charset, "--text", text}).out, result + "\n") << command;
+        const std::string decoder = command == "base64-encode" ? "base64-decode"
+                                    : command == "url-encode"  ? "url-decode"
+                                                               : "utf8-unescape";
+        EXPECT_EQ(RunCliWith({decoder, "--charset", charset, "--text", result}).out, text + "\n") << decoder;
+    }
+    // What the encoding cannot hold, or bytes that are not its text, fail
+    // with nothing written.
+    const CliRun lacking = RunCliWith({"base64-encode", "--charset", "gbk", "--text", "中😀"});
+    EXPECT_EQ(lacking.status, kExitTransformError);
+    EXPECT_EQ(lacking.out, "");
+    EXPECT_EQ(lacking.err, "marvessa-cli: '😀' cannot be written in GBK\n");
+    const CliRun notText = RunCliWith({"url-decode", "--charset", "gbk", "--text", "%FF"});
+    EXPECT_EQ(notText.status, kExitTransformError);
+    EXPECT_EQ(notText.out, "");
+    // The specified default stays UTF-8.
+    EXPECT_EQ(RunCliWith({"base64-encode", "--text", "中文"}).out, "5Lit5paH\n");
+}
+
 // The option lines of a command's help: "  --name VALUE  help".
 std::set<std::string> OptionsInHelp(const std::string& help) {
     std::set<std::string> names;

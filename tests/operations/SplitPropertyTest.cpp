@@ -277,6 +277,10 @@ std::vector<OperationOptions> OptionsFor(const Operation& operation) {
         all.back().charset = TextCharset::Gbk;
         all.back().binaryOutput = BinaryTextFormat::Base64;
     }
+    // The Base64, URL and %XX commands' --charset: bytes in another encoding.
+    if (accepts("--charset") && operation.family == CommandFamily::Toolbox)
+        for (const TextEncoding encoding : {TextEncoding::Gbk, TextEncoding::Utf16LeBom, TextEncoding::Big5})
+            all.emplace_back().bytesEncoding = encoding;
     if (accepts("--config")) {
         for (const char* name : {"s2twp", "t2s", "jp2t"})
             all.emplace_back().phraseConfiguration = name;

@@ -1,0 +1,100 @@
+#include "encodings/EncodingWriter.h"
+
+#include "common/Errors.h"
+
+#include <unicode/ucnv.h>
+
+namespace marvessa {
+
+EncodingWriter::EncodingWriter(TextEncoding encoding) : encoding_(encoding) {
+    if (!IsUtf8Family(encoding)) converter_ = OpenExactConverter(IcuConverterName(encoding));
+}
+
+void EncodingWriter::write(std::string_view utf8, std::string& out) {
+    if (!markWritten_) {
+        out.append(ByteOrderMark(encoding_));
+        markWritten_ = true;
+    }
+    if (!converter_) {
+        out.append(utf8);
+        return;
+    }
+    units_.clear();
+    decoder_.decode(utf8, units_);
+    writeUnits(false, out);
+}
+
+void EncodingWriter::finish(std::string& out) {
+    if (!markWritten_) {
+        out.append(ByteOrderMark(encoding_));
+        markWritten_ = true;
+    }
+    if (!converter_) return;
+    units_.clear();
+    decoder_.finish(units_);
+    writeUnits(true, out);
+}
+
+void EncodingWriter::writeUnits(bool last, std::string& out) {
+    const UChar* source = reinterpret_cast<const UChar*>(units_.data());
+    const UChar* const sourceEnd = source + units_.size();
+    const size_t maxBytes = static_cast<size_t>(ucnv_getMaxCharSize(converter_.get()));
+    size_t start = out.size();
+    for (;;) {
+        out.resize(start + units_.size() * maxBytes + 16);
+        char* target = out.data() + start;
+        UErrorCode error = U_ZERO_ERROR;
+        ucnv_fromUnicode(converter_.get(), &target, out.data() + out.size(), &source, sourceEnd, nullptr, last,
+                         &error);
+        start = static_cast<size_t>(target - out.data());
+        out.resize(start);
+        if (error == U_BUFFER_OVERFLOW_ERROR) continue;
+        if (U_FAILURE(error)) {
+            UChar invalid[4];
+            int8_t length = sizeof invalid / sizeof invalid[0];
+            UErrorCode ignored = U_ZERO_ERROR;
+            ucnv_getInvalidUChars(converter_.get(), invalid, &length, &ignored);
+            const std::u16string character(reinterpret_cast<const char16_t*>(invalid), U_SUCCESS(ignored) ? length : 0);
+            ThrowError("'" + EncodeUtf8(character) + "' cannot be written in " +
+                       std::string(TextEncodingName(encoding_)));
+        }
+        return;
+    }
+}
+
+EncodedTextTransform::EncodedTextTransform(std::unique_ptr<TextTransform> bytesTransform, TextEncoding encoding)
+    : inner_(std::move(bytesTransform)), writer_(encoding) {}
+
+void EncodedTextTransform::feedUtf8(std::string_view bytes, std::u16string& out) {
+    encoded_.clear();
+    writer_.write(bytes, encoded_);
+    inner_->feedUtf8(encoded_, out);
+}
+
+void EncodedTextTransform::finish(std::u16string& out) {
+    encoded_.clear();
+    writer_.finish(encoded_);
+    inner_->feedUtf8(encoded_, out);
+    inner_->finish(out);
+}
+
+// UTF-16 takes at most twice the bytes of UTF-8 (an ASCII character), a mark
+// two or three more, and a code page no more than UTF-8.
+size_t EncodedTextTransform::mostUtf8BytesFor(size_t inputBytes) const {
+    return inner_->mostUtf8BytesFor(2 * inputBytes + 8);
+}
+
+char* EncodedTextTransform::feedUtf8Bytes(std::string_view bytes, char* out) {
+    encoded_.clear();
+    writer_.write(bytes, encoded_);
+    return inner_->feedUtf8Bytes(encoded_, out);
+}
+
+char* EncodedTextTransform::finishUtf8Bytes(char* out) {
+    encoded_.clear();
+    writer_.finish(encoded_);
+    out = inner_->feedUtf8Bytes(encoded_, out);
+    return inner_->finishUtf8Bytes(out);
+}
+
+}  // namespace marvessa
