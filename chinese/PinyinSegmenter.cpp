@@ -1,5 +1,7 @@
 #include "chinese/PinyinSegmenter.h"
 
+#include "chinese/PolyphoneModel.h"
+
 #include "common/Errors.h"
 #include "common/Surrogates.h"
 
@@ -14,6 +16,8 @@ namespace {
 constexpr int32_t kBaseCost = 64;
 // A user's word beats any split of the built-in dictionary.
 constexpr int32_t kUserWordCost = -100000;
+// A context model's choice below this probability is a close call.
+constexpr float kSureProbability = 0.8f;
 
 struct SurnameReading {
     std::u32string_view surname;
@@ -178,6 +182,7 @@ void PinyinSegmenter::read(std::u32string_view run, bool asName,
     }
     std::vector<CharacterReading> tail(out.begin() + static_cast<ptrdiff_t>(base + start), out.end());
     applyRules(rest, tail);
+    readInContext(tail);
     std::copy(tail.begin(), tail.end(), out.begin() + static_cast<ptrdiff_t>(base + start));
 }
 
@@ -222,6 +227,21 @@ void PinyinSegmenter::applyRules(std::u32string_view run, std::vector<CharacterR
         }
         previousLength = length;
         begin = end;
+    }
+}
+
+void PinyinSegmenter::readInContext(std::vector<CharacterReading>& out) const {
+    const PolyphoneModel* model = dictionary_.contextModel();
+    if (!model) return;
+    RankedReadings ranked;
+    for (size_t i = 0; i < out.size(); ++i) {
+        // A word's reading stands: on everyday text the words are right far
+        // more often than a model of a few sentences a character.
+        if (!out[i].closeCall ||
+            !model->rank(folded_, i, dictionary_.syllable(out[i].reading), false, ranked))
+            continue;
+        out[i].reading = ranked.readings[0];
+        out[i].closeCall = ranked.count > 1 && ranked.probability[0] < kSureProbability;
     }
 }
 

@@ -34,7 +34,8 @@ class PinyinUserDictionary {
 // The reading a character got, and how it was chosen.
 struct CharacterReading {
     SyllableId reading = 0;
-    // No word or rule decided it and the character has other readings.
+    // No word or rule decided it, the character has other readings and the
+    // context model (if any) is not sure.
     bool closeCall = false;
 };
 
@@ -60,6 +61,8 @@ class PinyinSegmenter {
         std::u16string_view digits;
     };
     void applyRules(std::u32string_view run, std::vector<CharacterReading>& out) const;
+    // The polyphones no word or rule settled, read by the context model.
+    void readInContext(std::vector<CharacterReading>& out) const;
     size_t readSurname(std::u32string_view run, std::vector<CharacterReading>& out) const;
 
     const ReadingDictionary& dictionary_;

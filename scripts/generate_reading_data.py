@@ -107,6 +107,7 @@ WORD_READINGS = {
     "应用": "ying4 yong4", "任意": "ren4 yi4", "中的": "zhong1 de5", "都会": "dou1 hui4",
     "换行": "huan4 hang2", "替换": "ti4 huan4", "任何": "ren4 he2", "调制": "tiao2 zhi4",
     "解调": "jie3 tiao2", "尽力": "jin4 li4", "应尽": "ying1 jin4", "尽量": "jin3 liang4", "尽快": "jin3 kuai4",
+    "太薄": "tai4 bao2", "很薄": "hen3 bao2", "差了": "cha4 le5", "差一点": "cha4 yi1 dian3",
 }
 
 

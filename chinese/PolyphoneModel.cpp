@@ -1,0 +1,128 @@
+#include "chinese/PolyphoneModel.h"
+
+#include "common/Errors.h"
+#include "common/Surrogates.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace marvessa {
+namespace {
+
+// Stands for the places before and after the run.
+constexpr uint32_t kEdge = 1;
+// Places either side that the bag of nearby characters covers.
+constexpr int kBagReach = 4;
+
+[[noreturn]] void Malformed(std::u16string_view what) {
+    throw OperationError(u"The polyphone model is malformed: " + std::u16string(what));
+}
+
+}  // namespace
+
+PolyphoneModel::PolyphoneModel(const ReadingDictionary& syllables, std::u16string_view characters,
+                               std::span<const uint32_t> hashes, std::span<const int16_t> weights)
+    : hashes_(hashes), weights_(weights) {
+    uint32_t feature = 0, weight = 0;
+    for (size_t pos = 0; pos < characters.size();) {
+        size_t end = characters.find(u'\n', pos);
+        if (end == std::u16string_view::npos) Malformed(u"a line has no end");
+        std::u16string_view line = characters.substr(pos, end - pos);
+        pos = end + 1;
+        // "字 N reading reading..."
+        size_t at = 0;
+        char32_t c = line[at++];
+        if (IsHighSurrogate(c) && at < line.size() && IsLowSurrogate(line[at]))
+            c = CombineSurrogates(static_cast<char16_t>(c), line[at++]);
+        if (at >= line.size() || line[at] != u' ') Malformed(u"a line starts without a character");
+        ++at;
+        uint32_t count = 0;
+        for (; at < line.size() && line[at] >= u'0' && line[at] <= u'9'; ++at)
+            count = count * 10 + (line[at] - u'0');
+        Entry entry{c, feature, count, weight, static_cast<uint32_t>(readings_.size()), 0};
+        bool known = true;
+        while (at < line.size()) {
+            if (line[at] != u' ') Malformed(u"readings are not separated by spaces");
+            size_t next = std::min(line.find(u' ', at + 1), line.size());
+            std::u16string_view text = line.substr(at + 1, next - at - 1);
+            at = next;
+            if (text.size() < 2 || text.back() < u'1' || text.back() > u'5') Malformed(u"a reading has no tone");
+            SyllableId id = 0;
+            if (!syllables.find(text.substr(0, text.size() - 1), static_cast<uint8_t>(text.back() - u'0'), id))
+                known = false;
+            readings_.push_back(id);
+            ++entry.readingCount;
+        }
+        if (entry.readingCount == 0 || entry.readingCount > RankedReadings::kMaxReadings)
+            Malformed(u"a character has no readings or too many");
+        feature += count;
+        weight += count * entry.readingCount;
+        if (feature > hashes.size() || weight > weights.size()) Malformed(u"the weights end early");
+        if (!entries_.empty() && entries_.back().character >= c) Malformed(u"the characters are not sorted");
+        if (known) entries_.push_back(entry);
+        else readings_.resize(entry.firstReading);
+    }
+    if (feature != hashes.size() || weight != weights.size()) Malformed(u"weights are left over");
+}
+
+const PolyphoneModel::Entry* PolyphoneModel::find(char32_t folded) const {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), folded,
+                               [](const Entry& e, char32_t c) { return e.character < c; });
+    return it != entries_.end() && it->character == folded ? &*it : nullptr;
+}
+
+bool PolyphoneModel::rank(std::u32string_view text, size_t at, const Syllable& current, bool settled,
+                          RankedReadings& out) const {
+    const Entry* entry = find(text[at]);
+    if (!entry) return false;
+    const size_t n = entry->readingCount;
+    std::array<int32_t, RankedReadings::kMaxReadings> score{};
+    const auto hashes = hashes_.subspan(entry->firstFeature, entry->featureCount);
+    auto add = [&](uint32_t hash) {
+        auto it = std::lower_bound(hashes.begin(), hashes.end(), hash);
+        if (it == hashes.end() || *it != hash) return;
+        const int16_t* w = weights_.data() + entry->firstWeight + (it - hashes.begin()) * n;
+        for (size_t r = 0; r < n; ++r) score[r] += w[r];
+    };
+    auto around = [&](int offset) -> uint32_t {
+        const auto i = static_cast<ptrdiff_t>(at) + offset;
+        return i < 0 || i >= static_cast<ptrdiff_t>(text.size()) ? kEdge : static_cast<uint32_t>(text[static_cast<size_t>(i)]);
+    };
+    add(FeatureHash({0}));
+    uint32_t reading = 2166136261u;  // FNV-1a over the letters and the tone digit
+    for (char16_t unit : current.letters) reading = (reading ^ unit) * 16777619u;
+    reading = (reading ^ static_cast<uint32_t>(u'0' + current.tone)) * 16777619u;
+    add(FeatureHash({11, settled ? 1u : 0u, reading}));
+    add(FeatureHash({1, around(-1)}));
+    add(FeatureHash({2, around(1)}));
+    add(FeatureHash({3, around(-2)}));
+    add(FeatureHash({4, around(2)}));
+    add(FeatureHash({5, around(-3)}));
+    add(FeatureHash({6, around(3)}));
+    add(FeatureHash({7, around(-2), around(-1)}));
+    add(FeatureHash({8, around(1), around(2)}));
+    add(FeatureHash({9, around(-1), around(1)}));
+    for (int offset = -kBagReach; offset <= kBagReach; ++offset) {
+        uint32_t c = around(offset);
+        if (offset != 0 && c != kEdge) add(FeatureHash({10, c}));
+    }
+
+    // Softmax, then the readings by falling probability (ties keep the order
+    // of the data).
+    const int32_t top = *std::max_element(score.begin(), score.begin() + static_cast<ptrdiff_t>(n));
+    std::array<float, RankedReadings::kMaxReadings> p{};
+    float sum = 0;
+    for (size_t r = 0; r < n; ++r) sum += p[r] = std::exp(static_cast<float>(score[r] - top) / kScale);
+    std::array<size_t, RankedReadings::kMaxReadings> order{};
+    for (size_t r = 0; r < n; ++r) order[r] = r;
+    std::stable_sort(order.begin(), order.begin() + static_cast<ptrdiff_t>(n),
+                     [&](size_t a, size_t b) { return score[a] > score[b]; });
+    out.count = n;
+    for (size_t k = 0; k < n; ++k) {
+        out.readings[k] = readings_[entry->firstReading + order[k]];
+        out.probability[k] = p[order[k]] / sum;
+    }
+    return true;
+}
+
+}  // namespace marvessa
