@@ -22,7 +22,7 @@ constexpr int kBagReach = 4;
 
 PolyphoneModel::PolyphoneModel(const ReadingDictionary& syllables, std::u16string_view characters,
                                std::span<const uint32_t> hashes, std::span<const int16_t> weights)
-    : hashes_(hashes), weights_(weights) {
+    : weights_(weights) {
     uint32_t feature = 0, weight = 0;
     for (size_t pos = 0; pos < characters.size();) {
         size_t end = characters.find(u'\n', pos);
@@ -63,6 +63,19 @@ PolyphoneModel::PolyphoneModel(const ReadingDictionary& syllables, std::u16strin
         else readings_.resize(entry.firstReading);
     }
     if (feature != hashes.size() || weight != weights.size()) Malformed(u"weights are left over");
+    unsigned bits = 4;
+    while ((size_t{1} << (bits - 1)) < hashes.size()) ++bits;  // at most half full
+    slots_.assign(size_t{1} << bits, Slot{});
+    slotShift_ = 64 - bits;
+    const size_t mask = slots_.size() - 1;
+    for (const Entry& entry : entries_) {
+        for (uint32_t f = 0; f < entry.featureCount; ++f) {
+            const uint64_t key = uint64_t{entry.character} << 32 | hashes[entry.firstFeature + f];
+            size_t slot = slotOf(key);
+            while (slots_[slot].key != 0 && slots_[slot].key != key) slot = (slot + 1) & mask;
+            slots_[slot] = {key, entry.firstWeight + f * entry.readingCount};
+        }
+    }
 }
 
 const PolyphoneModel::Entry* PolyphoneModel::find(char32_t folded) const {
@@ -76,13 +89,25 @@ bool PolyphoneModel::rank(std::u32string_view text, size_t at, const Syllable& c
     const Entry* entry = find(text[at]);
     if (!entry) return false;
     const size_t n = entry->readingCount;
+    if (n == 1) {  // every sentence read it alike
+        out.count = 1;
+        out.readings[0] = readings_[entry->firstReading];
+        out.probability[0] = 1;
+        return true;
+    }
     std::array<int32_t, RankedReadings::kMaxReadings> score{};
-    const auto hashes = hashes_.subspan(entry->firstFeature, entry->featureCount);
+    const uint64_t character = uint64_t{entry->character} << 32;
+    const size_t mask = slots_.size() - 1;
     auto add = [&](uint32_t hash) {
-        auto it = std::lower_bound(hashes.begin(), hashes.end(), hash);
-        if (it == hashes.end() || *it != hash) return;
-        const int16_t* w = weights_.data() + entry->firstWeight + (it - hashes.begin()) * n;
-        for (size_t r = 0; r < n; ++r) score[r] += w[r];
+        const uint64_t key = character | hash;
+        for (size_t slot = slotOf(key);; slot = (slot + 1) & mask) {
+            if (slots_[slot].key == key) {
+                const int16_t* w = weights_.data() + slots_[slot].firstWeight;
+                for (size_t r = 0; r < n; ++r) score[r] += w[r];
+                return;
+            }
+            if (slots_[slot].key == 0) return;
+        }
     };
     auto around = [&](int offset) -> uint32_t {
         const auto i = static_cast<ptrdiff_t>(at) + offset;

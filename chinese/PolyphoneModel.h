@@ -61,8 +61,16 @@ class PolyphoneModel {
 
     std::vector<Entry> entries_;  // sorted by character
     std::vector<SyllableId> readings_;
-    std::span<const uint32_t> hashes_;
     std::span<const int16_t> weights_;
+    // Every feature of every character in one open-addressing table keyed by
+    // character << 32 | hash (key 0 is a free slot), to its first weight.
+    struct Slot {
+        uint64_t key = 0;
+        uint32_t firstWeight = 0;
+    };
+    std::vector<Slot> slots_;
+    unsigned slotShift_ = 0;
+    size_t slotOf(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> slotShift_); }
 };
 
 // The hash of one feature of a character: FNV-1a over 32-bit values.
