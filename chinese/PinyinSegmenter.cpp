@@ -1,7 +1,5 @@
 #include "chinese/PinyinSegmenter.h"
 
-#include "chinese/PolyphoneModel.h"
-
 #include "common/Errors.h"
 #include "common/Surrogates.h"
 
@@ -124,7 +122,7 @@ const std::vector<SyllableId>* PinyinUserDictionary::find(std::u32string_view wo
 }
 
 void PinyinSegmenter::read(std::u32string_view run, bool asName,
-                           std::vector<CharacterReading>& out) {
+                           std::vector<CharacterReading>& out, std::vector<RankedReadings>* ranking) {
     size_t base = out.size();
     size_t start = asName ? readSurname(run, out) : 0;
     std::u32string_view rest = run.substr(start);
@@ -182,7 +180,8 @@ void PinyinSegmenter::read(std::u32string_view run, bool asName,
     }
     std::vector<CharacterReading> tail(out.begin() + static_cast<ptrdiff_t>(base + start), out.end());
     applyRules(rest, tail);
-    readInContext(tail);
+    if (ranking) ranking->assign(run.size(), RankedReadings{});
+    readInContext(tail, ranking ? ranking->data() + start : nullptr);
     std::copy(tail.begin(), tail.end(), out.begin() + static_cast<ptrdiff_t>(base + start));
 }
 
@@ -230,7 +229,7 @@ void PinyinSegmenter::applyRules(std::u32string_view run, std::vector<CharacterR
     }
 }
 
-void PinyinSegmenter::readInContext(std::vector<CharacterReading>& out) const {
+void PinyinSegmenter::readInContext(std::vector<CharacterReading>& out, RankedReadings* ranking) const {
     const PolyphoneModel* model = dictionary_.contextModel();
     if (!model) return;
     RankedReadings ranked;
@@ -242,6 +241,7 @@ void PinyinSegmenter::readInContext(std::vector<CharacterReading>& out) const {
             continue;
         out[i].reading = ranked.readings[0];
         out[i].closeCall = ranked.count > 1 && ranked.probability[0] < kSureProbability;
+        if (ranking) ranking[i] = ranked;
     }
 }
 

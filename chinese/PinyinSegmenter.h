@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chinese/PolyphoneModel.h"
 #include "chinese/ReadingDictionary.h"
 
 #include <map>
@@ -50,8 +51,11 @@ class PinyinSegmenter {
         : dictionary_(dictionary), user_(user) {}
 
     // The readings of a run; every character must have a reading. With
-    // `asName`, the run starts with a surname read as surnames are.
-    void read(std::u32string_view run, bool asName, std::vector<CharacterReading>& out);
+    // `asName`, the run starts with a surname read as surnames are. With
+    // `ranking`, it gets one entry per character of the run: the readings the
+    // context model ranked, none where it did not read the character.
+    void read(std::u32string_view run, bool asName, std::vector<CharacterReading>& out,
+              std::vector<RankedReadings>* ranking = nullptr);
 
   private:
     struct Step {
@@ -62,7 +66,7 @@ class PinyinSegmenter {
     };
     void applyRules(std::u32string_view run, std::vector<CharacterReading>& out) const;
     // The polyphones no word or rule settled, read by the context model.
-    void readInContext(std::vector<CharacterReading>& out) const;
+    void readInContext(std::vector<CharacterReading>& out, RankedReadings* ranking) const;
     size_t readSurname(std::u32string_view run, std::vector<CharacterReading>& out) const;
 
     const ReadingDictionary& dictionary_;
