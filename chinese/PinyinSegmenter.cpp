@@ -236,9 +236,7 @@ void PinyinSegmenter::readInContext(std::vector<CharacterReading>& out, RankedRe
     for (size_t i = 0; i < out.size(); ++i) {
         // A word's reading stands: on everyday text the words are right far
         // more often than a model of a few sentences a character.
-        if (!out[i].closeCall ||
-            !model->rank(folded_, i, dictionary_.syllable(out[i].reading), false, ranked))
-            continue;
+        if (!out[i].closeCall || !model->rank(folded_, i, ranked)) continue;
         out[i].reading = ranked.readings[0];
         out[i].closeCall = ranked.count > 1 && ranked.probability[0] < kSureProbability;
         if (ranking) ranking[i] = ranked;

@@ -11,8 +11,6 @@ namespace {
 
 // Stands for the places before and after the run.
 constexpr uint32_t kEdge = 1;
-// Places either side that the bag of nearby characters covers.
-constexpr int kBagReach = 4;
 
 [[noreturn]] void Malformed(std::u16string_view what) {
     throw OperationError(u"The polyphone model is malformed: " + std::u16string(what));
@@ -63,29 +61,38 @@ PolyphoneModel::PolyphoneModel(const ReadingDictionary& syllables, std::u16strin
         else readings_.resize(entry.firstReading);
     }
     if (feature != hashes.size() || weight != weights.size()) Malformed(u"weights are left over");
-    unsigned bits = 4;
-    while ((size_t{1} << (bits - 1)) < hashes.size()) ++bits;  // at most half full
-    slots_.assign(size_t{1} << bits, Slot{});
-    slotShift_ = 64 - bits;
-    const size_t mask = slots_.size() - 1;
-    for (const Entry& entry : entries_) {
+    if (entries_.size() >= 0xFFFF) Malformed(u"too many characters");
+    entryOfBasic_.assign(0x10000, 0);
+    for (size_t e = 0; e < entries_.size(); ++e)
+        if (entries_[e].character < 0x10000) entryOfBasic_[entries_[e].character] = static_cast<uint16_t>(e + 1);
+    for (Entry& entry : entries_) {
+        uint32_t size = 2;
+        while (size < 2 * entry.featureCount) size *= 2;
+        entry.firstSlot = static_cast<uint32_t>(slots_.size());
+        entry.slotMask = size - 1;
+        slots_.resize(slots_.size() + size);
+        Slot* table = slots_.data() + entry.firstSlot;
         for (uint32_t f = 0; f < entry.featureCount; ++f) {
-            const uint64_t key = uint64_t{entry.character} << 32 | hashes[entry.firstFeature + f];
-            size_t slot = slotOf(key);
-            while (slots_[slot].key != 0 && slots_[slot].key != key) slot = (slot + 1) & mask;
-            slots_[slot] = {key, entry.firstWeight + f * entry.readingCount};
+            const uint32_t hash = hashes[entry.firstFeature + f];
+            if (hash == 0) Malformed(u"a feature hashes to 0");
+            uint32_t slot = hash & entry.slotMask;
+            while (table[slot].hash != 0 && table[slot].hash != hash) slot = (slot + 1) & entry.slotMask;
+            table[slot] = {hash, entry.firstWeight + f * entry.readingCount};
         }
     }
 }
 
 const PolyphoneModel::Entry* PolyphoneModel::find(char32_t folded) const {
+    if (folded < 0x10000) {
+        const uint16_t e = entryOfBasic_[folded];
+        return e ? &entries_[e - 1] : nullptr;
+    }
     auto it = std::lower_bound(entries_.begin(), entries_.end(), folded,
                                [](const Entry& e, char32_t c) { return e.character < c; });
     return it != entries_.end() && it->character == folded ? &*it : nullptr;
 }
 
-bool PolyphoneModel::rank(std::u32string_view text, size_t at, const Syllable& current, bool settled,
-                          RankedReadings& out) const {
+bool PolyphoneModel::rank(std::u32string_view text, size_t at, RankedReadings& out) const {
     const Entry* entry = find(text[at]);
     if (!entry) return false;
     const size_t n = entry->readingCount;
@@ -96,41 +103,31 @@ bool PolyphoneModel::rank(std::u32string_view text, size_t at, const Syllable& c
         return true;
     }
     std::array<int32_t, RankedReadings::kMaxReadings> score{};
-    const uint64_t character = uint64_t{entry->character} << 32;
-    const size_t mask = slots_.size() - 1;
+    const Slot* table = slots_.data() + entry->firstSlot;
     auto add = [&](uint32_t hash) {
-        const uint64_t key = character | hash;
-        for (size_t slot = slotOf(key);; slot = (slot + 1) & mask) {
-            if (slots_[slot].key == key) {
-                const int16_t* w = weights_.data() + slots_[slot].firstWeight;
+        for (uint32_t slot = hash & entry->slotMask;; slot = (slot + 1) & entry->slotMask) {
+            if (table[slot].hash == hash) {
+                const int16_t* w = weights_.data() + table[slot].firstWeight;
                 for (size_t r = 0; r < n; ++r) score[r] += w[r];
                 return;
             }
-            if (slots_[slot].key == 0) return;
+            if (table[slot].hash == 0) return;
         }
     };
     auto around = [&](int offset) -> uint32_t {
         const auto i = static_cast<ptrdiff_t>(at) + offset;
         return i < 0 || i >= static_cast<ptrdiff_t>(text.size()) ? kEdge : static_cast<uint32_t>(text[static_cast<size_t>(i)]);
     };
+    const uint32_t left2 = around(-2), left = around(-1), right = around(1), right2 = around(2);
     add(FeatureHash({0}));
-    uint32_t reading = 2166136261u;  // FNV-1a over the letters and the tone digit
-    for (char16_t unit : current.letters) reading = (reading ^ unit) * 16777619u;
-    reading = (reading ^ static_cast<uint32_t>(u'0' + current.tone)) * 16777619u;
-    add(FeatureHash({11, settled ? 1u : 0u, reading}));
-    add(FeatureHash({1, around(-1)}));
-    add(FeatureHash({2, around(1)}));
-    add(FeatureHash({3, around(-2)}));
-    add(FeatureHash({4, around(2)}));
-    add(FeatureHash({5, around(-3)}));
-    add(FeatureHash({6, around(3)}));
-    add(FeatureHash({7, around(-2), around(-1)}));
-    add(FeatureHash({8, around(1), around(2)}));
-    add(FeatureHash({9, around(-1), around(1)}));
-    for (int offset = -kBagReach; offset <= kBagReach; ++offset) {
-        uint32_t c = around(offset);
-        if (offset != 0 && c != kEdge) add(FeatureHash({10, c}));
-    }
+    add(FeatureHash({11}));  // no word settled it
+    add(FeatureHash({1, left}));
+    add(FeatureHash({2, right}));
+    add(FeatureHash({3, left2}));
+    add(FeatureHash({4, right2}));
+    add(FeatureHash({7, left2, left}));
+    add(FeatureHash({8, right, right2}));
+    add(FeatureHash({9, left, right}));
 
     // Softmax, then the readings by falling probability (ties keep the order
     // of the data).
@@ -138,10 +135,13 @@ bool PolyphoneModel::rank(std::u32string_view text, size_t at, const Syllable& c
     std::array<float, RankedReadings::kMaxReadings> p{};
     float sum = 0;
     for (size_t r = 0; r < n; ++r) sum += p[r] = std::exp(static_cast<float>(score[r] - top) / kScale);
+    // Insertion sort: a handful of readings, and stable.
     std::array<size_t, RankedReadings::kMaxReadings> order{};
-    for (size_t r = 0; r < n; ++r) order[r] = r;
-    std::stable_sort(order.begin(), order.begin() + static_cast<ptrdiff_t>(n),
-                     [&](size_t a, size_t b) { return score[a] > score[b]; });
+    for (size_t r = 0; r < n; ++r) {
+        size_t k = r;
+        for (; k > 0 && score[order[k - 1]] < score[r]; --k) order[k] = order[k - 1];
+        order[k] = r;
+    }
     out.count = n;
     for (size_t k = 0; k < n; ++k) {
         out.readings[k] = readings_[entry->firstReading + order[k]];

@@ -22,10 +22,9 @@ struct RankedReadings {
 };
 
 // A log-linear classifier per polyphonic character over the characters around
-// it: the characters at offsets -3..+3, the pairs left of it, right of it and
-// around it, the characters within four places either side, and the reading
-// the dictionary gave it with whether a word settled that reading (the model
-// learns where the dictionary's words go wrong). Each feature
+// it: the characters one and two places either side and the pairs left of it,
+// right of it and around it. It reads only characters no word settled (its
+// training marks them apart from the others). Each feature
 // is hashed with the character it scores; the weights of every feature present
 // add up to one score per reading, and a softmax turns the scores into
 // probabilities. Trained by scripts/train_polyphone_model.py.
@@ -41,11 +40,9 @@ class PolyphoneModel {
                    std::span<const uint32_t> hashes, std::span<const int16_t> weights);
 
     // Ranks the readings of text[at]; text is in folded form and holds the
-    // run of characters with readings around it, `current` is the reading the
-    // dictionary gave it and `settled` whether a word or rule did. False when
-    // the character is not modelled.
-    bool rank(std::u32string_view text, size_t at, const Syllable& current, bool settled,
-              RankedReadings& out) const;
+    // run of characters with readings around it. False when the character is
+    // not modelled.
+    bool rank(std::u32string_view text, size_t at, RankedReadings& out) const;
     bool models(char32_t folded) const { return find(folded) != nullptr; }
 
     static constexpr float kScale = 256;
@@ -56,21 +53,23 @@ class PolyphoneModel {
         uint32_t firstFeature = 0, featureCount = 0;
         uint32_t firstWeight = 0;
         uint32_t firstReading = 0, readingCount = 0;
+        uint32_t firstSlot = 0, slotMask = 0;
     };
     const Entry* find(char32_t folded) const;
 
     std::vector<Entry> entries_;  // sorted by character
+    // For the basic plane: one more than the entry of each character, 0 for none.
+    std::vector<uint16_t> entryOfBasic_;
     std::vector<SyllableId> readings_;
     std::span<const int16_t> weights_;
-    // Every feature of every character in one open-addressing table keyed by
-    // character << 32 | hash (key 0 is a free slot), to its first weight.
+    // Each character's features in an open-addressing table of its own (a
+    // power of two, at most half full, hash 0 a free slot), all of them in
+    // one array: a common character's table stays in cache.
     struct Slot {
-        uint64_t key = 0;
+        uint32_t hash = 0;
         uint32_t firstWeight = 0;
     };
     std::vector<Slot> slots_;
-    unsigned slotShift_ = 0;
-    size_t slotOf(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> slotShift_); }
 };
 
 // The hash of one feature of a character: FNV-1a over 32-bit values.

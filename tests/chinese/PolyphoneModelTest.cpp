@@ -33,19 +33,18 @@ TEST(PolyphoneModel, AddsTheWeightsOfThePresentFeaturesAndRanksBySoftmax) {
     SyllableId xing, hang;
     ASSERT_TRUE(dictionary.find(u"xing", 2, xing));
     ASSERT_TRUE(dictionary.find(u"hang", 2, hang));
-    const Syllable& current = dictionary.syllable(xing);
 
     RankedReadings ranked;
-    ASSERT_TRUE(model.rank(U"银行", 1, current, false, ranked));
+    ASSERT_TRUE(model.rank(U"银行", 1, ranked));
     ASSERT_EQ(ranked.count, 2u);
     EXPECT_EQ(ranked.readings[0], hang);
     EXPECT_NEAR(ranked.probability[0], 1 / (1 + std::exp(-2.0)), 1e-4);
 
-    ASSERT_TRUE(model.rank(U"行走", 0, current, false, ranked));
+    ASSERT_TRUE(model.rank(U"行走", 0, ranked));
     EXPECT_EQ(ranked.readings[0], xing);
     EXPECT_NEAR(ranked.probability[0], 1 / (1 + std::exp(-0.5)), 1e-4);
 
-    EXPECT_FALSE(model.rank(U"银子", 1, current, false, ranked));
+    EXPECT_FALSE(model.rank(U"银子", 1, ranked));
 }
 
 TEST(PolyphoneModel, RejectsDataThatDoesNotFitTogether) {
