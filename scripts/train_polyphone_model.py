@@ -170,6 +170,32 @@ def load_pinlu():
     return out
 
 
+def corpus_samples(probe_path, fold, modelled, readings, per_reading):
+    """Sentences labelled by the dictionary itself: in real text of Debian
+    packages (the corpora scripts/chinese_corpora.py reads), each polyphonic
+    character a word settles, with the word's reading, at most `per_reading`
+    of each character and reading, the first in the text."""
+    sys.path.insert(0, HERE)
+    import chinese_corpora
+    text = "\n".join([chinese_corpora.fortunes_text(), chinese_corpora.reference_text("zh-cn"),
+                      chinese_corpora.translations_text("zh_TW")])
+    lines = [line for line in re.split(r"[\n。！？；]", text) if line.strip()]
+    taken = collections.Counter()
+    out = []
+    for line, tokens in zip(lines, probe(probe_path, lines)):
+        if len(tokens) != len(line):
+            continue
+        for at, (c, token) in enumerate(zip(line, tokens)):
+            folded = fold.get(c, c)
+            if token == "-" or token.endswith("?") or folded not in modelled:
+                continue
+            if len(readings.get(folded, [])) < 2 or taken[folded, token] >= per_reading:
+                continue
+            taken[folded, token] += 1
+            out.append(Sample(line, at, token, tokens, fold))
+    return out
+
+
 def train(samples, known, c_value, open_only=False, pinlu=None, prior=0.0):
     """Per character: its readings (classes) and a weight row per feature.
     With `prior`, the bias leans that far towards the log of each reading's
@@ -249,18 +275,21 @@ def read(qmodel, sample, overrule=None):
 
 KINDS = {
     "function words 的地得了着还": set("的地得了着还"),
+    "once read by list order 晟蛤艮翟町纥攒悄媛葛馏帖幢炔朴为": set("晟蛤艮翟町纥攒悄媛葛馏帖幢炔朴为"),
 }
 
 
-def cross_validate(samples, known, folds, c_value, pinlu, prior):
+def cross_validate(samples, extra, known, folds, c_value, pinlu, prior):
+    """Trains on all folds but one (and the extra samples) and reads the
+    sentences of the one left out, each fold in turn."""
     order = list(range(len(samples)))
     random.Random(SEED).shuffle(order)
     right = collections.Counter()
     total = collections.Counter()
     for k in range(folds):
         test = set(order[k::folds])
-        qmodel = quantized(train([s for i, s in enumerate(samples) if i not in test], known, c_value,
-                                 False, pinlu, prior))
+        qmodel = quantized(train([s for i, s in enumerate(samples) if i not in test] + extra, known,
+                                 c_value, False, pinlu, prior))
         for i in test:
             s = samples[i]
             kinds = ["all", "a word settled the dictionary" if not s.open else "no word settled"]
@@ -312,6 +341,10 @@ def main():
     parser.add_argument("--folds", type=int, default=0)
     parser.add_argument("--c", type=float, default=10.0)
     parser.add_argument("--prior", type=float, default=0.3)
+    parser.add_argument("--corpus", type=int, default=0, metavar="N",
+                        help="also train on up to N dictionary-labelled uses of each reading "
+                             "in the Debian corpora (5-fold: 95.73 %% with 5, 95.76 %% with 20, "
+                             "95.84 %% without, so off by default)")
     parser.add_argument("--write", action="store_true")
     args = parser.parse_args()
     readings, fold = load_reading_data()
@@ -320,13 +353,17 @@ def main():
     raw = load_sentences(args.sentences)
     tokens = probe(args.probe, [text for text, _, _ in raw])
     samples = [Sample(text, at, label, t, fold) for (text, at, label), t in zip(raw, tokens)]
+    extra = []
+    if args.corpus:
+        extra = corpus_samples(args.probe, fold, {s.character for s in samples}, readings, args.corpus)
+        print(f"{len(extra)} dictionary-labelled uses from the corpora")
     if args.folds:
-        right, total = cross_validate(samples, known, args.folds, args.c, pinlu, args.prior)
+        right, total = cross_validate(samples, extra, known, args.folds, args.c, pinlu, args.prior)
         print(f"{args.folds}-fold cross-validation, C={args.c}, prior {args.prior}")
         for kind in total:
             print(f"  {kind:32} {right[kind] / total[kind]:7.2%}  of {total[kind]}")
     if args.write:
-        write(quantized(train(samples, known, args.c, False, pinlu, args.prior)), known)
+        write(quantized(train(samples + extra, known, args.c, False, pinlu, args.prior)), known)
     return 0
 
 
