@@ -28,10 +28,12 @@ PolyphoneModel::PolyphoneModel(const ReadingDictionary& syllables, std::u16strin
         std::u16string_view line = characters.substr(pos, end - pos);
         pos = end + 1;
         // "字 N reading reading..."
+        if (line.empty()) Malformed(u"a line is empty");
         size_t at = 0;
-        char32_t c = line[at++];
-        if (IsHighSurrogate(c) && at < line.size() && IsLowSurrogate(line[at]))
-            c = CombineSurrogates(static_cast<char16_t>(c), line[at++]);
+        const char16_t first = line[at++];
+        char32_t c = first;
+        if (IsHighSurrogate(first) && at < line.size() && IsLowSurrogate(line[at]))
+            c = CombineSurrogates(first, line[at++]);
         if (at >= line.size() || line[at] != u' ') Malformed(u"a line starts without a character");
         ++at;
         uint32_t count = 0;

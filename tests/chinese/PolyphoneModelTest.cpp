@@ -54,6 +54,8 @@ TEST(PolyphoneModel, RejectsDataThatDoesNotFitTogether) {
     EXPECT_THROW(PolyphoneModel(dictionary, u"行 2 xing2 hang2\n", one, two), OperationError);
     EXPECT_THROW(PolyphoneModel(dictionary, u"行 1 xing2 hang2", one, two), OperationError);
     EXPECT_THROW(PolyphoneModel(dictionary, u"行 1 xing hang2\n", one, two), OperationError);
+    EXPECT_THROW(PolyphoneModel(dictionary, u"\n", one, two), OperationError);
+    EXPECT_THROW(PolyphoneModel(dictionary, u"行\n", one, two), OperationError);
     EXPECT_THROW(PolyphoneModel(dictionary, u"行 1 xing2 hang2\n", one, std::vector<int16_t>{0, 0, 0}),
                  OperationError);
     EXPECT_NO_THROW(PolyphoneModel(dictionary, u"行 1 xing2 hang2\n", one, two));
