@@ -39,7 +39,11 @@ PolyphoneModel::PolyphoneModel(const ReadingDictionary& syllables, std::u16strin
         uint32_t count = 0;
         for (; at < line.size() && line[at] >= u'0' && line[at] <= u'9'; ++at)
             count = count * 10 + (line[at] - u'0');
-        Entry entry{c, feature, count, weight, static_cast<uint32_t>(readings_.size()), 0};
+        Entry entry{c, feature, count, weight, static_cast<uint32_t>(readings_.size()), 0, 0, 0, false};
+        if (at < line.size() && line[at] == u'*') {
+            entry.overrulesWords = true;
+            ++at;
+        }
         bool known = true;
         while (at < line.size()) {
             if (line[at] != u' ') Malformed(u"readings are not separated by spaces");
@@ -94,7 +98,7 @@ const PolyphoneModel::Entry* PolyphoneModel::find(char32_t folded) const {
     return it != entries_.end() && it->character == folded ? &*it : nullptr;
 }
 
-bool PolyphoneModel::rank(std::u32string_view text, size_t at, RankedReadings& out) const {
+bool PolyphoneModel::rank(std::u32string_view text, size_t at, bool settled, RankedReadings& out) const {
     const Entry* entry = find(text[at]);
     if (!entry) return false;
     const size_t n = entry->readingCount;
@@ -122,7 +126,7 @@ bool PolyphoneModel::rank(std::u32string_view text, size_t at, RankedReadings& o
     };
     const uint32_t left2 = around(-2), left = around(-1), right = around(1), right2 = around(2);
     add(FeatureHash({0}));
-    add(FeatureHash({11}));  // no word settled it
+    if (!settled) add(FeatureHash({11}));
     add(FeatureHash({1, left}));
     add(FeatureHash({2, right}));
     add(FeatureHash({3, left2}));

@@ -23,15 +23,17 @@ struct RankedReadings {
 
 // A log-linear classifier per polyphonic character over the characters around
 // it: the characters one and two places either side and the pairs left of it,
-// right of it and around it. It reads only characters no word settled (its
-// training marks them apart from the others). Each feature
+// right of it and around it. It reads characters no word settled (its
+// training marks them apart from the others), and a few whose words the
+// labelled sentences mostly read otherwise. Each feature
 // is hashed with the character it scores; the weights of every feature present
 // add up to one score per reading, and a softmax turns the scores into
 // probabilities. Trained by scripts/train_polyphone_model.py.
 class PolyphoneModel {
   public:
     // `characters` holds one line per modelled character, "字 N reading...":
-    // its number of features and its readings in tone-number form. `hashes`
+    // its number of features (with "*" after it when the model reads the
+    // character over its words) and its readings in tone-number form. `hashes`
     // holds each character's feature hashes in order and sorted within the
     // character; `weights` one weight per reading per feature, in 1/kScale.
     // Readings the dictionary lacks leave the character out. Throws
@@ -40,10 +42,15 @@ class PolyphoneModel {
                    std::span<const uint32_t> hashes, std::span<const int16_t> weights);
 
     // Ranks the readings of text[at]; text is in folded form and holds the
-    // run of characters with readings around it. False when the character is
-    // not modelled.
-    bool rank(std::u32string_view text, size_t at, RankedReadings& out) const;
+    // run of characters with readings around it; `settled` says whether a
+    // word or rule gave it a reading. False when the character is not modelled.
+    bool rank(std::u32string_view text, size_t at, bool settled, RankedReadings& out) const;
     bool models(char32_t folded) const { return find(folded) != nullptr; }
+    // Whether the model reads the character even where a word settled it.
+    bool overrulesWords(char32_t folded) const {
+        const Entry* entry = find(folded);
+        return entry && entry->overrulesWords;
+    }
 
     static constexpr float kScale = 256;
 
@@ -54,6 +61,7 @@ class PolyphoneModel {
         uint32_t firstWeight = 0;
         uint32_t firstReading = 0, readingCount = 0;
         uint32_t firstSlot = 0, slotMask = 0;
+        bool overrulesWords = false;
     };
     const Entry* find(char32_t folded) const;
 

@@ -35,16 +35,16 @@ TEST(PolyphoneModel, AddsTheWeightsOfThePresentFeaturesAndRanksBySoftmax) {
     ASSERT_TRUE(dictionary.find(u"hang", 2, hang));
 
     RankedReadings ranked;
-    ASSERT_TRUE(model.rank(U"银行", 1, ranked));
+    ASSERT_TRUE(model.rank(U"银行", 1, true, ranked));
     ASSERT_EQ(ranked.count, 2u);
     EXPECT_EQ(ranked.readings[0], hang);
     EXPECT_NEAR(ranked.probability[0], 1 / (1 + std::exp(-2.0)), 1e-4);
 
-    ASSERT_TRUE(model.rank(U"行走", 0, ranked));
+    ASSERT_TRUE(model.rank(U"行走", 0, true, ranked));
     EXPECT_EQ(ranked.readings[0], xing);
     EXPECT_NEAR(ranked.probability[0], 1 / (1 + std::exp(-0.5)), 1e-4);
 
-    EXPECT_FALSE(model.rank(U"银子", 1, ranked));
+    EXPECT_FALSE(model.rank(U"银子", 1, true, ranked));
 }
 
 TEST(PolyphoneModel, RejectsDataThatDoesNotFitTogether) {
@@ -58,7 +58,8 @@ TEST(PolyphoneModel, RejectsDataThatDoesNotFitTogether) {
     EXPECT_THROW(PolyphoneModel(dictionary, u"行\n", one, two), OperationError);
     EXPECT_THROW(PolyphoneModel(dictionary, u"行 1 xing2 hang2\n", one, std::vector<int16_t>{0, 0, 0}),
                  OperationError);
-    EXPECT_NO_THROW(PolyphoneModel(dictionary, u"行 1 xing2 hang2\n", one, two));
+    EXPECT_FALSE(PolyphoneModel(dictionary, u"行 1 xing2 hang2\n", one, two).overrulesWords(U'行'));
+    EXPECT_TRUE(PolyphoneModel(dictionary, u"行 1* xing2 hang2\n", one, two).overrulesWords(U'行'));
 }
 
 }  // namespace
