@@ -88,11 +88,7 @@ PolyphoneModel::PolyphoneModel(const ReadingDictionary& syllables, std::u16strin
     }
 }
 
-const PolyphoneModel::Entry* PolyphoneModel::find(char32_t folded) const {
-    if (folded < 0x10000) {
-        const uint16_t e = entryOfBasic_[folded];
-        return e ? &entries_[e - 1] : nullptr;
-    }
+const PolyphoneModel::Entry* PolyphoneModel::findBeyondBasic(char32_t folded) const {
     auto it = std::lower_bound(entries_.begin(), entries_.end(), folded,
                                [](const Entry& e, char32_t c) { return e.character < c; });
     return it != entries_.end() && it->character == folded ? &*it : nullptr;

@@ -63,7 +63,14 @@ class PolyphoneModel {
         uint32_t firstSlot = 0, slotMask = 0;
         bool overrulesWords = false;
     };
-    const Entry* find(char32_t folded) const;
+    const Entry* find(char32_t folded) const {
+        if (folded < 0x10000) {
+            const uint16_t e = entryOfBasic_[folded];
+            return e ? &entries_[e - 1] : nullptr;
+        }
+        return findBeyondBasic(folded);
+    }
+    const Entry* findBeyondBasic(char32_t folded) const;
 
     std::vector<Entry> entries_;  // sorted by character
     // For the basic plane: one more than the entry of each character, 0 for none.
