@@ -441,23 +441,45 @@ def generate():
     # CC-CEDICT's mainland readings over Terra's (湖泊 hú pō, 精馏 jīng liú),
     # except where they differ only in a neutral tone, and its words that
     # Terra lacks (勃艮第).
-    cedict_changed = cedict_added = 0
-    for simple, cedict in load_cedict().items():
-        cedict = [CITATION_TONES.get((c, r), r) for c, r in zip(simple, cedict)]
+    cedict_changed = cedict_added = cedict_inner = 0
+    cedict_words = load_cedict()
+
+    def merged(simple, mine, theirs):
+        """Terra's reading with CC-CEDICT's where they differ in more than a
+        neutral tone; a particle Terra reads as one (到了 dào le, not 到了
+        dàoliǎo) stays."""
+        theirs = [CITATION_TONES.get((c, r), r) for c, r in zip(simple, theirs)]
+        return [m if (m[:-1] == t[:-1] and "5" in (m[-1], t[-1]))
+                or (c in PARTICLES and m.endswith("5")) else t
+                for c, m, t in zip(simple, mine, theirs)]
+
+    for simple, cedict in cedict_words.items():
         if simple in override:
             continue
         old = words.get(simple)
         if old is None:
-            words[simple] = [cedict, CEDICT_WORD_WEIGHT, True]
+            words[simple] = [[CITATION_TONES.get((c, r), r) for c, r in zip(simple, cedict)],
+                             CEDICT_WORD_WEIGHT, True]
             cedict_added += 1
             continue
-        # A particle Terra reads as one (到了 dào le, not 到了 dàoliǎo) stays.
-        merged = [mine if (mine[:-1] == theirs[:-1] and "5" in (mine[-1], theirs[-1]))
-                  or (c in PARTICLES and mine.endswith("5")) else theirs
-                  for c, mine, theirs in zip(simple, old[0], cedict)]
-        if merged != old[0]:
-            old[0] = merged
+        new = merged(simple, old[0], cedict)
+        if new != old[0]:
+            old[0] = new
             cedict_changed += 1
+    # Terra's longer phrases that CC-CEDICT lacks take its readings of the
+    # words inside them (悄悄地 from 悄悄), as they take the override list's.
+    for simple, entry in words.items():
+        if simple in cedict_words or simple in override:
+            continue
+        reading = list(entry[0])
+        for length in range(len(simple) - 1, 1, -1):
+            for i in range(len(simple) - length + 1):
+                inner = cedict_words.get(simple[i:i + length])
+                if inner and simple[i:i + length] not in override:
+                    reading[i:i + length] = merged(simple[i:i + length], reading[i:i + length], inner)
+        if reading != entry[0]:
+            entry[0] = reading
+            cedict_inner += 1
 
     # A character's weight: its essay weight, its traditional forms' added in.
     char_weight = collections.Counter()
@@ -496,7 +518,8 @@ def generate():
     out.append('u"\\f"')
     out.append(f"// {len(word_lines)} words")
     out += chunked(word_lines, 16)
-    print(f"CC-CEDICT: {cedict_changed} readings changed, {cedict_added} words added")
+    print(f"CC-CEDICT: {cedict_changed} readings changed, {cedict_added} words added, "
+          f"{cedict_inner} longer phrases read by the words inside them")
     print(f"characters: {len(lines)}, folds: {len(folds)}, words: {len(word_lines)} "
           f"({dropped} without weight or own reading and {uncertain} with a guessed "
           "reading left out)")
