@@ -45,7 +45,9 @@ void PinyinConverter::readRun(std::u16string_view text, size_t begin, size_t end
     run_.clear();
     for (size_t pos = begin, length; pos < end; pos += length) run_ += CodePointAt(text, pos, length);
     readings_.clear();
-    segmenter_.read(run_, options_.surname, readings_);
+    const bool ranking = options_.heteronyms || spans_;
+    if (!ranking) ranked_.clear();
+    segmenter_.read(run_, options_.surname, readings_, ranking ? &ranked_ : nullptr);
     if (options_.toneChange) changeTones();
 }
 
@@ -68,14 +70,26 @@ void PinyinConverter::changeTones() {
     }
 }
 
-void PinyinConverter::writeReadings(char32_t character, SyllableId chosen, std::u16string& out) {
-    std::u16string_view first = written(chosen);
+void PinyinConverter::offer(size_t index, std::vector<SyllableId>& out) const {
+    out.clear();
+    out.push_back(readings_[index].reading);
+    auto add = [&](SyllableId id) {
+        if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
+    };
+    if (index < ranked_.size())
+        for (size_t k = 0; k < ranked_[index].count; ++k) add(ranked_[index].readings[k]);
+    auto readings = dictionary_.readingsOf(run_[index]);
+    if (readings.empty()) readings = dictionary_.readingsOf(dictionary_.foldOf(run_[index]));
+    for (SyllableId id : readings) add(id);
+}
+
+void PinyinConverter::writeReadings(size_t index, std::u16string& out) {
+    std::u16string_view first = written(readings_[index].reading);
     out += first;
     if (!options_.heteronyms) return;
-    auto readings = dictionary_.readingsOf(character);
-    if (readings.empty()) readings = dictionary_.readingsOf(dictionary_.foldOf(character));
+    offer(index, offered_);
     std::vector<std::u16string_view> seen{first};
-    for (SyllableId id : readings) {
+    for (SyllableId id : offered_) {
         std::u16string_view other = written(id);
         if (std::find(seen.begin(), seen.end(), other) != seen.end()) continue;
         seen.push_back(other);
@@ -108,10 +122,12 @@ void PinyinConverter::convert(std::u16string_view text, std::u16string& out) {
                 out += options_.separator;
             }
             size_t begin = out.size();
-            writeReadings(run_[i], readings_[i].reading, out);
-            if (spans_)
+            writeReadings(i, out);
+            if (spans_) {
                 spans_->push_back({begin, out.size(), pos, run_[i], readings_[i].reading,
-                                   readings_[i].closeCall});
+                                   readings_[i].closeCall, {}});
+                offer(i, spans_->back().offered);
+            }
             if (options_.annotate) out += u')';
             last_ = Last::Reading;
             pos += units;

@@ -42,6 +42,9 @@ struct ReadingSpan {
     char32_t character = 0;
     SyllableId reading = 0;
     bool closeCall = false;
+    // The readings to offer for it: the chosen one, then those the context
+    // model ranked by its confidence, then the dictionary's others.
+    std::vector<SyllableId> offered;
 };
 
 // Pinyin of a text in context, one sentence at a time.
@@ -68,7 +71,10 @@ class PinyinConverter {
     size_t runEnd(std::u16string_view text, size_t begin) const;
     void readRun(std::u16string_view text, size_t begin, size_t end);
     void changeTones();
-    void writeReadings(char32_t character, SyllableId chosen, std::u16string& out);
+    void writeReadings(size_t index, std::u16string& out);
+    // Every reading of run_[index], the chosen one first, then as the model
+    // ranked them, then in the dictionary's order.
+    void offer(size_t index, std::vector<SyllableId>& out) const;
 
     const ReadingDictionary& dictionary_;
     PinyinOptions options_;
@@ -77,6 +83,8 @@ class PinyinConverter {
     std::vector<bool> writtenReady_;
     std::u32string run_;
     std::vector<CharacterReading> readings_;
+    std::vector<RankedReadings> ranked_;
+    std::vector<SyllableId> offered_;
     std::vector<ReadingSpan>* spans_ = nullptr;
     // What the output so far ends with, for the separators between readings
     // and their neighbours.

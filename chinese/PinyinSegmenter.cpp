@@ -14,6 +14,8 @@ namespace {
 constexpr int32_t kBaseCost = 64;
 // A user's word beats any split of the built-in dictionary.
 constexpr int32_t kUserWordCost = -100000;
+// A context model's choice below this probability is a close call.
+constexpr float kSureProbability = 0.8f;
 
 struct SurnameReading {
     std::u32string_view surname;
@@ -120,7 +122,7 @@ const std::vector<SyllableId>* PinyinUserDictionary::find(std::u32string_view wo
 }
 
 void PinyinSegmenter::read(std::u32string_view run, bool asName,
-                           std::vector<CharacterReading>& out) {
+                           std::vector<CharacterReading>& out, std::vector<RankedReadings>* ranking) {
     size_t base = out.size();
     size_t start = asName ? readSurname(run, out) : 0;
     std::u32string_view rest = run.substr(start);
@@ -178,6 +180,8 @@ void PinyinSegmenter::read(std::u32string_view run, bool asName,
     }
     std::vector<CharacterReading> tail(out.begin() + static_cast<ptrdiff_t>(base + start), out.end());
     applyRules(rest, tail);
+    if (ranking) ranking->assign(run.size(), RankedReadings{});
+    readInContext(tail, ranking ? ranking->data() + start : nullptr);
     std::copy(tail.begin(), tail.end(), out.begin() + static_cast<ptrdiff_t>(base + start));
 }
 
@@ -222,6 +226,23 @@ void PinyinSegmenter::applyRules(std::u32string_view run, std::vector<CharacterR
         }
         previousLength = length;
         begin = end;
+    }
+}
+
+void PinyinSegmenter::readInContext(std::vector<CharacterReading>& out, RankedReadings* ranking) const {
+    const PolyphoneModel* model = dictionary_.contextModel();
+    if (!model) return;
+    RankedReadings ranked;
+    for (size_t i = 0; i < out.size(); ++i) {
+        // A word's reading stands (on everyday text the words are right far
+        // more often than a model of a few sentences a character), but for
+        // the few characters whose words the model was trained to doubt.
+        const bool settled = !out[i].closeCall;
+        if (settled && !model->overrulesWords(folded_[i])) continue;
+        if (!model->rank(folded_, i, settled, ranked)) continue;
+        out[i].reading = ranked.readings[0];
+        out[i].closeCall = ranked.count > 1 && ranked.probability[0] < kSureProbability;
+        if (ranking) ranking[i] = ranked;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chinese/PolyphoneModel.h"
 #include "chinese/ReadingDictionary.h"
 
 #include <map>
@@ -34,7 +35,8 @@ class PinyinUserDictionary {
 // The reading a character got, and how it was chosen.
 struct CharacterReading {
     SyllableId reading = 0;
-    // No word or rule decided it and the character has other readings.
+    // No word or rule decided it, the character has other readings and the
+    // context model (if any) is not sure.
     bool closeCall = false;
 };
 
@@ -49,8 +51,11 @@ class PinyinSegmenter {
         : dictionary_(dictionary), user_(user) {}
 
     // The readings of a run; every character must have a reading. With
-    // `asName`, the run starts with a surname read as surnames are.
-    void read(std::u32string_view run, bool asName, std::vector<CharacterReading>& out);
+    // `asName`, the run starts with a surname read as surnames are. With
+    // `ranking`, it gets one entry per character of the run: the readings the
+    // context model ranked, none where it did not read the character.
+    void read(std::u32string_view run, bool asName, std::vector<CharacterReading>& out,
+              std::vector<RankedReadings>* ranking = nullptr);
 
   private:
     struct Step {
@@ -60,6 +65,8 @@ class PinyinSegmenter {
         std::u16string_view digits;
     };
     void applyRules(std::u32string_view run, std::vector<CharacterReading>& out) const;
+    // The polyphones no word or rule settled, read by the context model.
+    void readInContext(std::vector<CharacterReading>& out, RankedReadings* ranking) const;
     size_t readSurname(std::u32string_view run, std::vector<CharacterReading>& out) const;
 
     const ReadingDictionary& dictionary_;

@@ -1,5 +1,7 @@
 #include "chinese/ReadingDictionary.h"
 
+#include "chinese/PolyphoneModel.h"
+
 #include "common/Errors.h"
 #include "common/Surrogates.h"
 
@@ -216,7 +218,11 @@ uint32_t ReadingDictionary::weightOf(char32_t character) const {
 }
 
 const ReadingDictionary& BuiltInReadingDictionary() {
-    static const ReadingDictionary dictionary(BuiltInReadingData());
+    static const ReadingDictionary dictionary = [] {
+        ReadingDictionary built(BuiltInReadingData());
+        built.setContextModel(BuiltInPolyphoneModel(built));
+        return built;
+    }();
     return dictionary;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace marvessa {
+
+class PolyphoneModel;
 
 // One pinyin syllable in tone-number spelling: its letters ("zhong", "lv" with
 // v for ü, "ê" for ê) and its tone, 1-4, or 5 for the neutral tone.
@@ -63,6 +66,10 @@ class ReadingDictionary {
 
     static constexpr size_t kMaxWordLength = 8;
 
+    // The model that reads polyphonic characters no word settles; may be null.
+    const PolyphoneModel* contextModel() const { return contextModel_.get(); }
+    void setContextModel(std::shared_ptr<const PolyphoneModel> model) { contextModel_ = std::move(model); }
+
   private:
     struct CharacterEntry {
         uint32_t firstReading = 0;
@@ -86,6 +93,7 @@ class ReadingDictionary {
     std::vector<CharacterEntry> characters_;
     std::vector<SyllableId> readingPool_;
     std::vector<char32_t> fold_;
+    std::shared_ptr<const PolyphoneModel> contextModel_;
     // Words: where each entry starts in words_, sorted by text.
     std::u16string_view words_;
     std::vector<uint32_t> wordStart_;

@@ -141,10 +141,7 @@ QStringList PinyinTab::alternativesOf(int span) const {
     QStringList readings;
     if (!m_converter || span < 0 || static_cast<size_t>(span) >= m_spans.size()) return readings;
     const ReadingSpan& s = m_spans[static_cast<size_t>(span)];
-    const ReadingDictionary& dictionary = m_converter->dictionary();
-    auto ids = dictionary.readingsOf(s.character);
-    if (ids.empty()) ids = dictionary.readingsOf(dictionary.foldOf(s.character));
-    for (SyllableId id : ids) {
+    for (SyllableId id : s.offered) {
         const QString written = ToQString(m_converter->written(id));
         if (!readings.contains(written)) readings.append(written);
     }

@@ -84,20 +84,21 @@ void PinyinTabTest::convertsWithTheChosenOptions() {
 
 void PinyinTabTest::marksCloseCallsAndOffersTheirOtherReadings() {
     WindowHarness window;
-    // 行 alone is a close call (xíng or háng); 银行 is not.
-    Convert(window, QStringLiteral("银行 行"));
+    // 长 alone is a close call for the context model (cháng or zhǎng); 银行
+    // is a word.
+    Convert(window, QStringLiteral("银行 长"));
     auto* output = window.control<QTextBrowser>("Text_PinyinOutput");
-    QCOMPARE(output->toPlainText(), QStringLiteral("yín háng xíng"));
+    QCOMPARE(output->toPlainText(), QStringLiteral("yín háng cháng"));
     const QString html = output->toHtml();
     QCOMPARE(html.count(QStringLiteral("<a href=")), 1);
     auto* tab = window.form.findChild<marvessa::PinyinTab*>();
     QVERIFY(tab != nullptr);
     const QStringList readings = tab->alternativesOf(2);
     QVERIFY(readings.size() >= 2);
-    QCOMPARE(readings.first(), QStringLiteral("xíng"));
-    QVERIFY(readings.contains(QStringLiteral("háng")));
-    tab->chooseReading(2, QStringLiteral("háng"));
-    QCOMPARE(output->toPlainText(), QStringLiteral("yín háng háng"));
+    QCOMPARE(readings.first(), QStringLiteral("cháng"));
+    QCOMPARE(readings.at(1), QStringLiteral("zhǎng"));
+    tab->chooseReading(2, QStringLiteral("zhǎng"));
+    QCOMPARE(output->toPlainText(), QStringLiteral("yín háng zhǎng"));
 }
 
 void PinyinTabTest::badDictionaryGoesToTheErrorBox() {

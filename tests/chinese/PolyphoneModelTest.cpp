@@ -1,0 +1,66 @@
+#include "chinese/PolyphoneModel.h"
+
+#include "common/Errors.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace marvessa {
+namespace {
+
+constexpr uint32_t kBias = 0x050c5d1fu;  // FNV-1a of the single value 0
+
+TEST(PolyphoneModel, HashesAsPublishedFnv1a) {
+    EXPECT_EQ(FeatureHash({0}), kBias);
+    EXPECT_EQ(FeatureHash({}), 2166136261u);
+}
+
+TEST(PolyphoneModel, AddsTheWeightsOfThePresentFeaturesAndRanksBySoftmax) {
+    const ReadingDictionary& dictionary = BuiltInReadingDictionary();
+    const uint32_t before = FeatureHash({1, U'银'});
+    // Sorted hashes of 行: the bias and "银 before"; weights per reading in
+    // 1/256: xíng leads alone, háng by 2.0 after 银.
+    std::vector<uint32_t> hashes{kBias, before};
+    if (hashes[0] > hashes[1]) std::swap(hashes[0], hashes[1]);
+    std::vector<int16_t> weights(4);
+    const size_t biasRow = hashes[0] == kBias ? 0 : 2, beforeRow = 2 - biasRow;
+    weights[biasRow] = 128;       // xing2 +0.5
+    weights[biasRow + 1] = 0;     // hang2
+    weights[beforeRow] = 0;
+    weights[beforeRow + 1] = 640; // hang2 +2.5
+    PolyphoneModel model(dictionary, u"行 2 xing2 hang2\n", hashes, weights);
+    SyllableId xing, hang;
+    ASSERT_TRUE(dictionary.find(u"xing", 2, xing));
+    ASSERT_TRUE(dictionary.find(u"hang", 2, hang));
+
+    RankedReadings ranked;
+    ASSERT_TRUE(model.rank(U"银行", 1, true, ranked));
+    ASSERT_EQ(ranked.count, 2u);
+    EXPECT_EQ(ranked.readings[0], hang);
+    EXPECT_NEAR(ranked.probability[0], 1 / (1 + std::exp(-2.0)), 1e-4);
+
+    ASSERT_TRUE(model.rank(U"行走", 0, true, ranked));
+    EXPECT_EQ(ranked.readings[0], xing);
+    EXPECT_NEAR(ranked.probability[0], 1 / (1 + std::exp(-0.5)), 1e-4);
+
+    EXPECT_FALSE(model.rank(U"银子", 1, true, ranked));
+}
+
+TEST(PolyphoneModel, RejectsDataThatDoesNotFitTogether) {
+    const ReadingDictionary& dictionary = BuiltInReadingDictionary();
+    const std::vector<uint32_t> one{kBias};
+    const std::vector<int16_t> two{0, 0};
+    EXPECT_THROW(PolyphoneModel(dictionary, u"行 2 xing2 hang2\n", one, two), OperationError);
+    EXPECT_THROW(PolyphoneModel(dictionary, u"行 1 xing2 hang2", one, two), OperationError);
+    EXPECT_THROW(PolyphoneModel(dictionary, u"行 1 xing hang2\n", one, two), OperationError);
+    EXPECT_THROW(PolyphoneModel(dictionary, u"\n", one, two), OperationError);
+    EXPECT_THROW(PolyphoneModel(dictionary, u"行\n", one, two), OperationError);
+    EXPECT_THROW(PolyphoneModel(dictionary, u"行 1 xing2 hang2\n", one, std::vector<int16_t>{0, 0, 0}),
+                 OperationError);
+    EXPECT_FALSE(PolyphoneModel(dictionary, u"行 1 xing2 hang2\n", one, two).overrulesWords(U'行'));
+    EXPECT_TRUE(PolyphoneModel(dictionary, u"行 1* xing2 hang2\n", one, two).overrulesWords(U'行'));
+}
+
+}  // namespace
+}  // namespace marvessa
