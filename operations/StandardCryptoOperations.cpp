@@ -3,6 +3,7 @@
 #include "ciphers/PaddingListing.h"
 #include "digests/DigestFiles.h"
 #include "digests/StandardDigestText.h"
+#include "encodings/EncodingWriter.h"
 #include "operations/CommandOptions.h"
 #include "operations/Operations.h"
 
@@ -63,10 +64,22 @@ DigestTextOptions DigestTextOptionsOf(const OperationOptions& options, bool hmac
     DigestTextOptions text;
     text.digest = &DigestOf(options);
     if (hmac) text.hmacKey = HmacKeyOf(options);
-    text.charset = options.charset;
+    // GBK through the digest's own writer, with "?" for what it lacks, as
+    // the SHA-1 tab writes it; other encodings through EncodedDigest.
+    const bool gbk = options.charset == TextCharset::Gbk || options.bytesEncoding == TextEncoding::Gbk;
+    text.charset = gbk ? TextCharset::Gbk : TextCharset::Utf8;
     text.binaryInput = options.binaryInput;
     text.output = options.binaryOutput.value_or(BinaryTextFormat::LowerHex);
     return text;
+}
+
+// The digest of the text's bytes in the encoding asked for.
+std::unique_ptr<TextTransform> EncodedDigest(const OperationOptions& options, bool hmac) {
+    auto digest = std::make_unique<StandardDigestTransform>(DigestTextOptionsOf(options, hmac));
+    const std::optional<TextEncoding> encoding = options.bytesEncoding;
+    if (!encoding || IsUtf8Family(*encoding) || *encoding == TextEncoding::Gbk || options.binaryInput)
+        return digest;
+    return std::make_unique<EncodedTextTransform>(std::move(digest), *encoding);
 }
 
 std::optional<int> RunOnFiles(std::span<const std::string> paths, const OperationOptions& options,
@@ -117,10 +130,11 @@ const CommandOption* const kDecryptOptions[] = {
     &kAadHexOption,     &kPaddingOption, &kPassphraseOption, &kPbkdf2Option,  &kCharsetOption,
     &kInputOption,      &kListPaddingsOption,
 };
-const CommandOption* const kHashOptions[] = {&kAlgorithmOption, &kCharsetOption, &kOutputOption, &kInputOption,
+const CommandOption* const kHashOptions[] = {&kAlgorithmOption, &kBytesCharsetOption, &kOutputOption, &kInputOption,
                                               &kCheckOption,     &kTagOption};
-const CommandOption* const kHmacOptions[] = {&kHmacAlgorithmOption, &kKeyOption,     &kKeyHexOption, &kKeyBase64Option,
-                                              &kKeyGbkOption,        &kCharsetOption, &kOutputOption, &kInputOption};
+const CommandOption* const kHmacOptions[] = {&kHmacAlgorithmOption, &kKeyOption,          &kKeyHexOption,
+                                              &kKeyBase64Option,     &kKeyGbkOption,       &kBytesCharsetOption,
+                                              &kOutputOption,        &kInputOption};
 
 // Encryption can fail part-way (a character GBK lacks, a plaintext that is not
 // whole blocks without padding), and then its output is held like
@@ -162,7 +176,7 @@ const Operation kStandardHash{
     .family = CommandFamily::Cryptography,
     .output = OutputTiming::HeldUntilSuccess,
     .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
-        return std::make_unique<StandardDigestTransform>(DigestTextOptionsOf(options, false));
+        return EncodedDigest(options, false);
     },
     .runOnFiles = [](std::span<const std::string> paths, const OperationOptions& options,
                      CommandStreams streams) { return RunOnFiles(paths, options, streams, false); }};
@@ -174,7 +188,7 @@ const Operation kStandardHmac{
     .family = CommandFamily::Cryptography,
     .output = OutputTiming::HeldUntilSuccess,
     .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
-        return std::make_unique<StandardDigestTransform>(DigestTextOptionsOf(options, true));
+        return EncodedDigest(options, true);
     },
     .runOnFiles = [](std::span<const std::string> paths, const OperationOptions& options,
                      CommandStreams streams) { return RunOnFiles(paths, options, streams, true); }};

@@ -270,6 +270,10 @@ TEST(Cli, WritesAndReadsTheBytesOfAnyEncoding) {
     const CliRun notText = RunCliWith({"url-decode", "--charset", "gbk", "--text", "%FF"});
     EXPECT_EQ(notText.status, kExitTransformError);
     EXPECT_EQ(notText.out, "");
+    // hash and hmac digest the bytes of any encoding too (Python:
+    // hashlib.sha256("中文".encode("big5")).hexdigest()).
+    EXPECT_EQ(RunCliWith({"hash", "--algorithm", "sha256", "--charset", "big5", "--text", "中文"}).out,
+              "7805f5c8abff9f8cdc6a5ed09c2852ea8f9da226725ba16f69a3dce6940942b4\n");
     // The specified default stays UTF-8.
     EXPECT_EQ(RunCliWith({"base64-encode", "--text", "中文"}).out, "5Lit5paH\n");
 }

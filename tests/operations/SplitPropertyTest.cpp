@@ -276,6 +276,10 @@ std::vector<OperationOptions> OptionsFor(const Operation& operation) {
         }
         all.back().charset = TextCharset::Gbk;
         all.back().binaryOutput = BinaryTextFormat::Base64;
+        OperationOptions big5 = all.back();
+        big5.charset = TextCharset::Utf8;
+        big5.bytesEncoding = TextEncoding::Big5;
+        all.push_back(big5);
     }
     // The Base64, URL and %XX commands' --charset: bytes in another encoding.
     if (accepts("--charset") && operation.family == CommandFamily::Toolbox)
