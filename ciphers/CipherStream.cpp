@@ -29,12 +29,27 @@ CipherParameters Derived(CipherParameters parameters, std::string_view salt) {
 CipherParameters ForEncryption(CipherParameters parameters, std::string& header) {
     SpecOf(parameters);
     if (!parameters.passphrase) return parameters;
+    if (!parameters.saltInHeader) {
+        const std::string salt = parameters.salt;
+        if (!salt.empty() && salt.size() != kSaltBytes)
+            ThrowError("salt is " + std::to_string(salt.size()) + " bytes; it must be 8");
+        return Derived(std::move(parameters), salt);
+    }
     if (parameters.salt.empty()) parameters.salt = RandomSalt();
     if (parameters.salt.size() != kSaltBytes)
         ThrowError("salt is " + std::to_string(parameters.salt.size()) + " bytes; it must be 8");
     header = std::string(kSaltedMagic) + parameters.salt;
     const std::string salt = parameters.salt;
     return Derived(std::move(parameters), salt);
+}
+
+std::string UpperHex(std::string_view bytes) {
+    std::string hex;
+    for (const unsigned char byte : bytes) {
+        hex += "0123456789ABCDEF"[byte >> 4];
+        hex += "0123456789ABCDEF"[byte & 15];
+    }
+    return hex;
 }
 
 std::string Plural(uint64_t count, std::string_view unit) {
@@ -68,11 +83,27 @@ void EncryptStream::finish(std::string& out) {
     cipher_.finish(out);
 }
 
+std::string PrintedKey(CipherParameters parameters) {
+    std::string header;
+    const CipherParameters derived = ForEncryption(std::move(parameters), header);
+    std::string lines;
+    if (!derived.salt.empty()) lines += "salt=" + UpperHex(derived.salt) + "\n";
+    lines += "key=" + UpperHex(derived.key);
+    if (!derived.iv.empty()) lines += "\niv =" + UpperHex(derived.iv);
+    return lines;
+}
+
 DecryptStream::DecryptStream(CipherParameters parameters) : parameters_(std::move(parameters)) {
     SpecOf(parameters_);
-    if (!parameters_.passphrase)
+    if (!parameters_.passphrase) {
         cipher_.emplace(*parameters_.cipher, CipherDirection::Decrypt, parameters_.key, parameters_.iv,
                         parameters_.aad);
+    } else if (!parameters_.saltInHeader) {
+        if (!parameters_.salt.empty() && parameters_.salt.size() != kSaltBytes)
+            ThrowError("salt is " + std::to_string(parameters_.salt.size()) + " bytes; it must be 8");
+        const CipherParameters derived = Derived(parameters_, parameters_.salt);
+        cipher_.emplace(*derived.cipher, CipherDirection::Decrypt, derived.key, derived.iv, derived.aad);
+    }
 }
 
 void DecryptStream::feed(std::string_view ciphertext, std::string& out) {

@@ -18,9 +18,18 @@ struct CipherParameters {
     std::string iv;
     std::string aad;  // gcm only
     std::optional<std::string> passphrase;  // the "Salted__" format
-    KeyDerivation derivation = KeyDerivation::Md5BytesToKey;
+    KeyDerivation derivation;
     std::string salt;  // encryption with a passphrase: empty for a random one
+    // Whether the "Salted__" header carries the salt. Not when the salt is
+    // given, nor with none at all: as openssl enc -S and -nosalt write it,
+    // the ciphertext is then the cipher's alone, and `salt` is the salt.
+    bool saltInHeader = true;
 };
+
+// What `openssl enc -P` prints: "salt=HEX" (when there is one), "key=HEX"
+// and "iv =HEX" (when the mode takes one), upper-case, a line each, for the
+// key and IV an encryption with these parameters would use.
+std::string PrintedKey(CipherParameters parameters);
 
 // Encryption a piece at a time: the "Salted__" header when there is a
 // passphrase, the ciphertext, then padding or gcm's tag at the end.

@@ -78,7 +78,10 @@ char* StandardEncryptTransform::finishUtf8Bytes(char* out) {
 StandardDecryptTransform::StandardDecryptTransform(CipherParameters parameters, BinaryTextInput input,
                                                    TextCharset charset,
                                                    std::optional<BinaryTextFormat> plaintextAs)
-    : decoder_(input, "the ciphertext"), stream_(std::move(parameters)), charset_(charset) {
+    : decoder_(input, "the ciphertext"),
+      stream_(parameters),
+      charset_(charset),
+      derivation_(parameters.passphrase ? std::optional<KeyDerivation>(parameters.derivation) : std::nullopt) {
     if (plaintextAs) plaintextAs_.emplace(*plaintextAs);
     if (charset == TextCharset::Gbk) gbk_ = std::make_unique<ToUtf8Converter>(TextEncoding::Gbk);
 }
@@ -125,7 +128,31 @@ void StandardDecryptTransform::feedUtf8(std::string_view bytes, std::u16string& 
     writePlaintext(out);
 }
 
+void StandardDecryptTransform::rethrowWithDerivation(const OperationError& error) const {
+    std::string message = error.what();
+    if (derivation_ && message.find("Salted__") == std::string::npos)
+        message += "; the key came from the passphrase by " + derivation_->description() +
+                   " (openssl enc 3 derives with --md sha256 unless told; see --md, --pbkdf2 and --iter)";
+    ThrowError(message);
+}
+
 void StandardDecryptTransform::finish(std::u16string& out) {
+    try {
+        finishPlaintext(out);
+    } catch (const OperationError& error) {
+        rethrowWithDerivation(error);
+    }
+}
+
+char* StandardDecryptTransform::finishUtf8Bytes(char* out) {
+    try {
+        return finishPlaintext(out);
+    } catch (const OperationError& error) {
+        rethrowWithDerivation(error);
+    }
+}
+
+void StandardDecryptTransform::finishPlaintext(std::u16string& out) {
     ciphertext_.clear();
     decoder_.finish(ciphertext_);
     stream_.feed(ciphertext_, plaintext_);
@@ -188,7 +215,7 @@ char* StandardDecryptTransform::feedUtf8Bytes(std::string_view bytes, char* out)
     return writePlaintext(out);
 }
 
-char* StandardDecryptTransform::finishUtf8Bytes(char* out) {
+char* StandardDecryptTransform::finishPlaintext(char* out) {
     ciphertext_.clear();
     decoder_.finish(ciphertext_);
     stream_.feed(ciphertext_, plaintext_);

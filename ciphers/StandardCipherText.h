@@ -88,6 +88,10 @@ class StandardDecryptTransform final : public TextTransform {
     void writePlaintext(std::u16string& out);
     char* writePlaintext(char* out);
     void failIfNotText() const;
+    // A wrong-key error under a passphrase, with the derivation it used.
+    [[noreturn]] void rethrowWithDerivation(const OperationError& error) const;
+    void finishPlaintext(std::u16string& out);
+    char* finishPlaintext(char* out);
 
     BinaryTextDecoder decoder_;
     DecryptStream stream_;
@@ -98,6 +102,7 @@ class StandardDecryptTransform final : public TextTransform {
     std::unique_ptr<ToUtf8Converter> gbk_;  // strict, like the UTF-8 check
     std::string ciphertext_, plaintext_, converted_;
     bool notText_ = false;  // the plaintext was not text in its charset
+    std::optional<KeyDerivation> derivation_;  // with a passphrase
 };
 
 // StandardDecryptTransform for a ciphertext whose form is not given. A text

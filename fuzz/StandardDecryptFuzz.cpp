@@ -44,7 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     parameters.iv = Take(input, ivLength);
     if (choice & 0x10) {
         parameters.passphrase = parameters.key;
-        parameters.derivation = choice & 0x20 ? KeyDerivation::Pbkdf2Sha256 : KeyDerivation::Md5BytesToKey;
+        parameters.derivation.method = choice & 0x20 ? KeyDerivationMethod::Pbkdf2 : KeyDerivationMethod::BytesToKey;
+        // Small counts: the fuzzer is after the format, not the iterations.
+        parameters.derivation.iterations = 1 + (choice >> 6);
+        parameters.saltInHeader = (choice & 0x08) == 0;
     }
     const std::string ciphertext(input);
 

@@ -7,6 +7,7 @@
 #include "repair/RepairChain.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace marvessa::operations {
 namespace {
@@ -209,6 +210,42 @@ const CommandOption kPassphraseOption{
 const CommandOption kPbkdf2Option{
     .name = "--pbkdf2", .help = "with --passphrase: PBKDF2-SHA256, 10000 iterations, as openssl enc -pbkdf2",
     .store = [](OperationOptions& options, std::string_view) { options.pbkdf2 = true; }};
+const CommandOption kPassphraseDigestOption{
+    .name = "--md", .value = "NAME",
+    .help = "with --passphrase: the digest of the derivation, as openssl enc -md (openssl 3 derives with sha256 "
+            "unless told)",
+    .defaultValue = "md5, or sha256 with PBKDF2", .choices = HmacDigestNames,
+    .store = [](OperationOptions& options, std::string_view value) {
+        options.passphraseDigest = FindDigest(value);
+        if (!options.passphraseDigest || !options.passphraseDigest->hash())
+            Unknown("digest", value, HmacDigestNames(), " ");
+    }};
+const CommandOption kIterationsOption{
+    .name = "--iter", .value = "N", .help = "with --passphrase: PBKDF2 with N iterations, as openssl enc -iter",
+    .store = [](OperationOptions& options, std::string_view value) {
+        int count = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+        if (error != std::errc() || end != value.data() + value.size() || count < 1)
+            throw OptionError{"--iter needs a whole number of iterations, 1 or more"};
+        options.iterations = count;
+    }};
+const CommandOption kSaltHexOption{
+    .name = "--salt-hex", .value = "HEX",
+    .help = "with --passphrase: this 8-byte salt, and no \"Salted__\" header, as openssl enc -S writes it",
+    .store = [](OperationOptions& options, std::string_view value) {
+        try {
+            options.salt = DecodeKeyMaterial(ArgumentText(value, "--salt-hex"), KeyFormat::Hex, "salt");
+        } catch (const OperationError& error) {
+            throw OptionError{error.what()};
+        }
+        if (options.salt->size() != kSaltBytes) throw OptionError{"--salt-hex needs 8 bytes (16 hex digits)"};
+    }};
+const CommandOption kNoSaltOption{
+    .name = "--nosalt", .help = "with --passphrase: no salt and no header, as openssl enc -nosalt",
+    .store = [](OperationOptions& options, std::string_view) { options.noSalt = true; }};
+const CommandOption kPrintKeyOption{
+    .name = "--print-key", .help = "print the salt, key and IV the passphrase gives, and encrypt nothing, as openssl enc -P",
+    .store = [](OperationOptions& options, std::string_view) { options.printKey = true; }};
 const CommandOption kCharsetOption{
     .name = "--charset", .value = "NAME", .help = "the bytes of the text", .defaultValue = "utf-8", .choices = CharsetNames,
     .store = [](OperationOptions& options, std::string_view value) {

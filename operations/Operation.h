@@ -43,6 +43,13 @@ struct OperationOptions {
     std::optional<Padding> padding;   // none given: pkcs7 for ECB and CBC, else none
     std::optional<std::u16string> passphrase;  // the "Salted__" format
     bool pbkdf2 = false;
+    // How the passphrase becomes the key, as openssl enc's -md, -iter, -S and
+    // -nosalt say it, and -P: the derived key and IV printed, nothing encrypted.
+    const DigestAlgorithm* passphraseDigest = nullptr;
+    std::optional<int> iterations;  // PBKDF2, which it implies
+    std::optional<std::string> salt;
+    bool noSalt = false;
+    bool printKey = false;
     bool listPaddings = false;  // decrypt: name the paddings the plaintext satisfies instead
     TextCharset charset = TextCharset::Utf8;
     // Base64, URL and %XX encodings: the encoding of the bytes (none: UTF-8).

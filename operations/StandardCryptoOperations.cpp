@@ -30,11 +30,22 @@ CipherParameters ParametersOf(const OperationOptions& options) {
     const bool hasKey = options.key && !options.key->empty();
     if (options.passphrase) {
         if (hasKey || options.iv) ThrowError("a passphrase gives the key and iv: give no key or iv with it");
+        if (options.salt && options.noSalt) ThrowError("--salt-hex and --nosalt do not go together");
         parameters.passphrase = Utf8(*options.passphrase);
-        parameters.derivation = options.pbkdf2 ? KeyDerivation::Pbkdf2Sha256 : KeyDerivation::Md5BytesToKey;
+        KeyDerivation& derivation = parameters.derivation;
+        if (options.pbkdf2 || options.iterations) derivation.method = KeyDerivationMethod::Pbkdf2;
+        if (options.iterations) derivation.iterations = *options.iterations;
+        if (options.passphraseDigest) derivation.digest = options.passphraseDigest->libraryName;
+        if (options.salt || options.noSalt) {
+            parameters.salt = options.salt.value_or(std::string());
+            parameters.saltInHeader = false;
+        }
         return parameters;
     }
-    if (options.pbkdf2) ThrowError("pbkdf2 derives the key from a passphrase: give the passphrase");
+    if (options.pbkdf2 || options.iterations || options.passphraseDigest || options.salt || options.noSalt ||
+        options.printKey)
+        ThrowError("--pbkdf2, --iter, --md, --salt-hex, --nosalt and --print-key derive the key from a passphrase: "
+                   "give the passphrase");
     if (!hasKey)
         ThrowError("give the key (" + std::to_string(algorithm.keyBytes) + " bytes for " + std::string(algorithm.algorithm) +
                    ") or a passphrase");
@@ -82,6 +93,19 @@ std::unique_ptr<TextTransform> EncodedDigest(const OperationOptions& options, bo
     return std::make_unique<EncodedTextTransform>(std::move(digest), *encoding);
 }
 
+// --print-key: the derived key and IV, and no ciphertext; the text is not
+// read, as openssl enc -P reads none.
+class PrintedKeyTransform final : public TextTransform {
+  public:
+    explicit PrintedKeyTransform(std::string lines) : lines_(std::move(lines)) {}
+    TextInput input() const override { return TextInput::Bytes; }
+    void feedUtf8(std::string_view, std::u16string&) override {}
+    void finish(std::u16string& out) override { out += DecodeUtf8(lines_, Utf8Policy::Strict); }
+
+  private:
+    std::string lines_;
+};
+
 std::optional<int> RunOnFiles(std::span<const std::string> paths, const OperationOptions& options,
                               CommandStreams streams, bool hmac) {
     if (paths.empty()) {
@@ -101,6 +125,7 @@ std::optional<int> RunOnFiles(std::span<const std::string> paths, const Operatio
 
 // Streamed where nothing can fail once the cipher is set up.
 OutputTiming EncryptionTiming(const OperationOptions& options) {
+    if (options.printKey) return OutputTiming::HeldUntilSuccess;
     if (options.charset != TextCharset::Utf8 || !options.cipher) return OutputTiming::HeldUntilSuccess;
     if (!options.cipher->takesPadding()) return OutputTiming::Streamed;
     switch (options.padding.value_or(Padding::Pkcs7)) {
@@ -119,16 +144,18 @@ OutputTiming EncryptionTiming(const OperationOptions& options) {
 }  // namespace
 
 const CommandOption* const kEncryptOptions[] = {
-    &kCipherOption,     &kKeyOption,    &kKeyHexOption,    &kKeyBase64Option, &kKeyGbkOption,
-    &kZeroFillKeyOption, &kIvOption,    &kIvHexOption,     &kIvBase64Option,  &kIvGbkOption,
-    &kAadHexOption,     &kPaddingOption, &kPassphraseOption, &kPbkdf2Option,  &kCharsetOption,
+    &kCipherOption,      &kKeyOption,      &kKeyHexOption,     &kKeyBase64Option, &kKeyGbkOption,
+    &kZeroFillKeyOption, &kIvOption,       &kIvHexOption,      &kIvBase64Option,  &kIvGbkOption,
+    &kAadHexOption,      &kPaddingOption,  &kPassphraseOption, &kPbkdf2Option,    &kPassphraseDigestOption,
+    &kIterationsOption,  &kSaltHexOption,  &kNoSaltOption,     &kPrintKeyOption,  &kCharsetOption,
     &kOutputOption,
 };
 const CommandOption* const kDecryptOptions[] = {
-    &kCipherOption,     &kKeyOption,    &kKeyHexOption,    &kKeyBase64Option, &kKeyGbkOption,
-    &kZeroFillKeyOption, &kIvOption,    &kIvHexOption,     &kIvBase64Option,  &kIvGbkOption,
-    &kAadHexOption,     &kPaddingOption, &kPassphraseOption, &kPbkdf2Option,  &kCharsetOption,
-    &kInputOption,      &kListPaddingsOption,
+    &kCipherOption,      &kKeyOption,     &kKeyHexOption,     &kKeyBase64Option, &kKeyGbkOption,
+    &kZeroFillKeyOption, &kIvOption,      &kIvHexOption,      &kIvBase64Option,  &kIvGbkOption,
+    &kAadHexOption,      &kPaddingOption, &kPassphraseOption, &kPbkdf2Option,    &kPassphraseDigestOption,
+    &kIterationsOption,  &kSaltHexOption, &kNoSaltOption,     &kCharsetOption,   &kInputOption,
+    &kListPaddingsOption,
 };
 const CommandOption* const kHashOptions[] = {&kAlgorithmOption, &kBytesCharsetOption, &kOutputOption, &kInputOption,
                                               &kCheckOption,     &kTagOption};
@@ -149,6 +176,7 @@ const Operation kStandardEncrypt{
     .output = OutputTiming::HeldUntilSuccess,
     .outputFor = EncryptionTiming,
     .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
+        if (options.printKey) return std::make_unique<PrintedKeyTransform>(PrintedKey(ParametersOf(options)));
         return std::make_unique<StandardEncryptTransform>(
             ParametersOf(options), options.charset, options.binaryOutput.value_or(BinaryTextFormat::Base64));
     }};

@@ -134,10 +134,10 @@ TEST(KeyMaterial, BadMaterialAndWrongLengthsAreNamed) {
 // with -md md5 and with -pbkdf2, which print the same ciphertext.
 TEST(PassphraseKey, MatchesOpenSslEncAndCryptoJs) {
     const std::string salt = HexToBytes("0102030405060708");
-    const DerivedKey md5 = DeriveKey(KeyDerivation::Md5BytesToKey, "password", salt, 32, 16);
+    const DerivedKey md5 = DeriveKey({}, "password", salt, 32, 16);
     EXPECT_EQ(Hex(md5.key), "e7b0971e52ca5cc8d0539fb3412f6316f7ba2e6ee293d9f3457b99436b51ce02");
     EXPECT_EQ(Hex(md5.iv), "8d450e2ed75a84a923d4eac9fe49226b");
-    const DerivedKey pbkdf2 = DeriveKey(KeyDerivation::Pbkdf2Sha256, "password", salt, 32, 16);
+    const DerivedKey pbkdf2 = DeriveKey({.method = KeyDerivationMethod::Pbkdf2}, "password", salt, 32, 16);
     EXPECT_EQ(Hex(pbkdf2.key), "f550f3f36ca07658588cbea7d3b646c64080f8e5384c695db2f79e46195168b8");
     EXPECT_EQ(Hex(pbkdf2.iv), "b660854e36be6d9e7afd642db034050e");
 
@@ -150,7 +150,7 @@ TEST(PassphraseKey, MatchesOpenSslEncAndCryptoJs) {
     EXPECT_EQ(Hex(sealed), "53616c7465645f5f0102030405060708f64e434fcba49cf5b49aba713433f7b9");
     parameters.salt.clear();  // decryption reads it from the header
     EXPECT_EQ(DecryptBytes(parameters, sealed), "你好, world");
-    parameters.derivation = KeyDerivation::Pbkdf2Sha256;
+    parameters.derivation = {.method = KeyDerivationMethod::Pbkdf2};
     EXPECT_EQ(DecryptBytes(parameters, HexToBytes("53616c7465645f5f0102030405060708"
                                                   "cc1e9545f3e25c53b4d0de5965391501")),
               "你好, world");

@@ -82,13 +82,13 @@ TEST(PyCryptodomeInterop, PassphraseFormatBothWays) {
     std::vector<Exchange> exchanges;
     std::vector<std::pair<CipherParameters, std::string>> theirs;
     for (const char* name : {"aes-128-cbc", "aes-256-cbc"}) {
-        for (const KeyDerivation derivation : {KeyDerivation::Md5BytesToKey, KeyDerivation::Pbkdf2Sha256}) {
+        for (const KeyDerivationMethod method : {KeyDerivationMethod::BytesToKey, KeyDerivationMethod::Pbkdf2}) {
             CipherParameters parameters;
             parameters.cipher = FindCipher(name);
             parameters.padding = Padding::Pkcs7;
             parameters.passphrase = "口令 " + std::to_string(rng());
-            parameters.derivation = derivation;
-            const std::string kdf = derivation == KeyDerivation::Pbkdf2Sha256 ? "pbkdf2" : "md5";
+            parameters.derivation.method = method;
+            const std::string kdf = method == KeyDerivationMethod::Pbkdf2 ? "pbkdf2" : "md5";
             const std::string plaintext = testing::RandomBytes(rng, 37);
             const std::string ours = EncryptBytes(parameters, plaintext);  // a random salt
             exchanges.push_back({"salted-decrypt " + std::string(name) + " " + kdf + " " +

@@ -93,6 +93,44 @@ TEST(StandardCryptoCli, NeverPrintsAWrongPlaintextWhenTheFormIsNotGiven) {
     EXPECT_LT(refused, 60u);
 }
 
+// The passphrase forms of openssl enc 3, as it printed them:
+//   echo -n hello | openssl enc -aes-256-cbc -pass pass:secret -S 0102030405060708 [OPTIONS] -a
+//   openssl enc -aes-128-cbc -pass pass:secret -S 0102030405060708 -P
+// (a salt given, or none, writes no "Salted__" header; openssl 3's -md is sha256).
+TEST(StandardCryptoCli, DerivesKeysFromPassphrasesAsOpensslEncDoes) {
+    const std::vector<std::string> base = {"--cipher", "aes-256-cbc", "--passphrase", "secret"};
+    const struct {
+        std::vector<std::string> options;
+        std::string ciphertext;
+    } cases[] = {
+        {{"--salt-hex", "0102030405060708", "--md", "sha256"}, "d3EIo0w9L8HGVWCR9dRAbg=="},
+        {{"--salt-hex", "0102030405060708", "--md", "SHA1"}, "oO0IzoOOIzwcRRwOXQjXEQ=="},
+        {{"--salt-hex", "0102030405060708", "--iter", "100000"}, "JoONOvI2iBPfLhSP67haDQ=="},
+        {{"--salt-hex", "0102030405060708", "--pbkdf2", "--md", "sha512"}, "Xcvlc5/4xdK/rKz7pC8mfQ=="},
+        {{"--nosalt", "--md", "sha256"}, "kVWMsPc6Tw+p7VbAQu3cIQ=="},
+        {{"--nosalt", "--pbkdf2"}, "G5lJ7kxQ/WSG/Qd9jrkFVA=="},
+    };
+    for (const auto& [options, ciphertext] : cases) {
+        const std::vector<std::string> args = With(base, options);
+        const CliRun encrypted = RunCliWith(With(With({"encrypt"}, args), {"--text", "hello"}));
+        EXPECT_EQ(encrypted.out, ciphertext + "\n") << encrypted.err;
+        const CliRun decrypted = RunCliWith(With(With({"decrypt"}, args), {"--text", ciphertext}));
+        EXPECT_EQ(decrypted.out, "hello\n") << decrypted.err;
+    }
+    EXPECT_EQ(RunCliWith({"encrypt", "--cipher", "aes-128-cbc", "--passphrase", "secret", "--salt-hex",
+                          "0102030405060708", "--md", "sha256", "--print-key"})
+                  .out,
+              "salt=0102030405060708\nkey=03B375940CB96C16F84FAA87F5EF39CC\niv =0BC7066CCD3E14456D9D74E438E35832\n");
+    // The wrong derivation says which it tried and what else there is.
+    const CliRun wrong = RunCliWith(With({"decrypt", "--cipher", "aes-256-cbc", "--passphrase", "secret", "--salt-hex",
+                                          "0102030405060708", "--text", "d3EIo0w9L8HGVWCR9dRAbg=="},
+                                         {}));
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_THAT(wrong.err, HasSubstr("the key came from the passphrase by EVP_BytesToKey with MD5"));
+    EXPECT_THAT(RunCliWith({"encrypt", "--cipher", "aes-128-cbc", "--key", "k", "--md", "sha256", "--text", "a"}).err,
+                HasSubstr("derive the key from a passphrase"));
+}
+
 TEST(StandardCryptoCli, PrintsEachCommandsResult) {
     struct Row {
         std::vector<std::string> args;
