@@ -225,15 +225,15 @@ TEST(Cli, TakesNamesInAnyCaseAndOpensslsCipherAliases) {
         {"Aes256", "aes-256-cbc", key + key, key}, {"des3", "des-ede3-cbc", key24, key.substr(0, 16)},
         {"SM4", "sm4-cbc", key, key},              {"des-ede3", "des-ede3-ecb", key24, ""},
     };
-    for (const auto& [alias, name, k, iv] : aliases) {
-        const auto encrypt = [&](const std::string& cipher) {
-            std::vector<std::string> args = {"encrypt", "--cipher", cipher, "--key-hex", k, "--text", "abc"};
-            if (!iv.empty()) args.insert(args.end(), {"--iv-hex", iv});
+    for (const auto& row : aliases) {
+        const auto encrypt = [&row](const std::string& cipher) {
+            std::vector<std::string> args = {"encrypt", "--cipher", cipher, "--key-hex", row.key, "--text", "abc"};
+            if (!row.iv.empty()) args.insert(args.end(), {"--iv-hex", row.iv});
             return RunCliWith(args);
         };
-        const CliRun run = encrypt(alias);
-        EXPECT_EQ(run.status, kExitOk) << alias << ": " << run.err;
-        EXPECT_EQ(run.out, encrypt(name).out) << alias;
+        const CliRun run = encrypt(row.alias);
+        EXPECT_EQ(run.status, kExitOk) << row.alias << ": " << run.err;
+        EXPECT_EQ(run.out, encrypt(row.name).out) << row.alias;
     }
     EXPECT_EQ(RunCliWith({"hash", "--algorithm", "SHA256", "--text", "abc"}).out,
               "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad\n");
