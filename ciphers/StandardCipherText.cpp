@@ -77,12 +77,14 @@ char* StandardEncryptTransform::finishUtf8Bytes(char* out) {
 
 StandardDecryptTransform::StandardDecryptTransform(CipherParameters parameters, BinaryTextInput input,
                                                    TextCharset charset,
-                                                   std::optional<BinaryTextFormat> plaintextAs)
+                                                   PlaintextForm plaintext)
     : decoder_(input, "the ciphertext"),
       stream_(parameters),
       charset_(charset),
       derivation_(parameters.passphrase ? std::optional<KeyDerivation>(parameters.derivation) : std::nullopt) {
-    if (plaintextAs) plaintextAs_.emplace(*plaintextAs);
+    if (plaintext == PlaintextForm::Hex) plaintextAs_.emplace(BinaryTextFormat::LowerHex);
+    if (plaintext == PlaintextForm::Base64) plaintextAs_.emplace(BinaryTextFormat::Base64);
+    raw_ = plaintext == PlaintextForm::Raw;
     if (charset == TextCharset::Gbk) gbk_ = std::make_unique<ToUtf8Converter>(TextEncoding::Gbk);
 }
 
@@ -192,6 +194,12 @@ char* StandardDecryptTransform::writePlaintext(char* out) {
         plaintext_.clear();
         return out;
     }
+    if (raw_) {
+        std::memcpy(out, plaintext_.data(), plaintext_.size());
+        out += plaintext_.size();
+        plaintext_.clear();
+        return out;
+    }
     const std::string_view plaintext = plaintext_;
     const size_t complete = Utf8WholeSequencesEnd(plaintext);
     try {
@@ -242,15 +250,17 @@ bool IsHexDigit(char c) {
 
 }  // namespace
 
-RecognisingDecryptTransform::RecognisingDecryptTransform(CipherParameters parameters, TextCharset charset)
-    : parameters_(std::move(parameters)), charset_(charset) {}
+RecognisingDecryptTransform::RecognisingDecryptTransform(CipherParameters parameters, TextCharset charset,
+                                                         PlaintextForm plaintext)
+    : parameters_(std::move(parameters)), charset_(charset), plaintext_(plaintext) {}
 
 bool RecognisingDecryptTransform::take(std::string_view bytes) {
     aside_.append(bytes);
     for (const char c : bytes) {
         if (IsAsciiSpace(c)) continue;
         if (!IsHexDigit(c) || ++digits_ > kAmbiguousDigits) {
-            decided_ = std::make_unique<StandardDecryptTransform>(parameters_, BinaryTextInput::Recognise, charset_);
+            decided_ = std::make_unique<StandardDecryptTransform>(parameters_, BinaryTextInput::Recognise, charset_,
+                                                                  plaintext_);
             return true;
         }
     }
@@ -290,24 +300,37 @@ bool HoldsControlCodes(std::u16string_view text) {
 
 }  // namespace
 
-std::u16string RecognisingDecryptTransform::decryptEitherWay() const {
-    std::optional<std::u16string> hex, base64;
-    std::string hexError;
+std::optional<std::string> RecognisingDecryptTransform::decryptAs(BinaryTextInput input, std::string* error) const {
+    StandardDecryptTransform transform(parameters_, input, charset_, plaintext_);
     try {
-        hex = DecryptText(parameters_, DecodeUtf8(aside_, Utf8Policy::Strict), BinaryTextInput::Hex, charset_);
-    } catch (const OperationError& error) {
-        hexError = error.what();
-    }
-    if (IsCanonicalBase64(aside_)) {
-        try {
-            base64 =
-                DecryptText(parameters_, DecodeUtf8(aside_, Utf8Policy::Strict), BinaryTextInput::Base64, charset_);
-        } catch (const OperationError&) {
+        if (transform.writesUtf8Bytes()) {
+            std::string bytes(transform.mostUtf8BytesFor(aside_.size()) + transform.mostUtf8BytesFor(0), '\0');
+            char* end = transform.feedUtf8Bytes(aside_, bytes.data());
+            end = transform.finishUtf8Bytes(end);
+            bytes.resize(static_cast<size_t>(end - bytes.data()));
+            return bytes;
         }
+        std::u16string units;
+        transform.feedUtf8(aside_, units);
+        transform.finish(units);
+        return EncodeUtf8(units);
+    } catch (const OperationError& failure) {
+        if (error) *error = failure.what();
+        return std::nullopt;
     }
+}
+
+std::string RecognisingDecryptTransform::decryptEitherWay() const {
+    std::string hexError;
+    const std::optional<std::string> hex = decryptAs(BinaryTextInput::Hex, &hexError);
+    const std::optional<std::string> base64 =
+        IsCanonicalBase64(aside_) ? decryptAs(BinaryTextInput::Base64, nullptr) : std::nullopt;
     // Both decrypt to text: one with control codes is the wrong reading.
-    if (hex && base64 && HoldsControlCodes(*hex) != HoldsControlCodes(*base64))
-        return HoldsControlCodes(*hex) ? *base64 : *hex;
+    if (hex && base64 && plaintext_ == PlaintextForm::Text) {
+        const bool hexControls = HoldsControlCodes(DecodeUtf8(*hex, Utf8Policy::Strict));
+        if (hexControls != HoldsControlCodes(DecodeUtf8(*base64, Utf8Policy::Strict)))
+            return hexControls ? *base64 : *hex;
+    }
     if (hex && base64 && *hex != *base64)
         ThrowError("the ciphertext reads as hex and as Base64, and both decrypt: say which with --input hex or "
                    "--input base64");
@@ -327,10 +350,10 @@ void RecognisingDecryptTransform::finish(std::u16string& out) {
     if (decided_) return decided_->finish(out);
     if (digits_ == 0) {
         // Nothing to tell the forms apart by; the reading of an empty text.
-        StandardDecryptTransform(parameters_, BinaryTextInput::Recognise, charset_).finish(out);
+        StandardDecryptTransform(parameters_, BinaryTextInput::Recognise, charset_, plaintext_).finish(out);
         return;
     }
-    out += decryptEitherWay();
+    out += DecodeUtf8(decryptEitherWay(), Utf8Policy::Strict);
 }
 
 size_t RecognisingDecryptTransform::mostUtf8BytesFor(size_t inputBytes) const {
@@ -351,11 +374,47 @@ char* RecognisingDecryptTransform::feedUtf8Bytes(std::string_view bytes, char* o
 
 char* RecognisingDecryptTransform::finishUtf8Bytes(char* out) {
     if (decided_) return decided_->finishUtf8Bytes(out);
-    std::u16string plaintext;
-    finish(plaintext);
-    const std::string bytes = EncodeUtf8(plaintext);
+    std::string bytes;
+    if (digits_ == 0) {
+        StandardDecryptTransform empty(parameters_, BinaryTextInput::Recognise, charset_, plaintext_);
+        return empty.finishUtf8Bytes(out);
+    }
+    bytes = decryptEitherWay();
     std::memcpy(out, bytes.data(), bytes.size());
     return out + bytes.size();
+}
+
+EncodedPlaintextTransform::EncodedPlaintextTransform(std::unique_ptr<TextTransform> encryption, BinaryTextInput form)
+    : encryption_(std::move(encryption)), decoder_(form, "the plaintext") {}
+
+void EncodedPlaintextTransform::feedUtf8(std::string_view bytes, std::u16string& out) {
+    bytes_.clear();
+    decoder_.decode(bytes, bytes_);
+    encryption_->feedUtf8(bytes_, out);
+}
+
+void EncodedPlaintextTransform::finish(std::u16string& out) {
+    bytes_.clear();
+    decoder_.finish(bytes_);
+    encryption_->feedUtf8(bytes_, out);
+    encryption_->finish(out);
+}
+
+size_t EncodedPlaintextTransform::mostUtf8BytesFor(size_t inputBytes) const {
+    return encryption_->mostUtf8BytesFor(decoder_.mostBytesFor(inputBytes));
+}
+
+char* EncodedPlaintextTransform::feedUtf8Bytes(std::string_view bytes, char* out) {
+    bytes_.clear();
+    decoder_.decode(bytes, bytes_);
+    return encryption_->feedUtf8Bytes(bytes_, out);
+}
+
+char* EncodedPlaintextTransform::finishUtf8Bytes(char* out) {
+    bytes_.clear();
+    decoder_.finish(bytes_);
+    out = encryption_->feedUtf8Bytes(bytes_, out);
+    return encryption_->finishUtf8Bytes(out);
 }
 
 std::u16string EncryptText(const CipherParameters& parameters, std::u16string_view text, TextCharset charset,

@@ -20,6 +20,10 @@ namespace marvessa {
 // the ciphertext written as hex or Base64.
 
 enum class TextCharset { Utf8, Gbk };
+
+// How the plaintext is read (encryption) or written (decryption): as text in
+// the charset, as the bytes it is (raw), or as hex or Base64 of the bytes.
+enum class PlaintextForm { Text, Raw, Hex, Base64 };
 std::optional<TextCharset> TextCharsetByName(std::string_view name);  // "utf-8", "gbk"
 
 // The text's bytes in a charset, a piece at a time. GBK refuses a character
@@ -70,7 +74,7 @@ class StandardEncryptTransform final : public TextTransform {
 class StandardDecryptTransform final : public TextTransform {
   public:
     StandardDecryptTransform(CipherParameters parameters, BinaryTextInput input, TextCharset charset,
-                             std::optional<BinaryTextFormat> plaintextAs = std::nullopt);
+                             PlaintextForm plaintext = PlaintextForm::Text);
 
     // Hex or Base64, which the decoder checks character by character.
     TextInput input() const override { return TextInput::Bytes; }
@@ -79,7 +83,8 @@ class StandardDecryptTransform final : public TextTransform {
 
     // UTF-8 plaintext is written as the bytes it is once they are checked,
     // with no detour through UTF-16.
-    bool writesUtf8Bytes() const override { return !plaintextAs_ && charset_ == TextCharset::Utf8; }
+    // Raw plaintext leaves only this way, unchecked, byte for byte.
+    bool writesUtf8Bytes() const override { return raw_ || (!plaintextAs_ && charset_ == TextCharset::Utf8); }
     size_t mostUtf8BytesFor(size_t inputBytes) const override;
     char* feedUtf8Bytes(std::string_view bytes, char* out) override;
     char* finishUtf8Bytes(char* out) override;
@@ -97,6 +102,7 @@ class StandardDecryptTransform final : public TextTransform {
     DecryptStream stream_;
     TextCharset charset_;
     std::optional<BinaryTextEncoder> plaintextAs_;
+    bool raw_ = false;
     Utf8Decoder utf8_{Utf8Policy::Strict};  // for output as units
     Utf8Validator validator_;               // for output as bytes
     std::unique_ptr<ToUtf8Converter> gbk_;  // strict, like the UTF-8 check
@@ -113,13 +119,16 @@ class StandardDecryptTransform final : public TextTransform {
 // since either could be the wrong one.
 class RecognisingDecryptTransform final : public TextTransform {
   public:
-    RecognisingDecryptTransform(CipherParameters parameters, TextCharset charset);
+    RecognisingDecryptTransform(CipherParameters parameters, TextCharset charset,
+                                PlaintextForm plaintext = PlaintextForm::Text);
 
     TextInput input() const override { return TextInput::Bytes; }
     void feedUtf8(std::string_view bytes, std::u16string& out) override;
     void finish(std::u16string& out) override;
 
-    bool writesUtf8Bytes() const override { return charset_ == TextCharset::Utf8; }
+    bool writesUtf8Bytes() const override {
+        return plaintext_ == PlaintextForm::Raw || (plaintext_ == PlaintextForm::Text && charset_ == TextCharset::Utf8);
+    }
     size_t mostUtf8BytesFor(size_t inputBytes) const override;
     char* feedUtf8Bytes(std::string_view bytes, char* out) override;
     char* finishUtf8Bytes(char* out) override;
@@ -128,15 +137,37 @@ class RecognisingDecryptTransform final : public TextTransform {
     // Takes more of the text while its form is open; true once it is decided
     // and the transform holds what was put aside.
     bool take(std::string_view bytes);
-    // The text is all there and still reads both ways: the plaintext of the
-    // one reading that decrypts.
-    std::u16string decryptEitherWay() const;
+    // The text is all there and still reads both ways: the output of the one
+    // reading that decrypts.
+    std::string decryptEitherWay() const;
+    std::optional<std::string> decryptAs(BinaryTextInput input, std::string* error) const;
 
     CipherParameters parameters_;
     TextCharset charset_;
+    PlaintextForm plaintext_;
     std::unique_ptr<StandardDecryptTransform> decided_;
     std::string aside_;
     size_t digits_ = 0;
+};
+
+// Plaintext given as hex or Base64 of its bytes, decoded before encryption.
+class EncodedPlaintextTransform final : public TextTransform {
+  public:
+    EncodedPlaintextTransform(std::unique_ptr<TextTransform> encryption, BinaryTextInput form);
+
+    TextInput input() const override { return TextInput::Bytes; }
+    void feedUtf8(std::string_view bytes, std::u16string& out) override;
+    void finish(std::u16string& out) override;
+
+    bool writesUtf8Bytes() const override { return encryption_->writesUtf8Bytes(); }
+    size_t mostUtf8BytesFor(size_t inputBytes) const override;
+    char* feedUtf8Bytes(std::string_view bytes, char* out) override;
+    char* finishUtf8Bytes(char* out) override;
+
+  private:
+    std::unique_ptr<TextTransform> encryption_;
+    BinaryTextDecoder decoder_;
+    std::string bytes_;
 };
 
 // The whole-text forms.

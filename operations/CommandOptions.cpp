@@ -246,6 +246,20 @@ const CommandOption kNoSaltOption{
 const CommandOption kPrintKeyOption{
     .name = "--print-key", .help = "print the salt, key and IV the passphrase gives, and encrypt nothing, as openssl enc -P",
     .store = [](OperationOptions& options, std::string_view) { options.printKey = true; }};
+std::vector<std::string> PlaintextForms() { return {"text", "raw", "hex", "base64"}; }
+const CommandOption kPlainOption{
+    .name = "--plain", .value = "FORMAT",
+    .help = "the plaintext: text in --charset, raw bytes as they are (a Java byte[], a compressed body), or their "
+            "hex or Base64",
+    .defaultValue = "text", .choices = PlaintextForms,
+    .store = [](OperationOptions& options, std::string_view value) {
+        const std::string folded = Lowercase(value);
+        if (folded == "text") options.plaintext = PlaintextForm::Text;
+        else if (folded == "raw") options.plaintext = PlaintextForm::Raw;
+        else if (folded == "hex") options.plaintext = PlaintextForm::Hex;
+        else if (folded == "base64") options.plaintext = PlaintextForm::Base64;
+        else throw OptionError{"unknown plaintext form '" + std::string(value) + "': text, raw, hex or base64"};
+    }};
 const CommandOption kCharsetOption{
     .name = "--charset", .value = "NAME", .help = "the bytes of the text", .defaultValue = "utf-8", .choices = CharsetNames,
     .store = [](OperationOptions& options, std::string_view value) {

@@ -35,6 +35,7 @@ extern const CommandOption kSaltHexOption;
 extern const CommandOption kNoSaltOption;
 extern const CommandOption kPrintKeyOption;
 extern const CommandOption kCharsetOption;
+extern const CommandOption kPlainOption;
 extern const CommandOption kBytesCharsetOption;
 extern const CommandOption kOutputOption;
 extern const CommandOption kInputOption;

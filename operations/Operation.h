@@ -52,6 +52,7 @@ struct OperationOptions {
     bool printKey = false;
     bool listPaddings = false;  // decrypt: name the paddings the plaintext satisfies instead
     TextCharset charset = TextCharset::Utf8;
+    PlaintextForm plaintext = PlaintextForm::Text;  // encrypt, decrypt
     // Base64, URL and %XX encodings: the encoding of the bytes (none: UTF-8).
     std::optional<TextEncoding> bytesEncoding;
     std::optional<BinaryTextFormat> binaryOutput;  // default: base64 for ciphertext, hex for digests

@@ -148,14 +148,14 @@ const CommandOption* const kEncryptOptions[] = {
     &kZeroFillKeyOption, &kIvOption,       &kIvHexOption,      &kIvBase64Option,  &kIvGbkOption,
     &kAadHexOption,      &kPaddingOption,  &kPassphraseOption, &kPbkdf2Option,    &kPassphraseDigestOption,
     &kIterationsOption,  &kSaltHexOption,  &kNoSaltOption,     &kPrintKeyOption,  &kCharsetOption,
-    &kOutputOption,
+    &kPlainOption,       &kOutputOption,
 };
 const CommandOption* const kDecryptOptions[] = {
     &kCipherOption,      &kKeyOption,     &kKeyHexOption,     &kKeyBase64Option, &kKeyGbkOption,
     &kZeroFillKeyOption, &kIvOption,      &kIvHexOption,      &kIvBase64Option,  &kIvGbkOption,
     &kAadHexOption,      &kPaddingOption, &kPassphraseOption, &kPbkdf2Option,    &kPassphraseDigestOption,
-    &kIterationsOption,  &kSaltHexOption, &kNoSaltOption,     &kCharsetOption,   &kInputOption,
-    &kListPaddingsOption,
+    &kIterationsOption,  &kSaltHexOption, &kNoSaltOption,     &kCharsetOption,   &kPlainOption,
+    &kInputOption,       &kListPaddingsOption,
 };
 const CommandOption* const kHashOptions[] = {&kAlgorithmOption, &kBytesCharsetOption, &kOutputOption, &kInputOption,
                                               &kCheckOption,     &kTagOption};
@@ -177,8 +177,17 @@ const Operation kStandardEncrypt{
     .outputFor = EncryptionTiming,
     .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
         if (options.printKey) return std::make_unique<PrintedKeyTransform>(PrintedKey(ParametersOf(options)));
-        return std::make_unique<StandardEncryptTransform>(
-            ParametersOf(options), options.charset, options.binaryOutput.value_or(BinaryTextFormat::Base64));
+        const BinaryTextFormat output = options.binaryOutput.value_or(BinaryTextFormat::Base64);
+        if (options.plaintext == PlaintextForm::Text)
+            return std::make_unique<StandardEncryptTransform>(ParametersOf(options), options.charset, output);
+        if (options.charset != TextCharset::Utf8)
+            ThrowError("--plain " + std::string(options.plaintext == PlaintextForm::Raw ? "raw" : "hex or base64") +
+                       " takes bytes, which have no charset: give no --charset");
+        auto encryption = std::make_unique<StandardEncryptTransform>(ParametersOf(options), TextCharset::Utf8, output);
+        if (options.plaintext == PlaintextForm::Raw) return encryption;
+        return std::make_unique<EncodedPlaintextTransform>(
+            std::move(encryption),
+            options.plaintext == PlaintextForm::Hex ? BinaryTextInput::Hex : BinaryTextInput::Base64);
     }};
 
 const Operation kStandardDecrypt{
@@ -191,10 +200,13 @@ const Operation kStandardDecrypt{
         if (options.listPaddings)
             return std::make_unique<PaddingListingTransform>(
                 ParametersOf(options), options.binaryInput.value_or(BinaryTextInput::Recognise));
+        if (options.plaintext != PlaintextForm::Text && options.charset != TextCharset::Utf8)
+            ThrowError("--plain raw, hex and base64 write bytes, which have no charset: give no --charset");
         if (!options.binaryInput)
-            return std::make_unique<RecognisingDecryptTransform>(ParametersOf(options), options.charset);
+            return std::make_unique<RecognisingDecryptTransform>(ParametersOf(options), options.charset,
+                                                                 options.plaintext);
         return std::make_unique<StandardDecryptTransform>(ParametersOf(options), *options.binaryInput,
-                                                          options.charset);
+                                                          options.charset, options.plaintext);
     }};
 
 const Operation kStandardHash{

@@ -131,6 +131,29 @@ TEST(StandardCryptoCli, DerivesKeysFromPassphrasesAsOpensslEncDoes) {
                 HasSubstr("derive the key from a passphrase"));
 }
 
+// --plain: bytes that are no text go through as they are, or as hex or
+// Base64 (ciphertexts from openssl enc -aes-128-cbc -K ... -iv ... -a).
+TEST(StandardCryptoCli, EncryptsAndDecryptsBytesThatAreNoText) {
+    const std::string key = "000102030405060708090a0b0c0d0e0f";
+    const std::vector<std::string> cipher = {"--cipher", "aes-128-cbc", "--key-hex", key, "--iv-hex", key};
+    const std::string bytes("\x00\xff\x10\x80\xc3" "binary\x00", 12);
+    const CliRun raw = RunCliWith(With(With({"encrypt"}, cipher), {"--plain", "raw"}), bytes);
+    EXPECT_EQ(raw.out, "4BdjLR9QVJLLNyxvIoE3dA==\n");
+    const CliRun back = RunCliWith(With(With({"decrypt"}, cipher), {"--plain", "raw", "-n"}), "4BdjLR9QVJLLNyxvIoE3dA==");
+    EXPECT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(back.out, bytes);
+    // The same bytes as text are refused: they are not UTF-8.
+    EXPECT_EQ(RunCliWith(With({"decrypt"}, cipher), "4BdjLR9QVJLLNyxvIoE3dA==").status, 1);
+    EXPECT_EQ(RunCliWith(With(With({"encrypt"}, cipher), {"--plain", "hex", "--text", "00ff10"})).out,
+              "YlaAQm3vfU7sE4Gdx5zo+g==\n");
+    EXPECT_EQ(RunCliWith(With(With({"decrypt"}, cipher), {"--plain", "hex", "--text", "YlaAQm3vfU7sE4Gdx5zo+g=="})).out,
+              "00ff10\n");
+    EXPECT_EQ(RunCliWith(With(With({"decrypt"}, cipher), {"--plain", "base64", "--text", "YlaAQm3vfU7sE4Gdx5zo+g=="})).out,
+              "AP8Q\n");
+    EXPECT_THAT(RunCliWith(With(With({"encrypt"}, cipher), {"--plain", "raw", "--charset", "gbk", "--text", "a"})).err,
+                HasSubstr("give no --charset"));
+}
+
 TEST(StandardCryptoCli, PrintsEachCommandsResult) {
     struct Row {
         std::vector<std::string> args;
