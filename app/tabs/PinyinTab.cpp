@@ -1,6 +1,5 @@
 #include "app/tabs/PinyinTab.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QMenu>
 #include <QUrl>
@@ -10,6 +9,7 @@
 #include "app/PiecewiseWrites.h"
 #include "app/WindowMessages.h"
 #include "app/Dialogs.h"
+#include "chinese/UserDictionary.h"
 #include "common/Errors.h"
 #include "common/Utf8.h"
 #include "ui_PinyinTab.h"
@@ -65,13 +65,15 @@ PinyinOptions PinyinTab::readOptions() const {
     options.surname = m_ui->Check_PinyinSurname->isChecked();
     const QString path = m_ui->Edit_PinyinDictionary->text();
     if (!path.isEmpty()) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw OperationError(u"无法打开用户词典 " + path.toStdU16String());
-        const QByteArray bytes = file.readAll();
-        options.user = PinyinUserDictionary::Parse(
-            DecodeUtf8({bytes.constData(), static_cast<size_t>(bytes.size())}, Utf8Policy::Strict),
-            BuiltInReadingDictionary());
+        // Read as the command line reads it: a regular file of bounded size,
+        // never a named pipe waited on.
+        std::string bytes;
+        try {
+            bytes = ReadUserDictionaryFile(path.toStdString());
+        } catch (const OperationError& error) {
+            throw OperationError(u"无法读取用户词典 " + path.toStdU16String() + u"：" + error.message());
+        }
+        options.user = PinyinUserDictionary::Parse(DecodeUtf8(bytes, Utf8Policy::Strict), BuiltInReadingDictionary());
     }
     return options;
 }
