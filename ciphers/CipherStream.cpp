@@ -61,7 +61,7 @@ std::string Plural(uint64_t count, std::string_view unit) {
 EncryptStream::EncryptStream(CipherParameters parameters)
     : parameters_(ForEncryption(std::move(parameters), header_)),
       cipher_(*parameters_.cipher, CipherDirection::Encrypt, parameters_.key, parameters_.iv,
-              parameters_.aad) {}
+              parameters_.aad, parameters_.tagBytes) {}
 
 void EncryptStream::feed(std::string_view plaintext, std::string& out) {
     if (!header_.empty()) {
@@ -97,12 +97,14 @@ DecryptStream::DecryptStream(CipherParameters parameters) : parameters_(std::mov
     SpecOf(parameters_);
     if (!parameters_.passphrase) {
         cipher_.emplace(*parameters_.cipher, CipherDirection::Decrypt, parameters_.key, parameters_.iv,
-                        parameters_.aad);
+                        parameters_.aad,
+                        parameters_.tagBytes);
     } else if (!parameters_.saltInHeader) {
         if (!parameters_.salt.empty() && parameters_.salt.size() != kSaltBytes)
             ThrowError("salt is " + std::to_string(parameters_.salt.size()) + " bytes; it must be 8");
         const CipherParameters derived = Derived(parameters_, parameters_.salt);
-        cipher_.emplace(*derived.cipher, CipherDirection::Decrypt, derived.key, derived.iv, derived.aad);
+        cipher_.emplace(*derived.cipher, CipherDirection::Decrypt, derived.key, derived.iv, derived.aad,
+                        derived.tagBytes);
     }
 }
 
@@ -115,7 +117,8 @@ void DecryptStream::feed(std::string_view ciphertext, std::string& out) {
         if (!header_.starts_with(kSaltedMagic))
             ThrowError("the ciphertext does not start with \"Salted__\": it was not made with a passphrase");
         const CipherParameters derived = Derived(parameters_, std::string_view(header_).substr(kSaltedMagic.size()));
-        cipher_.emplace(*derived.cipher, CipherDirection::Decrypt, derived.key, derived.iv, derived.aad);
+        cipher_.emplace(*derived.cipher, CipherDirection::Decrypt, derived.key, derived.iv, derived.aad,
+                        derived.tagBytes);
     }
     length_ += ciphertext.size();
     if (parameters_.cipher->mode != CipherMode::Gcm) {
@@ -123,14 +126,15 @@ void DecryptStream::feed(std::string_view ciphertext, std::string& out) {
         return;
     }
     // The tag is the last 16 bytes: hold back 16 bytes until the end.
-    if (ciphertext.size() >= kGcmTagBytes) {
+    const size_t tagBytes = parameters_.tagBytes;
+    if (ciphertext.size() >= tagBytes) {
         decrypt(tail_, out);
-        decrypt(ciphertext.substr(0, ciphertext.size() - kGcmTagBytes), out);
-        tail_.assign(ciphertext.substr(ciphertext.size() - kGcmTagBytes));
+        decrypt(ciphertext.substr(0, ciphertext.size() - tagBytes), out);
+        tail_.assign(ciphertext.substr(ciphertext.size() - tagBytes));
     } else {
         tail_.append(ciphertext);
-        if (tail_.size() > kGcmTagBytes) {
-            const size_t extra = tail_.size() - kGcmTagBytes;
+        if (tail_.size() > tagBytes) {
+            const size_t extra = tail_.size() - tagBytes;
             decrypt(std::string_view(tail_).substr(0, extra), out);
             tail_.erase(0, extra);
         }
@@ -162,8 +166,9 @@ void DecryptStream::finish(std::string& out) {
                    ", too short for the 16-byte \"Salted__\" header");
     }
     if (algorithm.mode == CipherMode::Gcm) {
-        if (tail_.size() < kGcmTagBytes)
-            ThrowError("the ciphertext is " + Plural(length_, "byte") + ", shorter than the 16-byte tag");
+        if (tail_.size() < parameters_.tagBytes)
+            ThrowError("the ciphertext is " + Plural(length_, "byte") + ", shorter than the " +
+                       std::to_string(parameters_.tagBytes) + "-byte tag");
         cipher_->finish(out, tail_);
         return;
     }

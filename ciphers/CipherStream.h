@@ -17,6 +17,7 @@ struct CipherParameters {
     std::string key;  // raw bytes; with a passphrase, derived instead
     std::string iv;
     std::string aad;  // gcm only
+    size_t tagBytes = kGcmTagBytes;  // gcm only
     std::optional<std::string> passphrase;  // the "Salted__" format
     KeyDerivation derivation;
     std::string salt;  // encryption with a passphrase: empty for a random one

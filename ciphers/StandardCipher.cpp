@@ -96,8 +96,9 @@ const CipherAlgorithm* FindCipher(std::string_view name) {
 }
 
 StandardCipher::StandardCipher(const CipherAlgorithm& algorithm, CipherDirection direction,
-                               std::string_view key, std::string_view iv, std::string_view aad)
-    : algorithm_(algorithm), direction_(direction) {
+                               std::string_view key, std::string_view iv, std::string_view aad,
+                               size_t tagBytes)
+    : algorithm_(algorithm), tagBytes_(tagBytes), direction_(direction) {
     CheckMaterialLength("key", key.size(), algorithm.keyBytes, algorithm.algorithm);
     if (algorithm.mode == CipherMode::Gcm) {
         if (iv.empty() || iv.size() > kMaxGcmIvBytes)
@@ -111,6 +112,10 @@ StandardCipher::StandardCipher(const CipherAlgorithm& algorithm, CipherDirection
     }
     if (!aad.empty() && algorithm.mode != CipherMode::Gcm)
         ThrowError("additional data is for gcm only, not " + std::string(algorithm.name));
+    if (tagBytes != kGcmTagBytes && algorithm.mode != CipherMode::Gcm)
+        ThrowError("a tag length is for gcm only, not " + std::string(algorithm.name));
+    if (tagBytes < kShortestGcmTagBytes || tagBytes > kGcmTagBytes)
+        ThrowError("the tag is " + std::to_string(8 * tagBytes) + " bits; gcm takes 32 to 128");
 
     cipher_ = libcrypto::FetchCipher(algorithm.libraryName, algorithm.legacy);
     context_.reset(EVP_CIPHER_CTX_new());
@@ -155,7 +160,7 @@ void StandardCipher::update(std::string_view in, std::string& out) {
 void StandardCipher::finish(std::string& out, std::string_view tag) {
     const bool gcm = algorithm_.mode == CipherMode::Gcm;
     if (gcm && direction_ == CipherDirection::Decrypt) {
-        if (tag.size() != kGcmTagBytes) throw std::logic_error("gcm tag of the wrong length");
+        if (tag.size() != tagBytes_) throw std::logic_error("gcm tag of the wrong length");
         std::string copy(tag);
         Check(EVP_CIPHER_CTX_ctrl(context_.get(), EVP_CTRL_AEAD_SET_TAG, IntLength(copy.size()),
                                   copy.data()),
@@ -177,8 +182,8 @@ void StandardCipher::finish(std::string& out, std::string_view tag) {
     out.resize(start + static_cast<size_t>(written));
     if (gcm && direction_ == CipherDirection::Encrypt) {
         const size_t at = out.size();
-        out.resize(at + kGcmTagBytes);
-        Check(EVP_CIPHER_CTX_ctrl(context_.get(), EVP_CTRL_AEAD_GET_TAG, kGcmTagBytes,
+        out.resize(at + tagBytes_);
+        Check(EVP_CIPHER_CTX_ctrl(context_.get(), EVP_CTRL_AEAD_GET_TAG, IntLength(tagBytes_),
                                   out.data() + at),
               "gcm tag");
     }

@@ -31,8 +31,11 @@ struct CipherAlgorithm {
     bool takesPadding() const { return mode == CipherMode::Ecb || mode == CipherMode::Cbc; }
 };
 
-// GCM's tag, appended to the ciphertext as Java's and WebCrypto's AES/GCM do.
+// GCM's tag, appended to the ciphertext as Java's and WebCrypto's AES/GCM do:
+// 16 bytes unless a shorter one is asked for (Java's GCMParameterSpec(96, iv)),
+// down to 4.
 inline constexpr size_t kGcmTagBytes = 16;
+inline constexpr size_t kShortestGcmTagBytes = 4;
 
 std::span<const CipherAlgorithm> AllCiphers();
 // A name in any case, or one of the aliases below; nullptr for a name we do
@@ -54,7 +57,7 @@ enum class CipherDirection { Encrypt, Decrypt };
 class StandardCipher {
   public:
     StandardCipher(const CipherAlgorithm& algorithm, CipherDirection direction, std::string_view key,
-                   std::string_view iv, std::string_view aad = {});
+                   std::string_view iv, std::string_view aad = {}, size_t tagBytes = kGcmTagBytes);
 
     const CipherAlgorithm& algorithm() const { return algorithm_; }
 
@@ -68,6 +71,7 @@ class StandardCipher {
 
   private:
     const CipherAlgorithm& algorithm_;
+    size_t tagBytes_;
     CipherDirection direction_;
     libcrypto::CipherHandle cipher_;
     libcrypto::CipherContextHandle context_;

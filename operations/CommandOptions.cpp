@@ -195,6 +195,23 @@ const CommandOption kAadHexOption{
             throw OptionError{error.what()};
         }
     }};
+const CommandOption kAadTextOption{
+    .name = "--aad", .value = "TEXT", .help = "GCM: additional authenticated data, the UTF-8 bytes of TEXT",
+    .store = [](OperationOptions& options, std::string_view value) {
+        ArgumentText(value, "--aad");  // well-formed UTF-8, taken as its bytes
+        options.aad = std::string(value);
+    }};
+const CommandOption kTagLengthOption{
+    .name = "--tag-length", .value = "BITS",
+    .help = "GCM: the tag's length, a multiple of 8 from 32 to 128, as Java's GCMParameterSpec(BITS, iv)",
+    .defaultValue = "128",
+    .store = [](OperationOptions& options, std::string_view value) {
+        int bits = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), bits);
+        if (error != std::errc() || end != value.data() + value.size() || bits < 32 || bits > 128 || bits % 8 != 0)
+            throw OptionError{"--tag-length must be a multiple of 8 from 32 to 128"};
+        options.tagBytes = static_cast<size_t>(bits / 8);
+    }};
 const CommandOption kPaddingOption{
     .name = "--padding", .value = "NAME",
     .help = "the padding of ECB and CBC (stream modes and GCM take none)", .defaultValue = "pkcs7 for ECB and CBC",

@@ -26,6 +26,8 @@ extern const CommandOption kIvHexOption;
 extern const CommandOption kIvBase64Option;
 extern const CommandOption kIvGbkOption;
 extern const CommandOption kAadHexOption;
+extern const CommandOption kAadTextOption;
+extern const CommandOption kTagLengthOption;
 extern const CommandOption kPaddingOption;
 extern const CommandOption kPassphraseOption;
 extern const CommandOption kPbkdf2Option;

@@ -40,6 +40,7 @@ struct OperationOptions {
     std::optional<std::u16string> iv;
     KeyFormat ivFormat = KeyFormat::Utf8Text;
     std::string aad;                  // raw bytes, gcm only
+    std::optional<size_t> tagBytes;   // gcm only: 16 unless given
     std::optional<Padding> padding;   // none given: pkcs7 for ECB and CBC, else none
     std::optional<std::u16string> passphrase;  // the "Salted__" format
     bool pbkdf2 = false;

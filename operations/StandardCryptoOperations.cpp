@@ -27,6 +27,7 @@ CipherParameters ParametersOf(const OperationOptions& options) {
     parameters.cipher = &algorithm;
     parameters.padding = options.padding.value_or(algorithm.takesPadding() ? Padding::Pkcs7 : Padding::None);
     parameters.aad = options.aad;
+    if (options.tagBytes) parameters.tagBytes = *options.tagBytes;
     const bool hasKey = options.key && !options.key->empty();
     if (options.passphrase) {
         if (hasKey || options.iv) ThrowError("a passphrase gives the key and iv: give no key or iv with it");
@@ -146,14 +147,14 @@ OutputTiming EncryptionTiming(const OperationOptions& options) {
 const CommandOption* const kEncryptOptions[] = {
     &kCipherOption,      &kKeyOption,      &kKeyHexOption,     &kKeyBase64Option, &kKeyGbkOption,
     &kZeroFillKeyOption, &kIvOption,       &kIvHexOption,      &kIvBase64Option,  &kIvGbkOption,
-    &kAadHexOption,      &kPaddingOption,  &kPassphraseOption, &kPbkdf2Option,    &kPassphraseDigestOption,
+    &kAadHexOption,      &kAadTextOption,  &kTagLengthOption,  &kPaddingOption,  &kPassphraseOption, &kPbkdf2Option,    &kPassphraseDigestOption,
     &kIterationsOption,  &kSaltHexOption,  &kNoSaltOption,     &kPrintKeyOption,  &kCharsetOption,
     &kPlainOption,       &kOutputOption,
 };
 const CommandOption* const kDecryptOptions[] = {
     &kCipherOption,      &kKeyOption,     &kKeyHexOption,     &kKeyBase64Option, &kKeyGbkOption,
     &kZeroFillKeyOption, &kIvOption,      &kIvHexOption,      &kIvBase64Option,  &kIvGbkOption,
-    &kAadHexOption,      &kPaddingOption, &kPassphraseOption, &kPbkdf2Option,    &kPassphraseDigestOption,
+    &kAadHexOption,      &kAadTextOption, &kTagLengthOption,  &kPaddingOption, &kPassphraseOption, &kPbkdf2Option,    &kPassphraseDigestOption,
     &kIterationsOption,  &kSaltHexOption, &kNoSaltOption,     &kCharsetOption,   &kPlainOption,
     &kInputOption,       &kListPaddingsOption,
 };

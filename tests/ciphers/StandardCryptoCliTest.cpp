@@ -154,6 +154,28 @@ TEST(StandardCryptoCli, EncryptsAndDecryptsBytesThatAreNoText) {
                 HasSubstr("give no --charset"));
 }
 
+// GCM as Java writes it with GCMParameterSpec(96, iv) and text AAD. The
+// expected bytes are Node's: createCipheriv("aes-128-gcm", key, iv,
+// {authTagLength: 12}), setAAD(Buffer.from("头部")), then the tag appended.
+TEST(StandardCryptoCli, TakesShorterGcmTagsAndTextAad) {
+    const std::vector<std::string> gcm = {"--cipher", "aes-128-gcm", "--key-hex", "000102030405060708090a0b0c0d0e0f",
+                                          "--iv-hex", "000102030405060708090a0b"};
+    const std::vector<std::string> java = With(gcm, {"--aad", "头部", "--tag-length", "96"});
+    EXPECT_EQ(RunCliWith(With(With({"encrypt"}, java), {"--output", "hex", "--text", "你好"})).out,
+              "77d1072bc3a627147f39d47fe21e2233e9f5\n");
+    EXPECT_EQ(RunCliWith(With(With({"decrypt"}, java), {"--input", "hex", "--text", "77d1072bc3a627147f39d47fe21e2233e9f5"}))
+                  .out,
+              "你好\n");
+    EXPECT_EQ(RunCliWith(With(With({"encrypt"}, gcm), {"--tag-length", "32", "--output", "hex", "--text", "abc"})).out,
+              "f20ec479e959bb\n");
+    // The wrong tag length, or a changed AAD, is a tag error.
+    EXPECT_THAT(RunCliWith(With(With({"decrypt"}, gcm), {"--input", "hex", "--text", "77d1072bc3a627147f39d47fe21e2233e9f5"}))
+                    .err,
+                HasSubstr("the authentication tag does not match"));
+    EXPECT_EQ(RunCliWith(With(With({"encrypt"}, gcm), {"--tag-length", "100", "--text", "a"})).err,
+              "marvessa-cli: --tag-length must be a multiple of 8 from 32 to 128\nTry 'marvessa-cli encrypt --help'.\n");
+}
+
 TEST(StandardCryptoCli, PrintsEachCommandsResult) {
     struct Row {
         std::vector<std::string> args;
