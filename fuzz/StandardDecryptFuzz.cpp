@@ -65,9 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     // Round trip where the ciphertext is a function of the plaintext alone:
-    // no passphrase (random salt), no random or ambiguous padding.
+    // no passphrase (random salt), no random or ambiguous padding (X9.23 is
+    // read with any filler, and written with zeros).
     const bool deterministic = !parameters.passphrase && (parameters.padding == Padding::Pkcs7 ||
-                                                           parameters.padding == Padding::X923 ||
                                                            parameters.padding == Padding::Iso7816 ||
                                                            parameters.padding == Padding::None);
     if (deterministic) Require(EncryptBytes(parameters, plaintext) == ciphertext);
