@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 namespace marvessa::testing {
 
@@ -43,16 +46,21 @@ struct PeerExchange {
 // The answers of `command` (which reads the requests on stdin), one a line;
 // none when it failed.
 inline std::vector<std::string> AskPeer(const std::string& command, const std::vector<std::string>& requests) {
-    const std::string dir = ::testing::TempDir();
-    const std::string in = dir + "/peer_requests.txt", out = dir + "/peer_answers.txt";
+    // Names of this process's own: ctest runs the peer tests side by side,
+    // and one peer must never read another's requests.
+    const std::string stem = ::testing::TempDir() + "/peer_" + std::to_string(::getpid()) + "_";
+    const std::string in = stem + "requests.txt", out = stem + "answers.txt";
     {
         std::ofstream file(in);
         for (const std::string& request : requests) file << request << '\n';
     }
-    if (std::system((command + " < " + in + " > " + out).c_str()) != 0) return {};
-    std::ifstream file(out);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    if (std::system((command + " < " + in + " > " + out).c_str()) == 0) {
+        std::ifstream file(out);
+        for (std::string line; std::getline(file, line);) lines.push_back(line);
+    }
+    std::remove(in.c_str());
+    std::remove(out.c_str());
     return lines;
 }
 
