@@ -121,7 +121,7 @@ void DecryptStream::feed(std::string_view ciphertext, std::string& out) {
                         derived.tagBytes);
     }
     length_ += ciphertext.size();
-    if (parameters_.cipher->mode != CipherMode::Gcm) {
+    if (!parameters_.cipher->authenticated()) {
         decrypt(ciphertext, out);
         return;
     }
@@ -160,12 +160,12 @@ void DecryptStream::decrypt(std::string_view ciphertext, std::string& out) {
 void DecryptStream::finish(std::string& out) {
     const CipherAlgorithm& algorithm = *parameters_.cipher;
     if (!cipher_) {
-        if (header_.empty() && !PaddingNeedsBlock(parameters_.padding) && algorithm.mode != CipherMode::Gcm)
+        if (header_.empty() && !PaddingNeedsBlock(parameters_.padding) && !algorithm.authenticated())
             return;  // nothing at all: the empty message
         ThrowError("the ciphertext is " + Plural(header_.size(), "byte") +
                    ", too short for the 16-byte \"Salted__\" header");
     }
-    if (algorithm.mode == CipherMode::Gcm) {
+    if (algorithm.authenticated()) {
         if (tail_.size() < parameters_.tagBytes)
             ThrowError("the ciphertext is " + Plural(length_, "byte") + ", shorter than the " +
                        std::to_string(parameters_.tagBytes) + "-byte tag");

@@ -52,10 +52,18 @@ constexpr std::array kCiphers = {
     CipherAlgorithm{"sm4-ofb", "sm4", "SM4-OFB", CipherMode::Ofb, 16, 16},
     CipherAlgorithm{"des-ede3-ecb", "des-ede3", "DES-EDE3-ECB", CipherMode::Ecb, 24, 8},
     CipherAlgorithm{"des-ede3-cbc", "des-ede3", "DES-EDE3-CBC", CipherMode::Cbc, 24, 8},
+    CipherAlgorithm{"des-ede3-cfb", "des-ede3", "DES-EDE3-CFB", CipherMode::Cfb, 24, 8},
+    CipherAlgorithm{"des-ede3-ofb", "des-ede3", "DES-EDE3-OFB", CipherMode::Ofb, 24, 8},
     CipherAlgorithm{"des-ede-ecb", "des-ede", "DES-EDE-ECB", CipherMode::Ecb, 16, 8},
     CipherAlgorithm{"des-ede-cbc", "des-ede", "DES-EDE-CBC", CipherMode::Cbc, 16, 8},
+    CipherAlgorithm{"des-ede-cfb", "des-ede", "DES-EDE-CFB", CipherMode::Cfb, 16, 8},
+    CipherAlgorithm{"des-ede-ofb", "des-ede", "DES-EDE-OFB", CipherMode::Ofb, 16, 8},
     CipherAlgorithm{"des-ecb", "des", "DES-ECB", CipherMode::Ecb, 8, 8, true},
     CipherAlgorithm{"des-cbc", "des", "DES-CBC", CipherMode::Cbc, 8, 8, true},
+    CipherAlgorithm{"des-cfb", "des", "DES-CFB", CipherMode::Cfb, 8, 8, true},
+    CipherAlgorithm{"des-ofb", "des", "DES-OFB", CipherMode::Ofb, 8, 8, true},
+    // RFC 8439's AEAD: a stream cipher, a 12-byte nonce and a 16-byte tag.
+    CipherAlgorithm{"chacha20-poly1305", "chacha20", "ChaCha20-Poly1305", CipherMode::ChaCha20Poly1305, 32, 1},
 };
 
 }  // namespace
@@ -65,6 +73,7 @@ size_t CipherAlgorithm::ivBytes() const {
         case CipherMode::Ecb:
             return 0;
         case CipherMode::Gcm:
+        case CipherMode::ChaCha20Poly1305:
             return 12;
         default:
             return blockBytes;
@@ -104,14 +113,16 @@ StandardCipher::StandardCipher(const CipherAlgorithm& algorithm, CipherDirection
         if (iv.empty() || iv.size() > kMaxGcmIvBytes)
             ThrowError("iv is " + std::to_string(iv.size()) + " bytes; " + std::string(algorithm.name) +
                        " needs 1 to 64 (12 is usual)");
+    } else if (algorithm.mode == CipherMode::ChaCha20Poly1305) {
+        CheckMaterialLength("iv", iv.size(), algorithm.ivBytes(), algorithm.name);
     } else if (algorithm.mode == CipherMode::Ecb) {
         if (!iv.empty())
             ThrowError(std::string(algorithm.name) + " takes no iv");
     } else {
         CheckMaterialLength("iv", iv.size(), algorithm.ivBytes(), algorithm.name);
     }
-    if (!aad.empty() && algorithm.mode != CipherMode::Gcm)
-        ThrowError("additional data is for gcm only, not " + std::string(algorithm.name));
+    if (!aad.empty() && !algorithm.authenticated())
+        ThrowError("additional data is for gcm and chacha20-poly1305 only, not " + std::string(algorithm.name));
     if (tagBytes != kGcmTagBytes && algorithm.mode != CipherMode::Gcm)
         ThrowError("a tag length is for gcm only, not " + std::string(algorithm.name));
     if (tagBytes < kShortestGcmTagBytes || tagBytes > kGcmTagBytes)
@@ -158,7 +169,7 @@ void StandardCipher::update(std::string_view in, std::string& out) {
 }
 
 void StandardCipher::finish(std::string& out, std::string_view tag) {
-    const bool gcm = algorithm_.mode == CipherMode::Gcm;
+    const bool gcm = algorithm_.authenticated();
     if (gcm && direction_ == CipherDirection::Decrypt) {
         if (tag.size() != tagBytes_) throw std::logic_error("gcm tag of the wrong length");
         std::string copy(tag);

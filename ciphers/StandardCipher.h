@@ -12,7 +12,7 @@ namespace marvessa {
 // The standard block ciphers in their common modes, on OpenSSL's libcrypto,
 // by the names `openssl enc` and the command line use ("aes-256-cbc").
 
-enum class CipherMode { Ecb, Cbc, Ctr, Cfb, Cfb8, Ofb, Gcm };
+enum class CipherMode { Ecb, Cbc, Ctr, Cfb, Cfb8, Ofb, Gcm, ChaCha20Poly1305 };
 
 struct CipherAlgorithm {
     std::string_view name;       // "aes-128-cbc"
@@ -29,6 +29,9 @@ struct CipherAlgorithm {
     // Only ECB and CBC work on whole blocks and need padding; the other
     // modes turn the block cipher into a stream cipher.
     bool takesPadding() const { return mode == CipherMode::Ecb || mode == CipherMode::Cbc; }
+    // GCM and ChaCha20-Poly1305 authenticate: a tag after the ciphertext,
+    // additional data beside it.
+    bool authenticated() const { return mode == CipherMode::Gcm || mode == CipherMode::ChaCha20Poly1305; }
 };
 
 // GCM's tag, appended to the ciphertext as Java's and WebCrypto's AES/GCM do:

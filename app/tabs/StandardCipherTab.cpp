@@ -138,7 +138,7 @@ void StandardCipherTab::cipherChanged() {
     // The user's padding comes back with a cipher that takes one.
     m_ui->Combo_Padding->setCurrentText(algorithm->takesPadding() ? m_padding : QStringLiteral("none"));
     m_ui->Edit_Iv->setEnabled(algorithm->ivBytes() > 0);
-    m_ui->Edit_Aad->setEnabled(algorithm->mode == CipherMode::Gcm);
+    m_ui->Edit_Aad->setEnabled(algorithm->authenticated());
     showByteCounts();
 }
 

@@ -45,7 +45,7 @@ TEST(PyCryptodomeInterop, CiphersBothWays) {
                 parameters.padding = padding;
                 parameters.key = testing::RandomBytes(rng, algorithm.keyBytes);
                 parameters.iv = testing::RandomBytes(rng, algorithm.ivBytes());
-                if (algorithm.mode == CipherMode::Gcm) parameters.aad = testing::RandomBytes(rng, length % 20);
+                if (algorithm.authenticated()) parameters.aad = testing::RandomBytes(rng, length % 20);
                 std::string plaintext = testing::RandomBytes(rng, length);
                 if (padding == Padding::Zero && !plaintext.empty()) plaintext.back() = 'z';
                 const std::string ours = EncryptBytes(parameters, plaintext);

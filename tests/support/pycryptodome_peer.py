@@ -15,7 +15,7 @@ python3-pycryptodome installs the Cryptodome package).
 import sys
 import zlib
 
-from Cryptodome.Cipher import AES, DES, DES3
+from Cryptodome.Cipher import AES, DES, DES3, ChaCha20_Poly1305
 from Cryptodome.Hash import (BLAKE2b, BLAKE2s, HMAC, MD5, SHA1, SHA224, SHA256, SHA384, SHA512,
                              SHA3_224, SHA3_256, SHA3_384, SHA3_512)
 from Cryptodome.Protocol.KDF import PBKDF2
@@ -61,6 +61,10 @@ def hex_in(field):
 
 
 def cipher_of(name, key, iv, aad):
+    if name == "chacha20-poly1305":
+        aead = ChaCha20_Poly1305.new(key=key, nonce=iv)
+        aead.update(aad)
+        return aead
     family, mode = name.rsplit("-", 1)
     module = AES if family.startswith("aes") else DES3 if family.startswith("des-ede") else DES
     if mode == "ecb":
@@ -70,7 +74,7 @@ def cipher_of(name, key, iv, aad):
     if mode == "ctr":
         return module.new(key, module.MODE_CTR, nonce=b"", initial_value=iv)
     if mode in ("cfb", "cfb8"):
-        return module.new(key, module.MODE_CFB, iv=iv, segment_size=128 if mode == "cfb" else 8)
+        return module.new(key, module.MODE_CFB, iv=iv, segment_size=8 * block_size(name) if mode == "cfb" else 8)
     if mode == "ofb":
         return module.new(key, module.MODE_OFB, iv=iv)
     if mode == "gcm":
@@ -108,7 +112,7 @@ def remove_padding(data, padding, size):
 
 def encrypt(name, padding, key, iv, aad, data):
     cipher = cipher_of(name, key, iv, aad)
-    if name.endswith("gcm"):
+    if name.endswith(("gcm", "poly1305")):
         sealed, tag = cipher.encrypt_and_digest(data)
         return sealed + tag
     if name.endswith(("ecb", "cbc")):
@@ -118,7 +122,7 @@ def encrypt(name, padding, key, iv, aad, data):
 
 def decrypt(name, padding, key, iv, aad, data):
     cipher = cipher_of(name, key, iv, aad)
-    if name.endswith("gcm"):
+    if name.endswith(("gcm", "poly1305")):
         return cipher.decrypt_and_verify(data[:-16], data[-16:])
     plain = cipher.decrypt(data)
     if name.endswith(("ecb", "cbc")):
