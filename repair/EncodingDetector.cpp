@@ -10,6 +10,10 @@
 #include <optional>
 #include <vector>
 
+#if MARVESSA_HAS_AVX2_PATH
+#include <immintrin.h>
+#endif
+
 namespace marvessa {
 namespace {
 
@@ -188,10 +192,50 @@ bool ReadsAsUtf8(TextEncoding encoding, std::string_view bytes, Utf8Run run, boo
 // as UTF-8, if there is one. The bytes start at a character's start. A run
 // ends at a byte that ends a character in every encoding, so that pieces cut
 // there find the same runs.
+#if MARVESSA_HAS_AVX2_PATH
+// Bit i: a lead byte at bytes[i] (0xC2..0xF4) followed by a continuation
+// byte, which every sequence MultibyteUtf8At accepts begins with. The 33
+// bytes from `p` must be readable.
+MARVESSA_AVX2_TARGET uint32_t SequenceStartsAvx2(const unsigned char* p) {
+    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+    // Signed comparisons on bytes shifted by 0x80: 0xC2..0xF4 become 0x42..0x74.
+    const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i shifted = _mm256_xor_si256(here, flip);
+    const __m256i lead = _mm256_andnot_si256(_mm256_cmpgt_epi8(shifted, _mm256_set1_epi8(0x74)),
+                                             _mm256_cmpgt_epi8(shifted, _mm256_set1_epi8(0x41)));
+    // A continuation byte is 0x80..0xBF: its top two bits are 10.
+    const __m256i top = _mm256_and_si256(next, _mm256_set1_epi8(static_cast<char>(0xC0)));
+    const __m256i continuation = _mm256_cmpeq_epi8(top, flip);
+    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(lead, continuation)));
+}
+#endif
+
+// The next place from `at` where a sequence may start: every place on the
+// portable path, only those with a lead and a continuation byte on AVX2.
+size_t NextCandidate(std::string_view bytes, size_t at, VectorEngine engine) {
+#if MARVESSA_HAS_AVX2_PATH
+    if (engine == VectorEngine::Avx2) {
+        const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+        while (at + 33 <= bytes.size()) {
+            const uint32_t starts = SequenceStartsAvx2(data + at);
+            if (starts != 0) return at + static_cast<size_t>(__builtin_ctz(starts));
+            at += 32;
+        }
+    }
+#else
+    (void)engine;
+#endif
+    return at;
+}
+
 std::optional<Utf8Run> FindUtf8Part(TextEncoding encoding, std::string_view bytes, bool last,
-                                    size_t minRun, size_t maxWeighed, size_t from = 0) {
+                                    size_t minRun, size_t maxWeighed, size_t from = 0,
+                                    VectorEngine engine = VectorEngine::Portable) {
     size_t weighed = 0;
     for (size_t at = from; at < bytes.size() && weighed < maxWeighed;) {
+        at = NextCandidate(bytes, at, engine);
+        if (at >= bytes.size()) break;
         const size_t first = MultibyteUtf8At(bytes, at);
         if (first == 0) {
             ++at;
@@ -343,7 +387,8 @@ Detection EncodingDetector::finish(bool wholeInput) {
     return detection;
 }
 
-PartReadingCheck::PartReadingCheck(TextEncoding encoding) : encoding_(encoding) {}
+PartReadingCheck::PartReadingCheck(TextEncoding encoding, VectorEngine engine)
+    : encoding_(encoding), engine_(UsableVectorEngine(engine)) {}
 
 std::optional<Detection> PartReadingCheck::feed(std::string_view bytes) {
     if (!IsCodePage(encoding_) || found_) return found_;
@@ -390,7 +435,7 @@ void PartReadingCheck::weigh(std::string_view piece) {
     // detector's to find in its sample.
     for (size_t from = 0; !found_;) {
         const std::optional<Utf8Run> run =
-            FindUtf8Part(encoding_, piece, true, kMinStreamRun, SIZE_MAX, from);
+            FindUtf8Part(encoding_, piece, true, kMinStreamRun, SIZE_MAX, from, engine_);
         if (!run) break;
         if (seenNonAscii_ || HasNonAscii(piece.substr(0, run->begin))) {
             Detection change{.encoding = encoding_, .confidence = 1.0};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/VectorEngine.h"
 #include "encodings/TextEncoding.h"
 
 #include <cstdint>
@@ -69,7 +70,9 @@ Detection DetectEncoding(std::string_view bytes);
 // reading. Nothing to check for UTF-8 and UTF-16.
 class PartReadingCheck {
   public:
-    explicit PartReadingCheck(TextEncoding encoding);
+    // AVX2 finds where UTF-8 sequences could start 32 bytes a step; the
+    // result is the same on either path.
+    explicit PartReadingCheck(TextEncoding encoding, VectorEngine engine = PreferredVectorEngine());
 
     // Takes the next bytes; the change (a Detection with changeOffset) once
     // there is one, and from then on.
@@ -84,6 +87,7 @@ class PartReadingCheck {
     void weigh(std::string_view piece);
 
     TextEncoding encoding_;
+    VectorEngine engine_;
     std::string pending_;  // from the start of a character
     uint64_t pendingOffset_ = 0;
     bool seenNonAscii_ = false;

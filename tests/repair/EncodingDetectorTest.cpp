@@ -1,7 +1,9 @@
 #include "repair/EncodingDetector.h"
+#include "tests/support/VectorEngines.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace marvessa {
@@ -108,8 +110,8 @@ TEST(EncodingDetectorTest, NamesWhereTheReadingChanges) {
     };
     for (const Case& c : cases) {
         const Detection detection = DetectEncoding(c.bytes);
-        ASSERT_TRUE(detection.changeOffset) << testing::PrintToString(c.bytes);
-        EXPECT_EQ(*detection.changeOffset, c.offset) << testing::PrintToString(c.bytes);
+        ASSERT_TRUE(detection.changeOffset) << ::testing::PrintToString(c.bytes);
+        EXPECT_EQ(*detection.changeOffset, c.offset) << ::testing::PrintToString(c.bytes);
         EXPECT_EQ(TextEncodingName(detection.changedFrom), TextEncodingName(c.from));
         EXPECT_EQ(TextEncodingName(detection.changedTo), TextEncodingName(c.to));
         EXPECT_NE(MixedEncodingsMessage(detection).find(std::to_string(c.offset)),
@@ -187,6 +189,41 @@ TEST(EncodingDetectorTest, PartsBeyondTheSample) {
     PartReadingCheck utf8(TextEncoding::Utf8);
     EXPECT_FALSE(utf8.feed(mixed));
     EXPECT_FALSE(utf8.finish());
+}
+
+// The AVX2 search for where UTF-8 may start finds the change the portable
+// one finds, on GBK, UTF-8, ASCII and stray bytes mixed at random and cut
+// anywhere, across the 32-byte steps.
+class PartReadingPaths : public testing::VectorEngines {};
+MARVESSA_INSTANTIATE_FOR_VECTOR_ENGINES(PartReadingPaths);
+
+TEST_P(PartReadingPaths, FindTheSameChangeAsThePortablePath) {
+    const std::string pieces[] = {
+        kCases[0].bytes, "\xE4\xBB\x8A\xE5\xA4\xA9\xE5\xA4\xA9\xE6\xB0\x94", "ab ", "\n", "\xC3\xA9t\xC3\xA9",
+        "\xF0\x9F\x98\x80", "\xE0\x80\xAF", "\xED\xA0\x80", "\xC2", "\x80\xBF", "0123456789abcdef",
+    };
+    std::mt19937 random(9431);
+    size_t changes = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::string input;
+        for (size_t n = 1 + random() % 40; n > 0; --n) input += pieces[random() % std::size(pieces)];
+        const auto changeOf = [&](VectorEngine engine, size_t piece) {
+            PartReadingCheck check(TextEncoding::Gbk, engine);
+            std::optional<Detection> change;
+            for (size_t at = 0; at < input.size() && !change; at += piece)
+                change = check.feed(std::string_view(input).substr(at, piece));
+            if (!change) change = check.finish();
+            return change ? change->changeOffset : std::nullopt;
+        };
+        const size_t piece = 1 + random() % 97;
+        const std::optional<uint64_t> portable = changeOf(VectorEngine::Portable, input.size());
+        ASSERT_EQ(changeOf(GetParam(), piece), portable)
+            << ::testing::PrintToString(input) << " in pieces of " << piece;
+        changes += portable.has_value();
+    }
+    // Changes came up, and inputs without one too.
+    EXPECT_GT(changes, 40u);
+    EXPECT_LT(changes, 360u);
 }
 
 TEST(EncodingDetectorTest, StopsAfterEnoughText) {
