@@ -241,8 +241,12 @@ std::optional<Utf8Run> FindUtf8Part(TextEncoding encoding, std::string_view byte
             ++at;
             continue;
         }
+        // Only characters of three and four bytes count: the Chinese, Japanese
+        // and Korean text a change of reading brings. Two-byte sequences
+        // (Greek, Cyrillic, accented letters) are common in a code page's
+        // own text: 溪潍暇溪 in GBK is ϪΫϾϪ in UTF-8.
         Utf8Run run{at, at + first};
-        size_t characters = 1;
+        size_t characters = first >= 3 ? 1 : 0;
         for (size_t next = run.end; next < bytes.size() && !EndsCharacter(bytes[next]);) {
             if (static_cast<unsigned char>(bytes[next]) < 0x80) {
                 ++next;
@@ -252,7 +256,7 @@ std::optional<Utf8Run> FindUtf8Part(TextEncoding encoding, std::string_view byte
             if (length == 0) break;
             next += length;
             run.end = next;
-            ++characters;
+            if (length >= 3) ++characters;
         }
         at = run.end;
         if (characters < minRun) continue;

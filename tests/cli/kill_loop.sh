@@ -44,14 +44,16 @@ for i in $(seq 0 $((kills - 1))); do
     cp "$work/original" "$file"
     backup=()
     ((i % 2 == 0)) || backup=(--backup .orig)
-    # From the start to a little past the end, with some jitter; the last
-    # long after it, even on a machine busier than when it was measured.
+    # From the start to a little past the end, with some jitter. The last
+    # run is let finish, so that a machine busier than when it was measured
+    # still sees a whole result.
     delay_ns=$((duration_ns * i * 12 / (kills * 10) + RANDOM % 1000 * 1000))
-    ((i < kills - 1)) || delay_ns=$((duration_ns * 4))
     "$cli" to-utf8 "${backup[@]}" "$file" >/dev/null 2>&1 &
     pid=$!
-    sleep "$(printf '%d.%09d' $((delay_ns / 1000000000)) $((delay_ns % 1000000000)))"
-    kill -9 "$pid" 2>/dev/null
+    if ((i < kills - 1)); then
+        sleep "$(printf '%d.%09d' $((delay_ns / 1000000000)) $((delay_ns % 1000000000)))"
+        kill -9 "$pid" 2>/dev/null
+    fi
     wait "$pid" 2>/dev/null
     what="kill $i after $((delay_ns / 1000000)) ms ${backup[*]}"
 
