@@ -95,6 +95,25 @@ opencc::ConverterPtr WithHashedDictionaries(const std::string& name,
 
 }  // namespace
 
+std::span<const PhraseDirection> PhraseDirections() {
+    static constexpr std::string_view kSimplified = "大陆简体";
+    static constexpr std::string_view kTaiwan = "台湾正体";
+    static constexpr std::string_view kTaiwanWords = "台湾正体+台湾用词";
+    static constexpr std::string_view kHongKong = "香港繁体";
+    static constexpr std::string_view kTraditional = "繁体(OpenCC 标准)";
+    static constexpr std::string_view kJapanese = "日本新字体";
+    static constexpr PhraseDirection kDirections[] = {
+        {kSimplified, kTaiwan, "s2tw"},       {kSimplified, kTaiwanWords, "s2twp"},
+        {kSimplified, kHongKong, "s2hk"},     {kSimplified, kTraditional, "s2t"},
+        {kTraditional, kSimplified, "t2s"},   {kTraditional, kTaiwan, "t2tw"},
+        {kTraditional, kHongKong, "t2hk"},    {kTraditional, kJapanese, "t2jp"},
+        {kTaiwan, kSimplified, "tw2s"},       {kTaiwan, kTraditional, "tw2t"},
+        {kTaiwanWords, kSimplified, "tw2sp"}, {kHongKong, kSimplified, "hk2s"},
+        {kHongKong, kTraditional, "hk2t"},    {kJapanese, kTraditional, "jp2t"},
+    };
+    return kDirections;
+}
+
 std::span<const std::string_view> PhraseConfigurationNames() {
     return kNames;
 }

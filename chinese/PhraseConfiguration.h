@@ -19,6 +19,16 @@ namespace marvessa {
 std::span<const std::string_view> PhraseConfigurationNames();
 bool IsPhraseConfiguration(std::string_view name);
 
+// Every configuration by the scripts it converts between, as the window
+// offers them (sources in the order they first come, each source's targets
+// in order): 大陆简体 to 台湾正体 is s2tw.
+struct PhraseDirection {
+    std::string_view source;
+    std::string_view target;
+    std::string_view configuration;
+};
+std::span<const PhraseDirection> PhraseDirections();
+
 // One OpenCC configuration, loaded once per process on first use and shared
 // (its converter is read-only, so threads may convert with it at once).
 class PhraseConfiguration {

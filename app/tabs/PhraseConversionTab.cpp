@@ -3,44 +3,33 @@
 #include <QFileDialog>
 #include <QTextCursor>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/BackgroundJobs.h"
 #include "app/ControlText.h"
 #include "app/PiecewiseOperation.h"
 #include "app/PiecewiseWrites.h"
 #include "app/tabs/ChangedText.h"
+#include "chinese/PhraseConfiguration.h"
 #include "operations/Operations.h"
 #include "ui_PhraseConversionTab.h"
 
 namespace marvessa {
 namespace {
 
-// Each OpenCC configuration by the scripts it converts between, in the order
-// the choices list them.
-struct Direction {
-    const char* source;
-    const char* target;
-    std::string_view configuration;
-};
+// The sources in the order the directions first name them.
+std::vector<std::string_view> Sources() {
+    std::vector<std::string_view> sources;
+    for (const PhraseDirection& direction : PhraseDirections())
+        if (std::find(sources.begin(), sources.end(), direction.source) == sources.end())
+            sources.push_back(direction.source);
+    return sources;
+}
 
-constexpr const char* kSimplified = "大陆简体";
-constexpr const char* kTaiwan = "台湾正体";
-constexpr const char* kTaiwanWords = "台湾正体+台湾用词";
-constexpr const char* kHongKong = "香港繁体";
-constexpr const char* kTraditional = "繁体(OpenCC 标准)";
-constexpr const char* kJapanese = "日本新字体";
-
-constexpr Direction kDirections[] = {
-    {kSimplified, kTaiwan, "s2tw"},       {kSimplified, kTaiwanWords, "s2twp"},
-    {kSimplified, kHongKong, "s2hk"},     {kSimplified, kTraditional, "s2t"},
-    {kTraditional, kSimplified, "t2s"},   {kTraditional, kTaiwan, "t2tw"},
-    {kTraditional, kHongKong, "t2hk"},    {kTraditional, kJapanese, "t2jp"},
-    {kTaiwan, kSimplified, "tw2s"},       {kTaiwan, kTraditional, "tw2t"},
-    {kTaiwanWords, kSimplified, "tw2sp"}, {kHongKong, kSimplified, "hk2s"},
-    {kHongKong, kTraditional, "hk2t"},    {kJapanese, kTraditional, "jp2t"},
-};
-
-constexpr const char* kSources[] = {kSimplified,  kTraditional, kTaiwan,
-                                    kTaiwanWords, kHongKong,    kJapanese};
+QString Text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 
 }  // namespace
 
@@ -50,8 +39,7 @@ PhraseConversionTab::PhraseConversionTab(HandlerRunner run, BackgroundJobs& jobs
       m_run(std::move(run)),
       m_jobs(jobs) {
     m_ui->setupUi(this);
-    for (const char* source : kSources)
-        m_ui->Combo_PhraseSource->addItem(QString::fromUtf8(source));
+    for (const std::string_view source : Sources()) m_ui->Combo_PhraseSource->addItem(Text(source));
     offerTargets();
     connect(m_ui->Combo_PhraseSource, &QComboBox::currentIndexChanged, this,
             &PhraseConversionTab::offerTargets);
@@ -68,18 +56,15 @@ void PhraseConversionTab::offerTargets() {
     const QString source = m_ui->Combo_PhraseSource->currentText();
     QComboBox& targets = *m_ui->Combo_PhraseTarget;
     targets.clear();
-    for (const Direction& direction : kDirections)
-        if (source == QString::fromUtf8(direction.source))
-            targets.addItem(QString::fromUtf8(direction.target));
+    for (const PhraseDirection& direction : PhraseDirections())
+        if (source == Text(direction.source)) targets.addItem(Text(direction.target));
 }
 
 std::string_view PhraseConversionTab::configuration() const {
     const QString source = m_ui->Combo_PhraseSource->currentText();
     const QString target = m_ui->Combo_PhraseTarget->currentText();
-    for (const Direction& direction : kDirections)
-        if (source == QString::fromUtf8(direction.source) &&
-            target == QString::fromUtf8(direction.target))
-            return direction.configuration;
+    for (const PhraseDirection& direction : PhraseDirections())
+        if (source == Text(direction.source) && target == Text(direction.target)) return direction.configuration;
     return "s2t";
 }
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -241,6 +243,17 @@ TEST(UserDictionary, OnlyARegularFileWithinTheLimitIsRead) {
     }
     EXPECT_EQ(ReadUserDictionaryFile(full).size(), kUserDictionaryLimit);
     std::filesystem::remove_all(dir);
+}
+
+// The window offers every configuration the command line takes, once: a
+// configuration added to one table and not the other fails here.
+TEST(PhraseDirections, NameEveryConfigurationOnce) {
+    std::vector<std::string_view> offered;
+    for (const PhraseDirection& direction : PhraseDirections()) offered.push_back(direction.configuration);
+    std::vector<std::string_view> names(PhraseConfigurationNames().begin(), PhraseConfigurationNames().end());
+    std::sort(offered.begin(), offered.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(offered, names);
 }
 
 }  // namespace
