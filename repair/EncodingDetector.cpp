@@ -193,32 +193,35 @@ bool ReadsAsUtf8(TextEncoding encoding, std::string_view bytes, Utf8Run run, boo
 // ends at a byte that ends a character in every encoding, so that pieces cut
 // there find the same runs.
 #if MARVESSA_HAS_AVX2_PATH
-// Bit i: a lead byte at bytes[i] (0xC2..0xF4) followed by a continuation
-// byte, which every sequence MultibyteUtf8At accepts begins with. The 33
+// Bit i: a lead byte of three or four (0xE0..0xF4) at p[i] followed by two
+// continuation bytes, which every run FindUtf8Part takes begins with. The 34
 // bytes from `p` must be readable.
-MARVESSA_AVX2_TARGET uint32_t SequenceStartsAvx2(const unsigned char* p) {
+MARVESSA_AVX2_TARGET uint32_t RunStartsAvx2(const unsigned char* p) {
     const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
-    // Signed comparisons on bytes shifted by 0x80: 0xC2..0xF4 become 0x42..0x74.
+    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+    const __m256i third = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2));
+    // Signed comparisons on bytes shifted by 0x80: 0xE0..0xF4 become 0x60..0x74.
     const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
     const __m256i shifted = _mm256_xor_si256(here, flip);
     const __m256i lead = _mm256_andnot_si256(_mm256_cmpgt_epi8(shifted, _mm256_set1_epi8(0x74)),
-                                             _mm256_cmpgt_epi8(shifted, _mm256_set1_epi8(0x41)));
+                                             _mm256_cmpgt_epi8(shifted, _mm256_set1_epi8(0x5F)));
     // A continuation byte is 0x80..0xBF: its top two bits are 10.
-    const __m256i top = _mm256_and_si256(next, _mm256_set1_epi8(static_cast<char>(0xC0)));
-    const __m256i continuation = _mm256_cmpeq_epi8(top, flip);
-    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(lead, continuation)));
+    const __m256i topBits = _mm256_set1_epi8(static_cast<char>(0xC0));
+    const __m256i continued = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_and_si256(second, topBits), flip),
+                                               _mm256_cmpeq_epi8(_mm256_and_si256(third, topBits), flip));
+    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(lead, continued)));
 }
 #endif
 
-// The next place from `at` where a sequence may start: every place on the
-// portable path, only those with a lead and a continuation byte on AVX2.
+// The next place from `at` where a run may start: every place on the
+// portable path, only those with a lead of three or four bytes and two
+// continuation bytes on AVX2.
 size_t NextCandidate(std::string_view bytes, size_t at, VectorEngine engine) {
 #if MARVESSA_HAS_AVX2_PATH
     if (engine == VectorEngine::Avx2) {
         const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-        while (at + 33 <= bytes.size()) {
-            const uint32_t starts = SequenceStartsAvx2(data + at);
+        while (at + 34 <= bytes.size()) {
+            const uint32_t starts = RunStartsAvx2(data + at);
             if (starts != 0) return at + static_cast<size_t>(__builtin_ctz(starts));
             at += 32;
         }
@@ -236,17 +239,17 @@ std::optional<Utf8Run> FindUtf8Part(TextEncoding encoding, std::string_view byte
     for (size_t at = from; at < bytes.size() && weighed < maxWeighed;) {
         at = NextCandidate(bytes, at, engine);
         if (at >= bytes.size()) break;
+        // Only characters of three and four bytes start a run and count: the
+        // Chinese, Japanese and Korean text a change of reading brings.
+        // Two-byte sequences (Greek, Cyrillic, accented letters) are common
+        // in a code page's own text: 溪潍暇溪 in GBK is ϪΫϾϪ in UTF-8.
         const size_t first = MultibyteUtf8At(bytes, at);
-        if (first == 0) {
+        if (first < 3) {
             ++at;
             continue;
         }
-        // Only characters of three and four bytes count: the Chinese, Japanese
-        // and Korean text a change of reading brings. Two-byte sequences
-        // (Greek, Cyrillic, accented letters) are common in a code page's
-        // own text: 溪潍暇溪 in GBK is ϪΫϾϪ in UTF-8.
         Utf8Run run{at, at + first};
-        size_t characters = first >= 3 ? 1 : 0;
+        size_t characters = 1;
         for (size_t next = run.end; next < bytes.size() && !EndsCharacter(bytes[next]);) {
             if (static_cast<unsigned char>(bytes[next]) < 0x80) {
                 ++next;
