@@ -61,20 +61,6 @@ void WriteOption(std::ostream& out, const CommandOption& option, std::u16string_
     WriteFilled(out, help, kHelpColumn, kHelpColumn);
 }
 
-std::string_view FamilyTitle(CommandFamily family) {
-    switch (family) {
-        case CommandFamily::Toolbox:
-            return "The toolbox's transforms (ciphers, digests, encodings, characters):";
-        case CommandFamily::Cryptography:
-            return "Standard cryptography:";
-        case CommandFamily::ChineseText:
-            return "Chinese text:";
-        case CommandFamily::Files:
-            return "Files:";
-    }
-    return "";
-}
-
 void WriteSynopsis(const Operation& operation, std::ostream& out) {
     out << "usage: marvessa-cli " << operation.name << " [OPTION]...";
     if (operation.runOnFiles)
@@ -84,6 +70,20 @@ void WriteSynopsis(const Operation& operation, std::ostream& out) {
 }
 
 }  // namespace
+
+std::string_view FamilyName(CommandFamily family) {
+    switch (family) {
+        case CommandFamily::Toolbox:
+            return "The toolbox's transforms (ciphers, digests, encodings, characters)";
+        case CommandFamily::Cryptography:
+            return "Standard cryptography";
+        case CommandFamily::ChineseText:
+            return "Chinese text";
+        case CommandFamily::Files:
+            return "Files";
+    }
+    return "";
+}
 
 std::span<const CommandOption* const> CommonOptions() {
     return kCommon;
@@ -97,7 +97,7 @@ void WriteOverview(std::ostream& out) {
            "and writes the result as UTF-8 to standard output.\n";
     for (const CommandFamily family : {CommandFamily::Toolbox, CommandFamily::Cryptography,
                                        CommandFamily::ChineseText, CommandFamily::Files}) {
-        out << '\n' << FamilyTitle(family) << '\n';
+        out << '\n' << FamilyName(family) << ":\n";
         std::string names;
         for (const Operation* operation : AllOperations())
             if (operation->family == family) names.append(names.empty() ? "" : " ").append(operation->name);

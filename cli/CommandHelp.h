@@ -9,6 +9,9 @@
 
 namespace marvessa::cli {
 
+// A family's heading in the overview and the manual.
+std::string_view FamilyName(CommandFamily family);
+
 // The options every command takes, whatever its row says.
 std::span<const CommandOption* const> CommonOptions();
 

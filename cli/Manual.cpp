@@ -12,20 +12,6 @@ namespace {
 constexpr CommandFamily kFamilies[] = {CommandFamily::Toolbox, CommandFamily::Cryptography,
                                        CommandFamily::ChineseText, CommandFamily::Files};
 
-std::string_view FamilyName(CommandFamily family) {
-    switch (family) {
-        case CommandFamily::Toolbox:
-            return "The toolbox's transforms";
-        case CommandFamily::Cryptography:
-            return "Standard cryptography";
-        case CommandFamily::ChineseText:
-            return "Chinese text";
-        case CommandFamily::Files:
-            return "Files";
-    }
-    return "";
-}
-
 // Text for roff: '-' and '\' escaped, and a line that would start with a
 // control character kept as text.
 std::string Roff(std::string_view text) {
