@@ -28,6 +28,7 @@ constexpr std::array kCiphers = {
     CipherAlgorithm{"aes-128-ctr", "aes-128", "AES-128-CTR", CipherMode::Ctr, 16, 16},
     CipherAlgorithm{"aes-128-cfb", "aes-128", "AES-128-CFB", CipherMode::Cfb, 16, 16},
     CipherAlgorithm{"aes-128-cfb8", "aes-128", "AES-128-CFB8", CipherMode::Cfb8, 16, 16},
+    CipherAlgorithm{"aes-128-cfb1", "aes-128", "AES-128-CFB1", CipherMode::Cfb1, 16, 16},
     CipherAlgorithm{"aes-128-ofb", "aes-128", "AES-128-OFB", CipherMode::Ofb, 16, 16},
     CipherAlgorithm{"aes-128-gcm", "aes-128", "AES-128-GCM", CipherMode::Gcm, 16, 16},
     CipherAlgorithm{"aes-192-ecb", "aes-192", "AES-192-ECB", CipherMode::Ecb, 24, 16},
@@ -35,6 +36,7 @@ constexpr std::array kCiphers = {
     CipherAlgorithm{"aes-192-ctr", "aes-192", "AES-192-CTR", CipherMode::Ctr, 24, 16},
     CipherAlgorithm{"aes-192-cfb", "aes-192", "AES-192-CFB", CipherMode::Cfb, 24, 16},
     CipherAlgorithm{"aes-192-cfb8", "aes-192", "AES-192-CFB8", CipherMode::Cfb8, 24, 16},
+    CipherAlgorithm{"aes-192-cfb1", "aes-192", "AES-192-CFB1", CipherMode::Cfb1, 24, 16},
     CipherAlgorithm{"aes-192-ofb", "aes-192", "AES-192-OFB", CipherMode::Ofb, 24, 16},
     CipherAlgorithm{"aes-192-gcm", "aes-192", "AES-192-GCM", CipherMode::Gcm, 24, 16},
     CipherAlgorithm{"aes-256-ecb", "aes-256", "AES-256-ECB", CipherMode::Ecb, 32, 16},
@@ -42,6 +44,7 @@ constexpr std::array kCiphers = {
     CipherAlgorithm{"aes-256-ctr", "aes-256", "AES-256-CTR", CipherMode::Ctr, 32, 16},
     CipherAlgorithm{"aes-256-cfb", "aes-256", "AES-256-CFB", CipherMode::Cfb, 32, 16},
     CipherAlgorithm{"aes-256-cfb8", "aes-256", "AES-256-CFB8", CipherMode::Cfb8, 32, 16},
+    CipherAlgorithm{"aes-256-cfb1", "aes-256", "AES-256-CFB1", CipherMode::Cfb1, 32, 16},
     CipherAlgorithm{"aes-256-ofb", "aes-256", "AES-256-OFB", CipherMode::Ofb, 32, 16},
     CipherAlgorithm{"aes-256-gcm", "aes-256", "AES-256-GCM", CipherMode::Gcm, 32, 16},
     // OpenSSL 3.0 has no SM4-GCM; SM4 comes in the modes it has.

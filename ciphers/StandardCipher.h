@@ -12,7 +12,7 @@ namespace marvessa {
 // The standard block ciphers in their common modes, on OpenSSL's libcrypto,
 // by the names `openssl enc` and the command line use ("aes-256-cbc").
 
-enum class CipherMode { Ecb, Cbc, Ctr, Cfb, Cfb8, Ofb, Gcm, ChaCha20Poly1305 };
+enum class CipherMode { Ecb, Cbc, Ctr, Cfb, Cfb8, Cfb1, Ofb, Gcm, ChaCha20Poly1305 };
 
 struct CipherAlgorithm {
     std::string_view name;       // "aes-128-cbc"

@@ -36,7 +36,7 @@ bool JavaScriptHas(const CipherAlgorithm& algorithm, Padding padding) {
     if (algorithm.name.starts_with("sm4"))  // sm-crypto: ECB and CBC, PKCS#7 or none
         return (algorithm.mode == CipherMode::Ecb || algorithm.mode == CipherMode::Cbc) &&
                (padding == Padding::Pkcs7 || padding == Padding::None);
-    return !algorithm.authenticated() && algorithm.mode != CipherMode::Cfb8;
+    return !algorithm.authenticated() && algorithm.mode != CipherMode::Cfb8 && algorithm.mode != CipherMode::Cfb1;
 }
 
 TEST_F(NodeInterop, CiphersBothWays) {

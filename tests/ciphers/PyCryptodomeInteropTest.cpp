@@ -35,7 +35,8 @@ TEST(PyCryptodomeInterop, CiphersBothWays) {
     std::vector<Exchange> exchanges;
     std::vector<std::pair<CipherParameters, std::string>> theirs;  // to decrypt here afterwards
     for (const CipherAlgorithm& algorithm : AllCiphers()) {
-        if (algorithm.name.starts_with("sm4")) continue;
+        // PyCryptodome has no SM4, nor CFB of one bit (the vectors pin that).
+        if (algorithm.name.starts_with("sm4") || algorithm.mode == CipherMode::Cfb1) continue;
         for (const Padding padding : kAllPaddings) {
             if (!algorithm.takesPadding() && padding != Padding::None) continue;
             for (const size_t length : {0, 1, 15, 16, 17, 100}) {
