@@ -397,7 +397,10 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
             WriteOverview(out);
         } else {
             if (args.size() > 2) throw UsageError{"help takes one command", {}};
-            WriteCommandHelp(FindCommand(args[1]), out);
+            if (args[1] == "list" || args[1] == "help")
+                WriteOverview(out);
+            else
+                WriteCommandHelp(FindCommand(args[1]), out);
         }
         return kExitOk;
     }
