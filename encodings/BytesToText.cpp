@@ -8,19 +8,29 @@ BytesToText::BytesToText(std::optional<TextEncoding> encoding, Utf8Policy utf8Po
 }
 
 void BytesToText::decode(std::string_view bytes, std::u16string& out) {
-    if (!converter_) return utf8_.decode(bytes, out);
-    converted_.clear();
-    converter_->convert(bytes, converted_);
-    utf8_.decode(converted_, out);
+    if (failure_) return;
+    try {
+        if (!converter_) return utf8_.decode(bytes, out);
+        converted_.clear();
+        converter_->convert(bytes, converted_);
+        utf8_.decode(converted_, out);
+    } catch (const EncodingError& error) {
+        failure_ = error.message();
+    }
 }
 
 void BytesToText::finish(std::u16string& out) {
-    if (converter_) {
-        converted_.clear();
-        converter_->finish(converted_);
-        utf8_.decode(converted_, out);
+    try {
+        if (!failure_ && converter_) {
+            converted_.clear();
+            converter_->finish(converted_);
+            utf8_.decode(converted_, out);
+        }
+        if (!failure_) utf8_.finish(out);
+    } catch (const EncodingError& error) {
+        failure_ = error.message();
     }
-    utf8_.finish(out);
+    if (failure_) throw EncodingError(*failure_);
 }
 
 }  // namespace marvessa

@@ -5,6 +5,7 @@
 #include "encodings/ToUtf8Converter.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,9 @@ namespace marvessa {
 // %XX escapes): those bytes read as text a piece at a time. UTF-8 as
 // Utf8Decoder reads it, by the decoder's own policy, or the bytes of another
 // encoding read strictly (--charset gbk for the Base64 of a Java service's
-// GBK text), failing with the converter's EncodingError.
+// GBK text), failing with the converter's EncodingError. The failure waits
+// for finish(): a decoder's own errors anywhere in the text (a "%" with no
+// digits after it) come first, however the text is cut.
 class BytesToText {
   public:
     explicit BytesToText(Utf8Policy policy) : utf8_(policy) {}
@@ -30,6 +33,7 @@ class BytesToText {
     Utf8Decoder utf8_;
     std::unique_ptr<ToUtf8Converter> converter_;
     std::string converted_;
+    std::optional<std::u16string> failure_;  // why the bytes are not text
 };
 
 }  // namespace marvessa

@@ -98,7 +98,7 @@ void UrlDecoder::feed(std::u16string_view units, std::u16string& out) {
     }
     b = decodeUnits(units, i, b);
     position_ += units.size();
-    decodeBytes({begin, static_cast<size_t>(b - begin)}, out);
+    text_.decode({begin, static_cast<size_t>(b - begin)}, out);
 }
 
 char* UrlDecoder::decodeUnits(std::u16string_view units, size_t i, char* b) {
@@ -164,30 +164,14 @@ size_t UrlDecoder::completeEscape(std::u16string_view units, char*& bytes) {
     return taken;
 }
 
-void UrlDecoder::decodeBytes(std::string_view bytes, std::u16string& out) {
-    if (notText_) return;
-    try {
-        text_.decode(bytes, out);
-    } catch (const EncodingError& error) {
-        notText_ = error.message();
-    }
-}
-
 void UrlDecoder::finish(std::u16string& out) {
     if (escapeSize_ > 0) ThrowCutEscape(escapePosition_ + 1);
     if (pendingHigh_ != 0) {
         char bytes[3];
-        decodeBytes({bytes, static_cast<size_t>(PutUtf8(bytes, kReplacementCharacter) - bytes)}, out);
+        text_.decode({bytes, static_cast<size_t>(PutUtf8(bytes, kReplacementCharacter) - bytes)}, out);
         pendingHigh_ = 0;
     }
-    if (!notText_) {
-        try {
-            text_.finish(out);
-        } catch (const EncodingError& error) {
-            notText_ = error.message();
-        }
-    }
-    if (notText_) throw EncodingError(*notText_);
+    text_.finish(out);
 }
 
 std::u16string UrlEncodeText(std::u16string_view text) {

@@ -41,11 +41,8 @@ class UrlDecoder final : public TextTransform {
     // Takes units into an escape the end of the last piece cut; answers how
     // many it took.
     size_t completeEscape(std::u16string_view units, char*& bytes);
-    // Decodes the bytes, unless earlier ones have failed already.
-    void decodeBytes(std::string_view bytes, std::u16string& out);
 
     BytesToText text_;
-    std::optional<std::u16string> notText_;  // why the bytes are not text
     std::string bytes_;    // reused from piece to piece
     size_t position_ = 0;  // units in the pieces before this one
     // An escape cut by the end of a piece: its length (a "%" alone, or with

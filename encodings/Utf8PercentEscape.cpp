@@ -211,18 +211,7 @@ void Utf8PercentUnescaper::feed(std::u16string_view units, std::u16string& out) 
         *b++ = ByteOfPiece({in, static_cast<size_t>(pieceEnd - in)});
         in = pieceEnd;
     }
-    decodeBytes({begin, static_cast<size_t>(b - begin)}, out);
-}
-
-// Bytes that are not text in a strict encoding fail at the end, so that a
-// piece that is no number, anywhere, is the error however the text is cut.
-void Utf8PercentUnescaper::decodeBytes(std::string_view bytes, std::u16string& out) {
-    if (notText_) return;
-    try {
-        text_.decode(bytes, out);
-    } catch (const EncodingError& error) {
-        notText_ = error.message();
-    }
+    text_.decode({begin, static_cast<size_t>(b - begin)}, out);
 }
 
 const char16_t* Utf8PercentUnescaper::continuePiece(const char16_t* in, const char16_t* end,
@@ -239,19 +228,12 @@ const char16_t* Utf8PercentUnescaper::continuePiece(const char16_t* in, const ch
 void Utf8PercentUnescaper::finish(std::u16string& out) {
     if (inPiece_) {
         const char byte = ByteOfPiece(piece_);
-        decodeBytes({&byte, 1}, out);
+        text_.decode({&byte, 1}, out);
         piece_.clear();
         inPiece_ = false;
         openQuote_ = 0;
     }
-    if (!notText_) {
-        try {
-            text_.finish(out);
-        } catch (const EncodingError& error) {
-            notText_ = error.message();
-        }
-    }
-    if (notText_) throw EncodingError(*notText_);
+    text_.finish(out);
 }
 
 std::u16string EncodeUtf8Escapes(std::u16string_view text) {

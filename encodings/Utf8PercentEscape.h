@@ -49,10 +49,8 @@ class Utf8PercentUnescaper final : public TextTransform {
     // Carries on with the piece the last feed cut; answers where it ended,
     // or the end when this feed does not end it either.
     const char16_t* continuePiece(const char16_t* in, const char16_t* end, char*& bytes);
-    void decodeBytes(std::string_view bytes, std::u16string& out);
 
     BytesToText text_;
-    std::optional<std::u16string> notText_;  // why the bytes are not text
     std::string bytes_;  // reused from piece to piece
     // A piece the end of a feed cut: its units so far, and its open quote.
     bool inPiece_ = false;
