@@ -384,39 +384,6 @@ char* RecognisingDecryptTransform::finishUtf8Bytes(char* out) {
     return out + bytes.size();
 }
 
-EncodedPlaintextTransform::EncodedPlaintextTransform(std::unique_ptr<TextTransform> encryption, BinaryTextInput form)
-    : encryption_(std::move(encryption)), decoder_(form, "the plaintext") {}
-
-void EncodedPlaintextTransform::feedUtf8(std::string_view bytes, std::u16string& out) {
-    bytes_.clear();
-    decoder_.decode(bytes, bytes_);
-    encryption_->feedUtf8(bytes_, out);
-}
-
-void EncodedPlaintextTransform::finish(std::u16string& out) {
-    bytes_.clear();
-    decoder_.finish(bytes_);
-    encryption_->feedUtf8(bytes_, out);
-    encryption_->finish(out);
-}
-
-size_t EncodedPlaintextTransform::mostUtf8BytesFor(size_t inputBytes) const {
-    return encryption_->mostUtf8BytesFor(decoder_.mostBytesFor(inputBytes));
-}
-
-char* EncodedPlaintextTransform::feedUtf8Bytes(std::string_view bytes, char* out) {
-    bytes_.clear();
-    decoder_.decode(bytes, bytes_);
-    return encryption_->feedUtf8Bytes(bytes_, out);
-}
-
-char* EncodedPlaintextTransform::finishUtf8Bytes(char* out) {
-    bytes_.clear();
-    decoder_.finish(bytes_);
-    out = encryption_->feedUtf8Bytes(bytes_, out);
-    return encryption_->finishUtf8Bytes(out);
-}
-
 std::u16string EncryptText(const CipherParameters& parameters, std::u16string_view text, TextCharset charset,
                            BinaryTextFormat output) {
     StandardEncryptTransform transform(parameters, charset, output);

@@ -150,24 +150,17 @@ class RecognisingDecryptTransform final : public TextTransform {
     size_t digits_ = 0;
 };
 
-// Plaintext given as hex or Base64 of its bytes, decoded before encryption.
-class EncodedPlaintextTransform final : public TextTransform {
+// Plaintext given as hex or Base64 of its bytes, decoded before encryption
+// (with ConvertedInputTransform).
+class PlaintextBytesReader {
   public:
-    EncodedPlaintextTransform(std::unique_ptr<TextTransform> encryption, BinaryTextInput form);
-
-    TextInput input() const override { return TextInput::Bytes; }
-    void feedUtf8(std::string_view bytes, std::u16string& out) override;
-    void finish(std::u16string& out) override;
-
-    bool writesUtf8Bytes() const override { return encryption_->writesUtf8Bytes(); }
-    size_t mostUtf8BytesFor(size_t inputBytes) const override;
-    char* feedUtf8Bytes(std::string_view bytes, char* out) override;
-    char* finishUtf8Bytes(char* out) override;
+    explicit PlaintextBytesReader(BinaryTextInput form) : decoder_(form, "the plaintext") {}
+    void convert(std::string_view text, std::string& bytes) { decoder_.decode(text, bytes); }
+    void finish(std::string& bytes) { decoder_.finish(bytes); }
+    size_t mostBytesFor(size_t textSize) const { return decoder_.mostBytesFor(textSize); }
 
   private:
-    std::unique_ptr<TextTransform> encryption_;
     BinaryTextDecoder decoder_;
-    std::string bytes_;
 };
 
 // The whole-text forms.

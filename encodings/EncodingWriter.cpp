@@ -10,7 +10,7 @@ EncodingWriter::EncodingWriter(TextEncoding encoding) : encoding_(encoding) {
     if (!IsUtf8Family(encoding)) converter_ = OpenExactConverter(IcuConverterName(encoding));
 }
 
-void EncodingWriter::write(std::string_view utf8, std::string& out) {
+void EncodingWriter::convert(std::string_view utf8, std::string& out) {
     if (!markWritten_) {
         out.append(ByteOrderMark(encoding_));
         markWritten_ = true;
@@ -60,41 +60,6 @@ void EncodingWriter::writeUnits(bool last, std::string& out) {
         }
         return;
     }
-}
-
-EncodedTextTransform::EncodedTextTransform(std::unique_ptr<TextTransform> bytesTransform, TextEncoding encoding)
-    : inner_(std::move(bytesTransform)), writer_(encoding) {}
-
-void EncodedTextTransform::feedUtf8(std::string_view bytes, std::u16string& out) {
-    encoded_.clear();
-    writer_.write(bytes, encoded_);
-    inner_->feedUtf8(encoded_, out);
-}
-
-void EncodedTextTransform::finish(std::u16string& out) {
-    encoded_.clear();
-    writer_.finish(encoded_);
-    inner_->feedUtf8(encoded_, out);
-    inner_->finish(out);
-}
-
-// UTF-16 takes at most twice the bytes of UTF-8 (an ASCII character), a mark
-// two or three more, and a code page no more than UTF-8.
-size_t EncodedTextTransform::mostUtf8BytesFor(size_t inputBytes) const {
-    return inner_->mostUtf8BytesFor(2 * inputBytes + 8);
-}
-
-char* EncodedTextTransform::feedUtf8Bytes(std::string_view bytes, char* out) {
-    encoded_.clear();
-    writer_.write(bytes, encoded_);
-    return inner_->feedUtf8Bytes(encoded_, out);
-}
-
-char* EncodedTextTransform::finishUtf8Bytes(char* out) {
-    encoded_.clear();
-    writer_.finish(encoded_);
-    out = inner_->feedUtf8Bytes(encoded_, out);
-    return inner_->finishUtf8Bytes(out);
 }
 
 }  // namespace marvessa

@@ -1,4 +1,5 @@
 #include "encodings/Base64.h"
+#include "common/ConvertedInputTransform.h"
 #include "encodings/EncodingWriter.h"
 #include "encodings/PercentUnitEscape.h"
 #include "encodings/UnicodeEscape.h"
@@ -21,7 +22,9 @@ std::optional<TextEncoding> OtherEncoding(const OperationOptions& options) {
 template <class Encoder>
 std::unique_ptr<TextTransform> MakeEncoder(const OperationOptions& options) {
     if (const std::optional<TextEncoding> encoding = OtherEncoding(options))
-        return std::make_unique<EncodedTextTransform>(std::make_unique<Encoder>(), *encoding);
+        return std::make_unique<ConvertedInputTransform<EncodingWriter>>(std::make_unique<Encoder>(),
+                                                                         EncodingWriter(*encoding),
+                                                                         TextInput::Utf8Bytes);
     return std::make_unique<Encoder>();
 }
 

@@ -3,6 +3,7 @@
 #include "ciphers/PaddingListing.h"
 #include "digests/DigestFiles.h"
 #include "digests/StandardDigestText.h"
+#include "common/ConvertedInputTransform.h"
 #include "encodings/EncodingWriter.h"
 #include "operations/CommandOptions.h"
 #include "operations/Operations.h"
@@ -91,7 +92,8 @@ std::unique_ptr<TextTransform> EncodedDigest(const OperationOptions& options, bo
     const std::optional<TextEncoding> encoding = options.bytesEncoding;
     if (!encoding || IsUtf8Family(*encoding) || *encoding == TextEncoding::Gbk || options.binaryInput)
         return digest;
-    return std::make_unique<EncodedTextTransform>(std::move(digest), *encoding);
+    return std::make_unique<ConvertedInputTransform<EncodingWriter>>(std::move(digest), EncodingWriter(*encoding),
+                                                                     TextInput::Utf8Bytes);
 }
 
 // --print-key: the derived key and IV, and no ciphertext; the text is not
@@ -186,9 +188,11 @@ const Operation kStandardEncrypt{
                        " takes bytes, which have no charset: give no --charset");
         auto encryption = std::make_unique<StandardEncryptTransform>(ParametersOf(options), TextCharset::Utf8, output);
         if (options.plaintext == PlaintextForm::Raw) return encryption;
-        return std::make_unique<EncodedPlaintextTransform>(
+        return std::make_unique<ConvertedInputTransform<PlaintextBytesReader>>(
             std::move(encryption),
-            options.plaintext == PlaintextForm::Hex ? BinaryTextInput::Hex : BinaryTextInput::Base64);
+            PlaintextBytesReader(options.plaintext == PlaintextForm::Hex ? BinaryTextInput::Hex
+                                                                         : BinaryTextInput::Base64),
+            TextInput::Bytes);
     }};
 
 const Operation kStandardDecrypt{
