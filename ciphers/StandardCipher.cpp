@@ -1,6 +1,7 @@
 #include "ciphers/StandardCipher.h"
 
 #include "ciphers/KeyMaterial.h"
+#include "common/AsciiNames.h"
 #include "common/Errors.h"
 
 #include <openssl/core_names.h>
@@ -97,9 +98,7 @@ std::span<const CipherAlias> CipherAliases() {
 }
 
 const CipherAlgorithm* FindCipher(std::string_view name) {
-    std::string folded(name);
-    std::transform(folded.begin(), folded.end(), folded.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    std::string folded = AsciiLowercase(name);
     for (const CipherAlias& alias : CipherAliases())
         if (alias.alias == folded) folded = alias.name;
     const auto found = std::find_if(kCiphers.begin(), kCiphers.end(),

@@ -1,5 +1,7 @@
 #include "cli/CommandHelp.h"
 
+#include "common/AsciiNames.h"
+
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -39,19 +41,13 @@ void WriteFilled(std::ostream& out, std::string_view text, size_t indent, size_t
     out << '\n';
 }
 
-std::string Joined(const std::vector<std::string>& names) {
-    std::string joined;
-    for (const std::string& name : names) joined.append(joined.empty() ? "" : ", ").append(name);
-    return joined;
-}
-
 void WriteOption(std::ostream& out, const CommandOption& option, std::u16string_view defaultKey) {
     std::string head = "  " + std::string(option.name);
     if (!option.value.empty()) head += " " + std::string(option.value);
     std::string help(option.help);
     if (!option.defaultValue.empty()) help += " (default: " + std::string(option.defaultValue) + ")";
     if (option.name == "--key" && !defaultKey.empty()) help += " (default: the built-in key)";
-    if (option.choices && option.choicesInHelp) help += "; one of: " + Joined(option.choices());
+    if (option.choices && option.choicesInHelp) help += "; one of: " + JoinedNames(option.choices(), ", ");
     if (head.size() + 2 > kHelpColumn) {
         out << head << '\n' << std::string(kHelpColumn, ' ');
     } else {

@@ -1,6 +1,7 @@
 #include "cli/Completions.h"
 
 #include "cli/CommandHelp.h"
+#include "common/AsciiNames.h"
 
 #include <ostream>
 #include <string>
@@ -23,9 +24,7 @@ std::string CommandNames() {
 }
 
 std::string ChoicesOf(const CommandOption& option) {
-    std::string words;
-    for (const std::string& choice : option.choices()) words.append(words.empty() ? "" : " ").append(choice);
-    return words;
+    return JoinedNames(option.choices(), " ");
 }
 
 bool TakesFile(const CommandOption& option) { return option.value == "FILE"; }

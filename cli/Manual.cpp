@@ -1,6 +1,7 @@
 #include "cli/Manual.h"
 
 #include "cli/CommandHelp.h"
+#include "common/AsciiNames.h"
 
 #include <ostream>
 #include <string>
@@ -28,12 +29,6 @@ std::string Roff(std::string_view text) {
     return escaped;
 }
 
-std::string Joined(const std::vector<std::string>& names) {
-    std::string joined;
-    for (const std::string& name : names) joined.append(joined.empty() ? "" : ", ").append(name);
-    return joined;
-}
-
 void WriteOption(const CommandOption& option, std::ostream& out) {
     out << ".TP\n";
     if (option.value.empty())
@@ -42,7 +37,7 @@ void WriteOption(const CommandOption& option, std::ostream& out) {
         out << ".BI " << Roff(option.name) << " \" " << Roff(option.value) << "\"\n";
     out << Roff(option.help);
     if (!option.defaultValue.empty()) out << " (default: " << Roff(option.defaultValue) << ')';
-    if (option.choices && option.choicesInHelp) out << "; one of: " << Roff(Joined(option.choices()));
+    if (option.choices && option.choicesInHelp) out << "; one of: " << Roff(JoinedNames(option.choices(), ", "));
     out << ".\n";
 }
 

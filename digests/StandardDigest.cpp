@@ -1,5 +1,6 @@
 #include "digests/StandardDigest.h"
 
+#include "common/AsciiNames.h"
 #include "common/Errors.h"
 
 #include <openssl/core_names.h>
@@ -44,9 +45,7 @@ constexpr size_t kMaxCrcPiece = size_t{1} << 30;
 std::span<const DigestAlgorithm> AllDigests() { return kDigests; }
 
 const DigestAlgorithm* FindDigest(std::string_view name) {
-    std::string folded(name);
-    std::transform(folded.begin(), folded.end(), folded.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    const std::string folded = AsciiLowercase(name);
     const auto found = std::find_if(kDigests.begin(), kDigests.end(),
                                     [&](const DigestAlgorithm& algorithm) { return algorithm.name == folded; });
     return found == kDigests.end() ? nullptr : &*found;

@@ -1,6 +1,7 @@
 #include "operations/CommandOptions.h"
 
 #include "chinese/PhraseConfiguration.h"
+#include "common/AsciiNames.h"
 #include "common/Errors.h"
 #include "common/Utf8.h"
 #include "operations/Operation.h"
@@ -11,20 +12,6 @@
 
 namespace marvessa::operations {
 namespace {
-
-// Names are taken in any case, as other programs take them.
-std::string Lowercase(std::string_view name) {
-    std::string folded(name);
-    std::transform(folded.begin(), folded.end(), folded.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return folded;
-}
-
-std::string Joined(const std::vector<std::string>& names, std::string_view separator) {
-    std::string joined;
-    for (const std::string& name : names) joined.append(joined.empty() ? "" : separator).append(name);
-    return joined;
-}
 
 std::vector<std::string> CipherNames() {
     std::vector<std::string> names;
@@ -82,7 +69,7 @@ std::vector<std::string> SourceEncodingNames() {
 
 [[noreturn]] void Unknown(std::string_view what, std::string_view value, const std::vector<std::string>& names,
                           std::string_view separator = ", ") {
-    throw OptionError{"unknown " + std::string(what) + " '" + std::string(value) + "': " + Joined(names, separator)};
+    throw OptionError{"unknown " + std::string(what) + " '" + std::string(value) + "': " + JoinedNames(names, separator)};
 }
 
 void SetRepairMode(OperationOptions& options, RepairMode mode) {
@@ -139,7 +126,7 @@ const CommandOption kChainOption{
     .help = "undo this chain, such as utf8-as-gbk (UTF-8 read as GBK), instead of finding the best one",
     .choices = ChainNames, .choicesInHelp = false,
     .store = [](OperationOptions& options, std::string_view value) {
-        const std::optional<RepairChain> chain = ParseRepairChain(Lowercase(value));
+        const std::optional<RepairChain> chain = ParseRepairChain(AsciiLowercase(value));
         if (!chain)
             throw OptionError{"unknown chain '" + std::string(value) +
                               "': a chain is WRITTEN-as-READ, such as utf8-as-gbk, or two joined by '+', over "
@@ -217,7 +204,7 @@ const CommandOption kPaddingOption{
     .help = "the padding of ECB and CBC (stream modes and GCM take none)", .defaultValue = "pkcs7 for ECB and CBC",
     .choices = PaddingNames,
     .store = [](OperationOptions& options, std::string_view value) {
-        options.padding = PaddingByName(Lowercase(value));
+        options.padding = PaddingByName(AsciiLowercase(value));
         if (!options.padding) throw OptionError{"unknown padding '" + std::string(value) + "': pkcs7 (pkcs5), zero, x923, iso7816, iso10126, none"};
     }};
 const CommandOption kPassphraseOption{
@@ -270,7 +257,7 @@ const CommandOption kPlainOption{
             "hex or Base64",
     .defaultValue = "text", .choices = PlaintextForms,
     .store = [](OperationOptions& options, std::string_view value) {
-        const std::string folded = Lowercase(value);
+        const std::string folded = AsciiLowercase(value);
         if (folded == "text") options.plaintext = PlaintextForm::Text;
         else if (folded == "raw") options.plaintext = PlaintextForm::Raw;
         else if (folded == "hex") options.plaintext = PlaintextForm::Hex;
@@ -280,7 +267,7 @@ const CommandOption kPlainOption{
 const CommandOption kCharsetOption{
     .name = "--charset", .value = "NAME", .help = "the bytes of the text", .defaultValue = "utf-8", .choices = CharsetNames,
     .store = [](OperationOptions& options, std::string_view value) {
-        const std::optional<TextCharset> charset = TextCharsetByName(Lowercase(value));
+        const std::optional<TextCharset> charset = TextCharsetByName(AsciiLowercase(value));
         if (!charset) throw OptionError{"unknown charset '" + std::string(value) + "': utf-8 or gbk"};
         options.charset = *charset;
     }};
@@ -297,8 +284,8 @@ const CommandOption kOutputOption{
     .store = [](OperationOptions& options, std::string_view value) {
         if (value == "hex") options.binaryOutput = BinaryTextFormat::LowerHex;
         else if (value == "HEX") options.binaryOutput = BinaryTextFormat::UpperHex;
-        else if (Lowercase(value) == "base64") options.binaryOutput = BinaryTextFormat::Base64;
-        else if (Lowercase(value) == "base64url") options.binaryOutput = BinaryTextFormat::Base64Url;
+        else if (AsciiLowercase(value) == "base64") options.binaryOutput = BinaryTextFormat::Base64;
+        else if (AsciiLowercase(value) == "base64url") options.binaryOutput = BinaryTextFormat::Base64Url;
         else throw OptionError{"unknown output '" + std::string(value) + "': hex, HEX, base64 or base64url"};
     }};
 const CommandOption kInputOption{
@@ -306,7 +293,7 @@ const CommandOption kInputOption{
     .help = "decrypt: the ciphertext is hex or base64 (default: the one it is); digests: digest the bytes the text writes",
     .choices = InputNames,
     .store = [](OperationOptions& options, std::string_view value) {
-        const std::string folded = Lowercase(value);
+        const std::string folded = AsciiLowercase(value);
         if (folded == "hex") options.binaryInput = BinaryTextInput::Hex;
         else if (folded == "base64") options.binaryInput = BinaryTextInput::Base64;
         else throw OptionError{"unknown input '" + std::string(value) + "': hex or base64"};
@@ -334,9 +321,9 @@ const CommandOption kConfigOption{
     .name = "--config", .value = "NAME", .help = "the OpenCC configuration, as opencc -c NAME.json takes it",
     .defaultValue = "s2t", .choices = PhraseConfigurations,
     .store = [](OperationOptions& options, std::string_view value) {
-        const std::string folded = Lowercase(value);
+        const std::string folded = AsciiLowercase(value);
         if (!IsPhraseConfiguration(folded))
-            throw OptionError{"unknown configuration '" + std::string(value) + "': one of " + Joined(PhraseConfigurations(), ", ")};
+            throw OptionError{"unknown configuration '" + std::string(value) + "': one of " + JoinedNames(PhraseConfigurations(), ", ")};
         options.phraseConfiguration = folded;
     }};
 const CommandOption kPhraseDictionaryOption{
@@ -351,7 +338,7 @@ const CommandOption kAllPunctuationOption{
 const CommandOption kToneOption{
     .name = "--tone", .value = "STYLE", .help = "how tones are written", .defaultValue = "marks", .choices = ToneNames,
     .store = [](OperationOptions& options, std::string_view value) {
-        const std::string folded = Lowercase(value);
+        const std::string folded = AsciiLowercase(value);
         auto& tone = options.pinyin.style.tone;
         if (folded == "marks") tone = ToneStyle::Marks;
         else if (folded == "numbers") tone = ToneStyle::Numbers;
@@ -361,7 +348,7 @@ const CommandOption kToneOption{
 const CommandOption kStyleOption{
     .name = "--style", .value = "STYLE", .help = "which part of each syllable", .defaultValue = "full", .choices = StyleNames,
     .store = [](OperationOptions& options, std::string_view value) {
-        const std::string folded = Lowercase(value);
+        const std::string folded = AsciiLowercase(value);
         auto& part = options.pinyin.style.part;
         if (folded == "full") part = SyllablePart::Full;
         else if (folded == "initials") part = SyllablePart::Initials;
