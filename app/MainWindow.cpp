@@ -39,7 +39,9 @@ QFont WindowFont() {
                       QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC")});
     font.setPixelSize(12);
     font.setWeight(QFont::Normal);
-    font.setStyleHint(QFont::Serif);
+    // Latin and Han text need no shaping; skipping it makes laying out a
+    // megabyte-long line of hex or codes several times cheaper.
+    font.setStyleHint(QFont::Serif, QFont::PreferNoShaping);
     return font;
 }
 
