@@ -2,7 +2,7 @@
 # are missing, and nothing when all are there.
 
 # What building and running the window needs.
-MARVESSA_RUN_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libicu-dev libssl-dev zlib1g-dev
+MARVESSA_RUN_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libicu-dev libssl-dev libgcrypt20-dev zlib1g-dev
                        libopencc-dev libopencc-data fonts-arphic-uming qt6-translations-l10n)
 # What the test suites need besides.
 MARVESSA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev openssl python3-pycryptodome
