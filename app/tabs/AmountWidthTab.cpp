@@ -10,8 +10,9 @@
 
 namespace marvessa {
 
-AmountWidthTab::AmountWidthTab(HandlerRunner run, BackgroundJobs& jobs, QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::AmountWidthTab>()), m_run(std::move(run)), m_jobs(jobs) {
+AmountWidthTab::AmountWidthTab(TabContext context, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::AmountWidthTab>()), m_run(std::move(context.run)),
+      m_jobs(context.jobs) {
     m_ui->setupUi(this);
     const auto onClick = [this](QAbstractButton* button, void (AmountWidthTab::*handler)()) {
         connect(button, &QAbstractButton::clicked, this, handler);

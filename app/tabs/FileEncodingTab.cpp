@@ -101,8 +101,8 @@ QStringList DroppedFiles(const QMimeData* data) {
 
 }  // namespace
 
-FileEncodingTab::FileEncodingTab(Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::FileEncodingTab>()), m_dialogs(dialogs) {
+FileEncodingTab::FileEncodingTab(TabContext context, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::FileEncodingTab>()), m_dialogs(context.dialogs) {
     m_ui->setupUi(this);
     setAcceptDrops(true);
     // Reading is most of the work; more threads than this only queue on the disk.

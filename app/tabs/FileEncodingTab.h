@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "app/tabs/TabContext.h"
+
 namespace Ui {
 class FileEncodingTab;
 }
@@ -26,7 +28,7 @@ class FileEncodingTab final : public QWidget {
     Q_OBJECT
 
   public:
-    explicit FileEncodingTab(Dialogs& dialogs, QWidget* parent = nullptr);
+    explicit FileEncodingTab(TabContext context, QWidget* parent = nullptr);
     // Waits for the files in work: a conversion is never left half done.
     ~FileEncodingTab() override;
 

@@ -8,4 +8,8 @@ namespace marvessa {
 // it and is shown in the error box, and the window goes on.
 using HandlerRunner = std::function<void(const std::function<void()>&)>;
 
+// How a tab's error box words the message of an error in the input: as the
+// core gives it (the original tabs), or in Chinese (the newer ones).
+enum class ErrorWording { AsGiven, InChinese };
+
 }  // namespace marvessa

@@ -33,11 +33,11 @@ QString Text(std::string_view utf8) {
 
 }  // namespace
 
-PhraseConversionTab::PhraseConversionTab(HandlerRunner run, BackgroundJobs& jobs, QWidget* parent)
+PhraseConversionTab::PhraseConversionTab(TabContext context, QWidget* parent)
     : QWidget(parent),
       m_ui(std::make_unique<Ui::PhraseConversionTab>()),
-      m_run(std::move(run)),
-      m_jobs(jobs) {
+      m_run(std::move(context.run)),
+      m_jobs(context.jobs) {
     m_ui->setupUi(this);
     for (const std::string_view source : Sources()) m_ui->Combo_PhraseSource->addItem(Text(source));
     offerTargets();

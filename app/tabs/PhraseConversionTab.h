@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "app/tabs/HandlerRunner.h"
+#include "app/tabs/TabContext.h"
 
 namespace Ui {
 class PhraseConversionTab;
@@ -20,7 +20,7 @@ class BackgroundJobs;
 class PhraseConversionTab final : public QWidget {
     Q_OBJECT
   public:
-    PhraseConversionTab(HandlerRunner run, BackgroundJobs& jobs, QWidget* parent = nullptr);
+    explicit PhraseConversionTab(TabContext context, QWidget* parent = nullptr);
     ~PhraseConversionTab() override;
 
     // The OpenCC configuration of the chosen source and target.

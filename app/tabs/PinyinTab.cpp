@@ -34,8 +34,8 @@ std::vector<MarkedRange> LinksOf(const std::vector<ReadingSpan>& spans) {
 
 }  // namespace
 
-PinyinTab::PinyinTab(Dialogs& dialogs, BackgroundJobs& jobs, QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::PinyinTab>()), m_dialogs(dialogs), m_jobs(jobs) {
+PinyinTab::PinyinTab(TabContext context, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::PinyinTab>()), m_dialogs(context.dialogs), m_jobs(context.jobs) {
     m_ui->setupUi(this);
     // Designer files drop a text that is only a space; the default comes from the options.
     WriteText(*m_ui->Edit_PinyinSeparator, PinyinOptions{}.separator);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tabs/TabContext.h"
 #include "chinese/PinyinConverter.h"
 
 class QUrl;
@@ -26,7 +27,7 @@ class PinyinTab final : public QWidget {
     Q_OBJECT
 
   public:
-    PinyinTab(Dialogs& dialogs, BackgroundJobs& jobs, QWidget* parent = nullptr);
+    explicit PinyinTab(TabContext context, QWidget* parent = nullptr);
     ~PinyinTab() override;
 
     // Converts the input with the options the controls show.

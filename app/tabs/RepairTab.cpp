@@ -1,16 +1,15 @@
-// Handlers of the tab "乱码恢复": the candidates of the garbled text in a list,
-// the chosen one in the memo below, and a copy of it on the clipboard.
+#include "app/tabs/RepairTab.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QTreeWidget>
 
 #include "app/ControlText.h"
-#include "app/MainWindow.h"
 #include "operations/Operations.h"
 #include "operations/RepairListing.h"
 #include "repair/MojibakeRepairTransform.h"
 #include "repair/RepairChain.h"
-#include "ui_MainWindow.h"
+#include "ui_RepairTab.h"
 
 namespace marvessa {
 namespace {
@@ -26,9 +25,22 @@ QString Preview(std::u16string_view text) {
 
 }  // namespace
 
+RepairTab::RepairTab(TabContext context, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::RepairTab>()), m_context(std::move(context)) {
+    m_ui->setupUi(this);
+    // The chain in words needs room; the score does not.
+    m_ui->RepairCandidateList->setColumnWidth(0, 300);
+    m_ui->RepairCandidateList->setColumnWidth(1, 50);
+    connect(m_ui->RepairButton, &QAbstractButton::clicked, this, &RepairTab::repairMojibake);
+    connect(m_ui->CopyRepairedTextButton, &QAbstractButton::clicked, this, &RepairTab::copyRepairedText);
+    connect(m_ui->RepairCandidateList, &QTreeWidget::currentItemChanged, this, &RepairTab::showRepairCandidate);
+}
+
+RepairTab::~RepairTab() = default;
+
 // Lists every reading of the text, best first, and selects the best.
-void MainWindow::repairMojibake() {
-    runHandler([this] {
+void RepairTab::repairMojibake() {
+    m_context.run([this] {
         QTreeWidget& list = *m_ui->RepairCandidateList;
         list.clear();
         WriteText(*m_ui->RepairedTextMemo, u"");
@@ -52,8 +64,8 @@ void MainWindow::repairMojibake() {
 }
 
 // The whole text read through the selected candidate's chain.
-void MainWindow::showRepairCandidate() {
-    runHandler([this] {
+void RepairTab::showRepairCandidate() {
+    m_context.run([this] {
         const QTreeWidgetItem* item = m_ui->RepairCandidateList->currentItem();
         if (item == nullptr) return;
         // Every item's chain is the id of a candidate's chain, so it parses.
@@ -65,8 +77,8 @@ void MainWindow::showRepairCandidate() {
     });
 }
 
-void MainWindow::copyRepairedText() {
-    runHandler([this] {
+void RepairTab::copyRepairedText() {
+    m_context.run([this] {
         QApplication::clipboard()->setText(ToQString(ReadText(*m_ui->RepairedTextMemo)));
     });
 }

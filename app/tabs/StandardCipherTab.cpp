@@ -67,8 +67,8 @@ bool LooksLikeMistypedHex(std::u16string_view text) {
 
 }  // namespace
 
-StandardCipherTab::StandardCipherTab(BackgroundJobs& jobs, QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::StandardCipherTab>()), m_jobs(jobs) {
+StandardCipherTab::StandardCipherTab(TabContext context, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::StandardCipherTab>()), m_jobs(context.jobs) {
     m_ui->setupUi(this);
     // A long count or message must not widen its column and push the rows
     // about: the labels take the room they have, the full text is in the

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "encodings/BinaryText.h"
+#include "app/tabs/TabContext.h"
 #include "operations/Operation.h"
 
 namespace Ui {
@@ -25,7 +26,7 @@ class StandardCipherTab : public QWidget {
     Q_OBJECT
 
   public:
-    explicit StandardCipherTab(BackgroundJobs& jobs, QWidget* parent = nullptr);
+    explicit StandardCipherTab(TabContext context, QWidget* parent = nullptr);
     ~StandardCipherTab() override;
 
   private:

@@ -31,8 +31,8 @@ constexpr qint64 kFileBlock = 1 << 20;
 
 }  // namespace
 
-StandardDigestTab::StandardDigestTab(BackgroundJobs& jobs, QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::StandardDigestTab>()), m_jobs(jobs) {
+StandardDigestTab::StandardDigestTab(TabContext context, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::StandardDigestTab>()), m_jobs(context.jobs) {
     m_ui->setupUi(this);
     // A long digest widens its column, and the list scrolls sideways to it.
     m_ui->Tree_Digests->header()->setStretchLastSection(false);

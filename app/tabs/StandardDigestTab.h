@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/tabs/TabContext.h"
 #include "operations/Operation.h"
 
 class QTimer;
@@ -23,7 +24,7 @@ class StandardDigestTab : public QWidget {
     Q_OBJECT
 
   public:
-    explicit StandardDigestTab(BackgroundJobs& jobs, QWidget* parent = nullptr);
+    explicit StandardDigestTab(TabContext context, QWidget* parent = nullptr);
     ~StandardDigestTab() override;
 
     // Digests a file of any size into the list; answers false when it could

@@ -1,0 +1,12 @@
+#include "app/tabs/TabContext.h"
+
+#include "app/OperationJob.h"
+
+namespace marvessa {
+
+void TabContext::startOperation(QWidget& button, const Operation& operation, const QWidget& source,
+                                QWidget& target, OperationOptions options) const {
+    run([&] { StartOperation(jobs, button, operation, ReadControlText(source), std::move(options), target, {}, run); });
+}
+
+}  // namespace marvessa
