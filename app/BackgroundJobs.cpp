@@ -30,6 +30,7 @@ constexpr int kDialogDelayMs = 250;
 }  // namespace
 
 struct BackgroundJobs::Job {
+    explicit Job(HandlerRunner runner) : run(std::move(runner)) {}
     // Shared with the worker, which touches nothing else of the job.
     std::shared_ptr<JobProgress> progress = std::make_shared<JobProgress>();
     QPointer<QWidget> page;
@@ -42,8 +43,7 @@ struct BackgroundJobs::Job {
     bool cancelled = false;
 };
 
-BackgroundJobs::BackgroundJobs(HandlerRunner run, QWidget* window)
-    : QObject(window), m_run(std::move(run)), m_window(window) {
+BackgroundJobs::BackgroundJobs(QWidget* window) : QObject(window), m_window(window) {
     setObjectName(QStringLiteral("BackgroundJobs"));
     // Two workers: a long job in one tab does not queue another tab's.
     m_pool.setMaxThreadCount(2);
@@ -97,10 +97,9 @@ void BackgroundJobs::startErased(QWidget* control, size_t inputUnits,
         runAtOnce(compute, show, run);
         return;
     }
-    auto job = std::make_shared<Job>();
+    auto job = std::make_shared<Job>(std::move(run));
     job->page = page;
     job->show = std::move(show);
-    job->run = std::move(run);
     job->disabled = std::move(taken);
     // Push buttons start work; check boxes and the like only choose options.
     for (QPushButton* button : page->findChildren<QPushButton*>()) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/JobProgress.h"
-#include "app/tabs/HandlerRunner.h"
+#include "app/HandlerRunner.h"
 
 class QAbstractButton;
 class QProgressDialog;
@@ -48,7 +48,8 @@ struct JobOutput {
 //
 // A job's work runs on the worker and must touch no widget: it gets copies of
 // what it reads. Its show step runs on the window's thread. Errors of either
-// go to the handler runner, so they reach the error box as any handler's do.
+// go to the handler runner it was started with, so they reach the error box
+// as any handler's do.
 class BackgroundJobs final : public QObject {
     Q_OBJECT
     // For whoever waits for the window from outside: tests, benchmarks.
@@ -58,7 +59,7 @@ class BackgroundJobs final : public QObject {
     // Inputs up to this many UTF-16 units (256 KiB) take well under 0.1 s.
     static constexpr size_t kRunAtOnceUnits = size_t{1} << 17;
 
-    BackgroundJobs(HandlerRunner run, QWidget* window);
+    explicit BackgroundJobs(QWidget* window);
     // Cancels the jobs still running and waits for them.
     ~BackgroundJobs() override;
 
@@ -66,15 +67,15 @@ class BackgroundJobs final : public QObject {
     // `inputUnits` is large; `show` then turns it into the window's output.
     // `control` is the button (or box) whose tab waits for the job. A job
     // started from a tab whose last job still runs replaces it. Errors go
-    // to `run`, or to the window's own runner when it is empty.
+    // to `run`.
     template <class Result, class Work, class Show>
-    void start(QWidget* control, size_t inputUnits, Work work, Show show, HandlerRunner run = {}) {
+    void start(QWidget* control, size_t inputUnits, Work work, Show show, HandlerRunner run) {
         auto result = std::make_shared<std::optional<Result>>();
         startErased(
             control, inputUnits,
             [work = std::move(work), result](JobProgress& progress) { result->emplace(work(progress)); },
             [show = std::move(show), result]() { return show(std::move(**result)); },
-            run ? std::move(run) : m_run);
+            std::move(run));
     }
 
     // No job running or writing its result.
@@ -97,7 +98,6 @@ class BackgroundJobs final : public QObject {
     void cancel(Job& job);
     void end(const std::shared_ptr<Job>& job);
 
-    HandlerRunner m_run;
     QPointer<QWidget> m_window;
     QThreadPool m_pool;
     std::vector<std::shared_ptr<Job>> m_jobs;

@@ -14,10 +14,7 @@
 #include "app/MemoFileActions.h"
 #include "app/MemoRoles.h"
 #include "app/PublisherAddress.h"
-#include "app/WindowMessages.h"
 #include "app/tabs/Tabs.h"
-#include "common/Errors.h"
-#include "operations/Operation.h"
 #include "common/Version.h"
 #include "ui_MainWindow.h"
 
@@ -46,11 +43,11 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       m_ui(std::make_unique<Ui::MainWindow>()),
-      m_dialogs(dialogs) {
+      m_dialogs(dialogs),
+      m_run(dialogs, ErrorWording::AsGiven) {
     setFont(WindowFont());
     m_ui->setupUi(this);
-    m_jobs = new BackgroundJobs(
-        [this](const std::function<void()>& handler) { runHandler(handler, ErrorWording::AsGiven); }, this);
+    m_jobs = new BackgroundJobs(this);
     addTabs();
     // uic creates the pages without a parent; under a style sheet they and
     // their controls keep the application font when they join the page
@@ -77,13 +74,7 @@ MainWindow::~MainWindow() { m_jobs->stopAll(); }
 void MainWindow::addTabs() {
     QTabWidget& pages = *m_ui->PageControl1;
     for (const TabEntry& entry : WindowTabs()) {
-        const ErrorWording wording = entry.wording;
-        TabContext context{
-            .dialogs = m_dialogs,
-            .run = [this, wording](const std::function<void()>& handler) { runHandler(handler, wording); },
-            .jobs = *m_jobs,
-        };
-        QWidget* tab = entry.make(std::move(context));
+        QWidget* tab = entry.make({m_dialogs, HandlerRunner(m_dialogs, entry.wording), *m_jobs});
         pages.addTab(tab, QString::fromUtf8(entry.title));
         if (entry.shownFirst) pages.setCurrentWidget(tab);
     }
@@ -97,34 +88,14 @@ void MainWindow::installFileActions() {
             actions->install(memo, entry.role);
 }
 
-void MainWindow::runHandler(const std::function<void()>& handler, ErrorWording wording) {
-    try {
-        handler();
-    } catch (const EmptyTextError& error) {
-        // Not a failure: the box just had nothing in it. Showing the message
-        // may fail in turn, and that goes to the error box like any failure.
-        const QString message = ToQString(error.message());
-        runHandler([&] { m_dialogs.showMessage(message); }, wording);
-    } catch (const OperationError& error) {
-        m_dialogs.showError(ErrorBoxText(wording == ErrorWording::InChinese ? InChinese(error.message())
-                                                                            : ToQString(error.message())));
-    } catch (const std::exception& defect) {
-        m_dialogs.showError(InternalErrorBoxText(QString::fromUtf8(defect.what())));
-    } catch (...) {
-        m_dialogs.showError(InternalErrorBoxText(QStringLiteral("unknown exception")));
-    }
-}
-
 void MainWindow::closeWindow() { close(); }
 
 void MainWindow::openUpdatePage() {
-    runHandler(
-        [this] {
-            // Nothing is reported when no browser takes the address.
-            QDesktopServices::openUrl(QUrl(UpdateAddress(PublisherAddress(), kProductCode.toString(),
-                                                         m_ui->Edit_SoftVer->text())));
-        },
-        ErrorWording::AsGiven);
+    m_run([this] {
+        // Nothing is reported when no browser takes the address.
+        QDesktopServices::openUrl(QUrl(UpdateAddress(PublisherAddress(), kProductCode.toString(),
+                                                     m_ui->Edit_SoftVer->text())));
+    });
 }
 
 void MainWindow::initializeProduct() {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/Dialogs.h"
-#include "app/tabs/HandlerRunner.h"
+#include "app/HandlerRunner.h"
 
 namespace Ui {
 class MainWindow;
@@ -42,14 +42,11 @@ class MainWindow final : public QWidget {
   private:
     void addTabs();
     void installFileActions();
-    // Runs one handler. An error ends it and is shown in the error box: an
-    // OperationError (the input's fault) by its message, worded as the tab
-    // words it, anything else as an internal error of the program. Whatever
-    // the handler already wrote stays, and the window goes on.
-    void runHandler(const std::function<void()>& handler, ErrorWording wording);
 
     std::unique_ptr<Ui::MainWindow> m_ui;
     Dialogs& m_dialogs;
+    // The window's own buttons' handlers.
+    HandlerRunner m_run;
     // Long handlers' work; a child of the window, stopped before it goes.
     BackgroundJobs* m_jobs = nullptr;
     bool m_centred = false;

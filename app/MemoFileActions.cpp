@@ -99,7 +99,7 @@ struct MemoFileActions::Read {
     QString path;
     LoadProgress progress;
     std::optional<LoadedText> loaded;
-    QString error;
+    std::exception_ptr error;
     QThread* thread = nullptr;
     QPointer<QProgressDialog> dialog;
     std::unique_ptr<PiecewiseMemoWriter> writer;
@@ -115,7 +115,7 @@ constexpr qsizetype kPieceUnits = qsizetype{1} << 18;
 }  // namespace
 
 MemoFileActions::MemoFileActions(Dialogs& dialogs, QObject* parent)
-    : QObject(parent), m_dialogs(dialogs) {}
+    : QObject(parent), m_dialogs(dialogs), m_run(dialogs, ErrorWording::AsGiven) {}
 
 MemoFileActions::~MemoFileActions() {
     for (const auto& read : m_reads) read->progress.cancelled = true;
@@ -134,7 +134,8 @@ void MemoFileActions::install(QWidget* memo, MemoRole role) {
         open->setObjectName(kOpenActionName);
         connect(open, &QAction::triggered, this, [this, memo] {
             const QStringList paths =
-                m_dialogs.chooseFilesToOpen(memo->window(), QStringLiteral("打开文件"), false);
+                m_dialogs.chooseFilesToOpen(memo->window(), QStringLiteral("打开文件"), false,
+                                            kAnyFileFirst.toString());
             if (!paths.isEmpty()) openFile(memo, paths.first());
         });
         memo->setAcceptDrops(true);
@@ -202,13 +203,9 @@ void MemoFileActions::openFile(QWidget* memo, const QString& path) {
         readInWorker(memo, path);
         return;
     }
-    try {
+    m_run([&] {
         if (const std::optional<LoadedText> loaded = LoadTextFile(path)) show(memo, path, *loaded);
-    } catch (const OperationError& error) {
-        m_dialogs.showError(ErrorBoxText(ToQString(error.message())));
-    } catch (const std::exception& defect) {
-        m_dialogs.showError(InternalErrorBoxText(QString::fromUtf8(defect.what())));
-    }
+    });
 }
 
 void MemoFileActions::readInWorker(QWidget* memo, const QString& path) {
@@ -217,12 +214,11 @@ void MemoFileActions::readInWorker(QWidget* memo, const QString& path) {
     read->path = path;
     Read* reading = read.get();
     read->thread = QThread::create([reading] {
+        // Shown by the window's thread, through the runner.
         try {
             reading->loaded = LoadTextFile(reading->path, &reading->progress);
-        } catch (const OperationError& error) {
-            reading->error = ErrorBoxText(ToQString(error.message()));
-        } catch (const std::exception& defect) {
-            reading->error = InternalErrorBoxText(QString::fromUtf8(defect.what()));
+        } catch (...) {
+            reading->error = std::current_exception();
         }
     });
     const qint64 size = std::max<qint64>(QFileInfo(path).size(), 1);
@@ -284,8 +280,8 @@ void MemoFileActions::finishRead(Read& finished) {
     forget(*read);
     delete read->dialog.data();
     if (cancelled) return;
-    if (!read->error.isEmpty()) {
-        m_dialogs.showError(read->error);
+    if (read->error) {
+        m_run([&] { std::rethrow_exception(read->error); });
     } else if (read->memo && read->loaded) {
         show(read->memo, read->path, *read->loaded);
     }
@@ -327,11 +323,7 @@ void MemoFileActions::announce(QWidget* memo, const QString& path, const Detecti
 void MemoFileActions::saveAs(QWidget* memo) {
     const std::optional<SaveTarget> target = m_dialogs.chooseSaveTarget(memo->window());
     if (!target) return;
-    try {
-        SaveTextFile(target->path, MemoText(*memo), target->encoding);
-    } catch (const OperationError& error) {
-        m_dialogs.showError(ErrorBoxText(ToQString(error.message())));
-    }
+    m_run([&] { SaveTextFile(target->path, MemoText(*memo), target->encoding); });
 }
 
 }  // namespace marvessa

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/HandlerRunner.h"
 #include "app/MemoRoles.h"
 
 class QMenu;
@@ -67,6 +68,7 @@ class MemoFileActions final : public QObject {
     void announce(QWidget* memo, const QString& path, const Detection& detection);
 
     Dialogs& m_dialogs;
+    HandlerRunner m_run;
     std::vector<std::shared_ptr<Read>> m_reads;
 };
 

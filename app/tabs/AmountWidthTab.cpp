@@ -49,15 +49,15 @@ void AmountWidthTab::toHalfwidth() {
     m_run([this] {
         OperationOptions options;
         options.allPunctuation = m_ui->Check_AllPunctuation->isChecked();
-        StartOperation(m_jobs, *m_ui->Button_ToHalfwidth, operations::kToHalfwidth,
-                       ReadText(*m_ui->Memo_WidthInput), options, *m_ui->Memo_WidthOutput, {}, m_run);
+        StartOperation(m_jobs, m_run, *m_ui->Button_ToHalfwidth, operations::kToHalfwidth,
+                       ReadText(*m_ui->Memo_WidthInput), options, *m_ui->Memo_WidthOutput);
     });
 }
 
 void AmountWidthTab::toFullwidth() {
     m_run([this] {
-        StartOperation(m_jobs, *m_ui->Button_ToFullwidth, operations::kToFullwidth,
-                       ReadText(*m_ui->Memo_WidthInput), {}, *m_ui->Memo_WidthOutput, {}, m_run);
+        StartOperation(m_jobs, m_run, *m_ui->Button_ToFullwidth, operations::kToFullwidth,
+                       ReadText(*m_ui->Memo_WidthInput), {}, *m_ui->Memo_WidthOutput);
     });
 }
 

@@ -128,7 +128,7 @@ FileEncodingTab::~FileEncodingTab() {
 }
 
 void FileEncodingTab::chooseFiles() {
-    addFiles(m_dialogs.chooseFilesToOpen(window(), QStringLiteral("添加文件"), true));
+    addFiles(m_dialogs.chooseFilesToOpen(window(), QStringLiteral("添加文件"), true, kAnyFileFirst.toString()));
 }
 
 void FileEncodingTab::clearFiles() { m_ui->Table_Files->setRowCount(0); }

@@ -13,6 +13,7 @@ class PhraseConversionTab;
 namespace marvessa {
 
 class BackgroundJobs;
+class Dialogs;
 
 // The tab "简繁转换(词汇)": conversion by phrase and region through OpenCC,
 // with the source and target chosen by name, an optional user dictionary, and
@@ -33,6 +34,7 @@ class PhraseConversionTab final : public QWidget {
 
   private:
     std::unique_ptr<Ui::PhraseConversionTab> m_ui;
+    Dialogs& m_dialogs;
     HandlerRunner m_run;
     BackgroundJobs& m_jobs;
 };

@@ -45,6 +45,7 @@ class PinyinTab final : public QWidget {
 
     std::unique_ptr<Ui::PinyinTab> m_ui;
     Dialogs& m_dialogs;
+    HandlerRunner m_run;
     BackgroundJobs& m_jobs;
     // The last conversion: its output and where each reading went.
     std::u16string m_output;

@@ -46,11 +46,11 @@ struct FieldBytes {
 FieldBytes CountBytes(const QLineEdit& edit, const QComboBox& format, const char* what) {
     const std::u16string text = ReadText(edit);
     if (text.empty()) return {};
-    try {
-        return {DecodeKeyMaterial(text, kKeyFormats[format.currentIndex()], what).size(), {}};
-    } catch (const OperationError& error) {
-        return {std::nullopt, InChinese(error.message())};
-    }
+    FieldBytes field;
+    const std::optional<std::u16string> error =
+        UserErrorOf([&] { field.bytes = DecodeKeyMaterial(text, kKeyFormats[format.currentIndex()], what).size(); });
+    if (error) return {std::nullopt, InChinese(*error)};
+    return field;
 }
 
 // A ciphertext that is hex with a typo: long enough that Base64 would show
@@ -68,7 +68,10 @@ bool LooksLikeMistypedHex(std::u16string_view text) {
 }  // namespace
 
 StandardCipherTab::StandardCipherTab(TabContext context, QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::StandardCipherTab>()), m_jobs(context.jobs) {
+    : QWidget(parent),
+      m_ui(std::make_unique<Ui::StandardCipherTab>()),
+      m_run(context.run.reportingTo([this](const QString& message) { showError(message); })),
+      m_jobs(context.jobs) {
     m_ui->setupUi(this);
     // A long count or message must not widen its column and push the rows
     // about: the labels take the room they have, the full text is in the
@@ -201,33 +204,23 @@ OperationOptions StandardCipherTab::readOptions() const {
 void StandardCipherTab::run(const Operation& operation, bool encrypting) {
     QPlainTextEdit& from = encrypting ? *m_ui->Memo_Plaintext : *m_ui->Memo_Ciphertext;
     QPlainTextEdit& to = encrypting ? *m_ui->Memo_Ciphertext : *m_ui->Memo_Plaintext;
-    struct Outcome {
-        std::u16string text;
-        std::optional<std::u16string> error;
-    };
-    try {
+    m_run([&] {
         std::u16string input = ReadText(from);
         OperationOptions options = readOptions();
         if (!encrypting) options.binaryInput = ciphertextInput(input);
         const size_t units = input.size();
-        m_jobs.start<Outcome>(
+        m_jobs.start<std::u16string>(
             encrypting ? m_ui->Button_Encrypt : m_ui->Button_Decrypt, units,
             [&operation, input = std::move(input), options = std::move(options)](JobProgress& progress) {
-                try {
-                    return Outcome{RunOperationInPieces(operation, input, options, progress), std::nullopt};
-                } catch (const OperationError& error) {
-                    return Outcome{{}, std::u16string(error.message())};
-                }
+                return RunOperationInPieces(operation, input, options, progress);
             },
-            [this, to = QPointer(&to)](Outcome outcome) {
-                if (outcome.error) return JobOutput{.apply = [this, message = *outcome.error] { showError(InChinese(message)); }};
+            [this, to = QPointer(&to)](std::u16string text) {
                 showNote({});
                 if (!to) return JobOutput{};
-                return TextOutput(*to, std::move(outcome.text));
-            });
-    } catch (const OperationError& error) {
-        showError(InChinese(error.message()));
-    }
+                return TextOutput(*to, std::move(text));
+            },
+            m_run);
+    });
 }
 
 void StandardCipherTab::encrypt() { run(operations::kStandardEncrypt, true); }
@@ -236,16 +229,14 @@ void StandardCipherTab::decrypt() { run(operations::kStandardDecrypt, false); }
 // For ciphertext whose padding nobody wrote down: the ones that fit, on the
 // message line, and the memos as they were.
 void StandardCipherTab::listPaddings() {
-    try {
+    m_run([this] {
         OperationOptions options = readOptions();
         options.listPaddings = true;
         options.binaryInput = ciphertextInput(ReadText(*m_ui->Memo_Ciphertext));
         const std::u16string names =
             RunOperation(operations::kStandardDecrypt, ReadText(*m_ui->Memo_Ciphertext), options);
         showNote(QStringLiteral("最后一块符合的填充: ") + ToQString(names));
-    } catch (const OperationError& error) {
-        showError(InChinese(error.message()));
-    }
+    });
 }
 
 void StandardCipherTab::showError(const QString& message) {

@@ -45,6 +45,8 @@ class StandardCipherTab : public QWidget {
     std::optional<BinaryTextInput> ciphertextInput(std::u16string_view ciphertext) const;
 
     std::unique_ptr<Ui::StandardCipherTab> m_ui;
+    // Errors in the input go to the message line.
+    HandlerRunner m_run;
     BackgroundJobs& m_jobs;
     // The padding chosen before a cipher without padding forced "none".
     QString m_padding = QStringLiteral("pkcs7");

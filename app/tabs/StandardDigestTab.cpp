@@ -3,7 +3,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMimeData>
@@ -14,6 +13,7 @@
 
 #include "app/BackgroundJobs.h"
 #include "app/ControlText.h"
+#include "app/Dialogs.h"
 #include "app/PiecewiseOperation.h"
 #include "app/WindowMessages.h"
 #include "common/Errors.h"
@@ -32,7 +32,11 @@ constexpr qint64 kFileBlock = 1 << 20;
 }  // namespace
 
 StandardDigestTab::StandardDigestTab(TabContext context, QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::StandardDigestTab>()), m_jobs(context.jobs) {
+    : QWidget(parent),
+      m_ui(std::make_unique<Ui::StandardDigestTab>()),
+      m_dialogs(context.dialogs),
+      m_run(context.run.reportingTo([this](const QString& message) { showError(message); })),
+      m_jobs(context.jobs) {
     m_ui->setupUi(this);
     // A long digest widens its column, and the list scrolls sideways to it.
     m_ui->Tree_Digests->header()->setStretchLastSection(false);
@@ -102,13 +106,12 @@ void StandardDigestTab::updateDigests() {
             for (size_t i = 0; i < digests.size(); ++i) {
                 options.digest = &digests[i];
                 Row row;
-                try {
+                const std::optional<std::u16string> error = UserErrorOf([&] {
                     row.digest = ToQString(RunOperationInPieces(operations::kStandardHash, text, options, progress));
                     if (options.key && digests[i].hash())
                         row.hmac = ToQString(RunOperationInPieces(operations::kStandardHmac, text, options, progress));
-                } catch (const OperationError& error) {
-                    row = Row{{}, {}, InChinese(error.message())};
-                }
+                });
+                if (error) row = Row{{}, {}, InChinese(*error)};
                 rows.push_back(std::move(row));
                 progress.permille = static_cast<int>((i + 1) * 1000 / digests.size());
             }
@@ -123,7 +126,8 @@ void StandardDigestTab::updateDigests() {
                 }
                 showError(error);
             }};
-        });
+        },
+        m_run);
 }
 
 void StandardDigestTab::showDigest(int row, const QString& digest, const QString& hmac) {
@@ -156,8 +160,8 @@ void StandardDigestTab::showNote(const QString& message) {
 }
 
 void StandardDigestTab::chooseFile() {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("选择文件"));
-    if (!path.isEmpty()) digestFile(path);
+    const QStringList paths = m_dialogs.chooseFilesToOpen(this, QStringLiteral("选择文件"), false, QString());
+    if (!paths.isEmpty()) digestFile(paths.first());
 }
 
 bool StandardDigestTab::digestFile(const QString& path) {
@@ -166,59 +170,61 @@ bool StandardDigestTab::digestFile(const QString& path) {
         showError(QStringLiteral("%1: 无法读取").arg(path), path);
         return false;
     }
-    try {
-        const OperationOptions options = readOptions();
-        std::optional<std::string> key;
-        if (options.key) key = DecodeKeyMaterial(*options.key, options.keyFormat, "key");
-        const auto algorithms = AllDigests();
-        std::vector<StandardDigest> digests;
-        std::vector<std::optional<StandardHmac>> hmacs;
-        for (const DigestAlgorithm& algorithm : algorithms) {
-            digests.emplace_back(algorithm);
-            hmacs.emplace_back();
-            if (key && algorithm.hash()) hmacs.back().emplace(algorithm, *key);
-        }
-        m_cancelled = false;
-        m_ui->Button_CancelFile->setEnabled(true);
-        m_ui->Button_File->setEnabled(false);
-        m_ui->Progress_File->setValue(0);
-        const qint64 size = file.size();
-        qint64 done = 0;
-        QByteArray block;
-        while (!(block = file.read(kFileBlock)).isEmpty()) {
-            const std::string_view bytes(block.constData(), static_cast<size_t>(block.size()));
-            for (size_t i = 0; i < algorithms.size(); ++i) {
-                digests[i].feed(bytes);
-                if (hmacs[i]) hmacs[i]->feed(bytes);
-            }
-            done += block.size();
-            m_ui->Progress_File->setValue(size > 0 ? static_cast<int>(done * 100 / size) : 100);
-            // The window stays live, and the cancel button can be pressed.
-            QCoreApplication::processEvents();
-            if (m_cancelled) break;
-        }
-        m_ui->Button_CancelFile->setEnabled(false);
-        m_ui->Button_File->setEnabled(true);
-        if (m_cancelled || file.error() != QFile::NoError) {
-            if (m_cancelled)
-                showNote(QStringLiteral("已取消"));
-            else
-                showError(QStringLiteral("%1: 读取出错").arg(path), path);
-            return false;
-        }
+    bool digested = false;
+    m_run([&] { digested = digestOpenFile(file, path); });
+    m_ui->Button_CancelFile->setEnabled(false);
+    m_ui->Button_File->setEnabled(true);
+    return digested;
+}
+
+// Every digest of the file, a block at a time; the window stays live.
+bool StandardDigestTab::digestOpenFile(QFile& file, const QString& path) {
+    const OperationOptions options = readOptions();
+    std::optional<std::string> key;
+    if (options.key) key = DecodeKeyMaterial(*options.key, options.keyFormat, "key");
+    const auto algorithms = AllDigests();
+    std::vector<StandardDigest> digests;
+    std::vector<std::optional<StandardHmac>> hmacs;
+    for (const DigestAlgorithm& algorithm : algorithms) {
+        digests.emplace_back(algorithm);
+        hmacs.emplace_back();
+        if (key && algorithm.hash()) hmacs.back().emplace(algorithm, *key);
+    }
+    m_cancelled = false;
+    m_ui->Button_CancelFile->setEnabled(true);
+    m_ui->Button_File->setEnabled(false);
+    m_ui->Progress_File->setValue(0);
+    const qint64 size = file.size();
+    qint64 done = 0;
+    QByteArray block;
+    while (!(block = file.read(kFileBlock)).isEmpty()) {
+        const std::string_view bytes(block.constData(), static_cast<size_t>(block.size()));
         for (size_t i = 0; i < algorithms.size(); ++i) {
-            showDigest(static_cast<int>(i), ToQString(EncodeBinaryText(digests[i].finish(), *options.binaryOutput)),
-                       hmacs[i] ? ToQString(EncodeBinaryText(hmacs[i]->finish(), *options.binaryOutput)) : QString());
+            digests[i].feed(bytes);
+            if (hmacs[i]) hmacs[i]->feed(bytes);
         }
-        m_ui->Progress_File->setValue(100);
-        showNote(QStringLiteral("文件: %1 (%2 字节)").arg(QFileInfo(path).fileName()).arg(size));
-        return true;
-    } catch (const OperationError& error) {
-        m_ui->Button_CancelFile->setEnabled(false);
-        m_ui->Button_File->setEnabled(true);
-        showError(InChinese(error.message()));
+        done += block.size();
+        m_ui->Progress_File->setValue(size > 0 ? static_cast<int>(done * 100 / size) : 100);
+        // The window stays live, and the cancel button can be pressed.
+        QCoreApplication::processEvents();
+        if (m_cancelled) break;
+    }
+    m_ui->Button_CancelFile->setEnabled(false);
+    m_ui->Button_File->setEnabled(true);
+    if (m_cancelled || file.error() != QFile::NoError) {
+        if (m_cancelled)
+            showNote(QStringLiteral("已取消"));
+        else
+            showError(QStringLiteral("%1: 读取出错").arg(path), path);
         return false;
     }
+    for (size_t i = 0; i < algorithms.size(); ++i) {
+        showDigest(static_cast<int>(i), ToQString(EncodeBinaryText(digests[i].finish(), *options.binaryOutput)),
+                   hmacs[i] ? ToQString(EncodeBinaryText(hmacs[i]->finish(), *options.binaryOutput)) : QString());
+    }
+    m_ui->Progress_File->setValue(100);
+    showNote(QStringLiteral("文件: %1 (%2 字节)").arg(QFileInfo(path).fileName()).arg(size));
+    return true;
 }
 
 void StandardDigestTab::dragEnterEvent(QDragEnterEvent* event) {

@@ -7,6 +7,7 @@
 #include "app/tabs/TabContext.h"
 #include "operations/Operation.h"
 
+class QFile;
 class QTimer;
 
 namespace Ui {
@@ -16,6 +17,7 @@ class StandardDigestTab;
 namespace marvessa {
 
 class BackgroundJobs;
+class Dialogs;
 
 // The tab "哈希/HMAC": every digest of the text live as it is typed, with
 // HMAC beside each when there is a key; a file (chosen or dropped) is
@@ -40,6 +42,7 @@ class StandardDigestTab : public QWidget {
     void textChanged();
     void updateDigests();
     void chooseFile();
+    bool digestOpenFile(QFile& file, const QString& path);
     OperationOptions readOptions() const;
     void showError(const QString& message, const QString& path = {});
     void showNote(const QString& message);
@@ -47,6 +50,9 @@ class StandardDigestTab : public QWidget {
     void showDigest(int row, const QString& digest, const QString& hmac);
 
     std::unique_ptr<Ui::StandardDigestTab> m_ui;
+    // Errors in the input go to the message line.
+    Dialogs& m_dialogs;
+    HandlerRunner m_run;
     BackgroundJobs& m_jobs;
     QTimer* m_pause = nullptr;
     bool m_cancelled = false;

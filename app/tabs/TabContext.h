@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/tabs/HandlerRunner.h"
+#include "app/HandlerRunner.h"
 #include "operations/Operation.h"
 
 class QWidget;

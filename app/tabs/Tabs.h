@@ -2,7 +2,6 @@
 
 #include <span>
 
-#include "app/tabs/HandlerRunner.h"
 #include "app/tabs/TabContext.h"
 
 class QWidget;

@@ -20,6 +20,7 @@ class StandardDigestTabTest : public QObject {
     void digestsFollowTheTextAsItIsTyped();
     void digestsAFile();
     void aFileIsReportedInTheNoteColour();
+    void theFileButtonDigestsTheChosenFile();
     void longDigestsAreShownWhole();
     void aNewTextReplacesALongDigestRun();
 };
@@ -76,6 +77,21 @@ void StandardDigestTabTest::aFileIsReportedInTheNoteColour() {
     QVERIFY(!line->styleSheet().contains(QStringLiteral("#c00000")));
     QVERIFY(!tab->digestFile(QStringLiteral("/nonexistent/file")));
     QVERIFY(line->styleSheet().contains(QStringLiteral("#c00000")));
+}
+
+// The file comes from the window's dialogs: a test can click the button.
+void StandardDigestTabTest::theFileButtonDigestsTheChosenFile() {
+    WindowHarness window;
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write("abc");
+    file.close();
+    window.click("Button_File");
+    QCOMPARE(window.control<QLabel>("Label_DigestError")->text(), QString());
+    window.dialogs.filesToOpen = {file.fileName()};
+    window.click("Button_File");
+    QCOMPARE(DigestOf(window, "md5"), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+    QVERIFY(window.control<QLabel>("Label_DigestError")->text().startsWith(QStringLiteral("文件: ")));
 }
 
 // sha512's 128 digits fit in their column, and the cell's tool tip has them.
