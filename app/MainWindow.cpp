@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QUrl>
 #include <limits>
+#include <optional>
 
 #include "app/BackgroundJobs.h"
 #include "app/ControlText.h"
@@ -80,12 +81,11 @@ void MainWindow::addTabs() {
     }
 }
 
-// Every text box opens files into it or saves its text, as its role says.
+// Every text box opens files into it or saves its text, as its tab says.
 void MainWindow::installFileActions() {
     auto* actions = new MemoFileActions(m_dialogs, this);
-    for (const MemoRoleEntry& entry : MemoRoles())
-        if (auto* memo = findChild<QWidget*>(QString::fromLatin1(entry.objectName)))
-            actions->install(memo, entry.role);
+    for (QWidget* box : findChildren<QWidget*>())
+        if (const std::optional<MemoRole> role = DeclaredRole(*box)) actions->install(box, *role);
 }
 
 void MainWindow::closeWindow() { close(); }

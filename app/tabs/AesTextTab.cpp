@@ -1,6 +1,7 @@
 #include "app/tabs/AesTextTab.h"
 
 #include "app/ControlText.h"
+#include "app/MemoRoles.h"
 #include "ciphers/AesText.h"
 #include "operations/Operations.h"
 #include "ui_AesTextTab.h"
@@ -10,6 +11,8 @@ namespace marvessa {
 AesTextTab::AesTextTab(TabContext context, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::AesTextTab>()), m_context(std::move(context)) {
     m_ui->setupUi(this);
+    DeclareRole(*m_ui->Memo1_AES, MemoRole::InputAndOutput);
+    DeclareRole(*m_ui->Memo2_AES, MemoRole::InputAndOutput);
     m_ui->Edit_AES->setText(ToQString(kAesTabDefaultKey));
     connect(m_ui->Button27, &QAbstractButton::clicked, this, &AesTextTab::encrypt);
     connect(m_ui->Button28, &QAbstractButton::clicked, this, &AesTextTab::decrypt);

@@ -4,6 +4,7 @@
 #include <QClipboard>
 
 #include "app/ControlText.h"
+#include "app/MemoRoles.h"
 #include "app/OperationJob.h"
 #include "operations/Operations.h"
 #include "ui_AmountWidthTab.h"
@@ -14,6 +15,10 @@ AmountWidthTab::AmountWidthTab(TabContext context, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::AmountWidthTab>()), m_run(std::move(context.run)),
       m_jobs(context.jobs) {
     m_ui->setupUi(this);
+    DeclareRole(*m_ui->Edit_AmountFigures, MemoRole::InputAndOutput);
+    DeclareRole(*m_ui->Edit_AmountWords, MemoRole::InputAndOutput);
+    DeclareRole(*m_ui->Memo_WidthInput, MemoRole::Input);
+    DeclareRole(*m_ui->Memo_WidthOutput, MemoRole::Output);
     const auto onClick = [this](QAbstractButton* button, void (AmountWidthTab::*handler)()) {
         connect(button, &QAbstractButton::clicked, this, handler);
     };

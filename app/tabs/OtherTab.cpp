@@ -2,6 +2,7 @@
 
 #include "app/BackgroundJobs.h"
 #include "app/ControlText.h"
+#include "app/MemoRoles.h"
 #include "app/PiecewiseOperation.h"
 #include "operations/Operations.h"
 #include "ui_OtherTab.h"
@@ -11,6 +12,8 @@ namespace marvessa {
 OtherTab::OtherTab(TabContext context, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::OtherTab>()), m_context(std::move(context)) {
     m_ui->setupUi(this);
+    for (QWidget* box : std::initializer_list<QWidget*>{m_ui->Edit1_QuWeiMa, m_ui->Edit2_QuWeiMa, m_ui->Edit1_utf8, m_ui->Edit2_utf8, m_ui->Memo1_Escape, m_ui->Memo2_Escape})
+        DeclareRole(*box, MemoRole::InputAndOutput);
     const auto onClick = [this](QAbstractButton* button, void (OtherTab::*handler)()) {
         connect(button, &QAbstractButton::clicked, this, handler);
     };

@@ -8,6 +8,7 @@
 #include "app/BackgroundJobs.h"
 #include "app/ControlText.h"
 #include "app/Dialogs.h"
+#include "app/MemoRoles.h"
 #include "app/PiecewiseOperation.h"
 #include "app/PiecewiseWrites.h"
 #include "app/tabs/ChangedText.h"
@@ -40,6 +41,8 @@ PhraseConversionTab::PhraseConversionTab(TabContext context, QWidget* parent)
       m_run(std::move(context.run)),
       m_jobs(context.jobs) {
     m_ui->setupUi(this);
+    DeclareRole(*m_ui->Memo_PhraseInput, MemoRole::Input);
+    DeclareRole(*m_ui->Memo_PhraseOutput, MemoRole::Output);
     for (const std::string_view source : Sources()) m_ui->Combo_PhraseSource->addItem(Text(source));
     offerTargets();
     connect(m_ui->Combo_PhraseSource, &QComboBox::currentIndexChanged, this,

@@ -1,6 +1,7 @@
 #include "app/tabs/PinyinInitialsTab.h"
 
 #include "app/ControlText.h"
+#include "app/MemoRoles.h"
 #include "operations/Operations.h"
 #include "ui_PinyinInitialsTab.h"
 
@@ -9,6 +10,8 @@ namespace marvessa {
 PinyinInitialsTab::PinyinInitialsTab(TabContext context, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::PinyinInitialsTab>()), m_context(std::move(context)) {
     m_ui->setupUi(this);
+    DeclareRole(*m_ui->Memo1_py, MemoRole::Input);
+    DeclareRole(*m_ui->Memo2_py, MemoRole::Output);
     connect(m_ui->Button16, &QAbstractButton::clicked, this, &PinyinInitialsTab::initials);
     connect(m_ui->Button17, &QAbstractButton::clicked, this, &PinyinInitialsTab::initialsLower);
     connect(m_ui->Button26, &QAbstractButton::clicked, this, &PinyinInitialsTab::fullPinyin);

@@ -5,6 +5,7 @@
 
 #include "app/BackgroundJobs.h"
 #include "app/ControlText.h"
+#include "app/MemoRoles.h"
 #include "app/PiecewiseWrites.h"
 #include "app/WindowMessages.h"
 #include "app/Dialogs.h"
@@ -37,6 +38,8 @@ PinyinTab::PinyinTab(TabContext context, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::PinyinTab>()), m_dialogs(context.dialogs), m_run(std::move(context.run)),
       m_jobs(context.jobs) {
     m_ui->setupUi(this);
+    DeclareRole(*m_ui->Memo_PinyinInput, MemoRole::Input);
+    DeclareRole(*m_ui->Text_PinyinOutput, MemoRole::Output);
     // Designer files drop a text that is only a space; the default comes from the options.
     WriteText(*m_ui->Edit_PinyinSeparator, PinyinOptions{}.separator);
     connect(m_ui->Button_PinyinConvert, &QPushButton::clicked, this, [this] { convert(); });

@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 
 #include "app/ControlText.h"
+#include "app/MemoRoles.h"
 #include "operations/Operations.h"
 #include "operations/RepairListing.h"
 #include "repair/MojibakeRepairTransform.h"
@@ -28,6 +29,8 @@ QString Preview(std::u16string_view text) {
 RepairTab::RepairTab(TabContext context, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::RepairTab>()), m_context(std::move(context)) {
     m_ui->setupUi(this);
+    DeclareRole(*m_ui->GarbledTextMemo, MemoRole::Input);
+    DeclareRole(*m_ui->RepairedTextMemo, MemoRole::Output);
     // The chain in words needs room; the score does not.
     m_ui->RepairCandidateList->setColumnWidth(0, 300);
     m_ui->RepairCandidateList->setColumnWidth(1, 50);

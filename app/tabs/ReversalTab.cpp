@@ -1,5 +1,6 @@
 #include "app/tabs/ReversalTab.h"
 
+#include "app/MemoRoles.h"
 #include "operations/Operations.h"
 #include "ui_ReversalTab.h"
 
@@ -8,6 +9,8 @@ namespace marvessa {
 ReversalTab::ReversalTab(TabContext context, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::ReversalTab>()), m_context(std::move(context)) {
     m_ui->setupUi(this);
+    DeclareRole(*m_ui->Memo1_txtfanzhuan, MemoRole::InputAndOutput);
+    DeclareRole(*m_ui->Memo2_txtfanzhuan, MemoRole::InputAndOutput);
     connect(m_ui->Button12, &QAbstractButton::clicked, this, &ReversalTab::reverseUpper);
     connect(m_ui->Button13, &QAbstractButton::clicked, this, &ReversalTab::reverseLower);
 }

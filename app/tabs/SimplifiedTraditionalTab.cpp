@@ -1,5 +1,6 @@
 #include "app/tabs/SimplifiedTraditionalTab.h"
 
+#include "app/MemoRoles.h"
 #include "operations/Operations.h"
 #include "ui_SimplifiedTraditionalTab.h"
 
@@ -8,6 +9,8 @@ namespace marvessa {
 SimplifiedTraditionalTab::SimplifiedTraditionalTab(TabContext context, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::SimplifiedTraditionalTab>()), m_context(std::move(context)) {
     m_ui->setupUi(this);
+    DeclareRole(*m_ui->Memo_J, MemoRole::InputAndOutput);
+    DeclareRole(*m_ui->Memo_F, MemoRole::InputAndOutput);
     connect(m_ui->Button9, &QAbstractButton::clicked, this, &SimplifiedTraditionalTab::toTraditional);
     connect(m_ui->Button11, &QAbstractButton::clicked, this, &SimplifiedTraditionalTab::toSimplified);
 }

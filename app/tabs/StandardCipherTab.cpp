@@ -4,6 +4,7 @@
 
 #include "app/BackgroundJobs.h"
 #include "app/ControlText.h"
+#include "app/MemoRoles.h"
 #include "app/PiecewiseOperation.h"
 #include "app/PiecewiseWrites.h"
 #include "app/WindowMessages.h"
@@ -73,6 +74,8 @@ StandardCipherTab::StandardCipherTab(TabContext context, QWidget* parent)
       m_run(context.run.reportingTo([this](const QString& message) { showError(message); })),
       m_jobs(context.jobs) {
     m_ui->setupUi(this);
+    DeclareRole(*m_ui->Memo_Plaintext, MemoRole::InputAndOutput);
+    DeclareRole(*m_ui->Memo_Ciphertext, MemoRole::InputAndOutput);
     // A long count or message must not widen its column and push the rows
     // about: the labels take the room they have, the full text is in the
     // tool tip and on the message line.

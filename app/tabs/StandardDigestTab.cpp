@@ -14,6 +14,7 @@
 #include "app/BackgroundJobs.h"
 #include "app/ControlText.h"
 #include "app/Dialogs.h"
+#include "app/MemoRoles.h"
 #include "app/PiecewiseOperation.h"
 #include "app/WindowMessages.h"
 #include "common/Errors.h"
@@ -38,6 +39,7 @@ StandardDigestTab::StandardDigestTab(TabContext context, QWidget* parent)
       m_run(context.run.reportingTo([this](const QString& message) { showError(message); })),
       m_jobs(context.jobs) {
     m_ui->setupUi(this);
+    DeclareRole(*m_ui->Memo_Input, MemoRole::Input);
     // A long digest widens its column, and the list scrolls sideways to it.
     m_ui->Tree_Digests->header()->setStretchLastSection(false);
     m_ui->Tree_Digests->setTextElideMode(Qt::ElideMiddle);
