@@ -7,7 +7,7 @@
 #include "app/ControlText.h"
 #include "app/MemoRoles.h"
 #include "operations/Operations.h"
-#include "operations/RepairListing.h"
+#include "repair/MojibakeRepair.h"
 #include "repair/MojibakeRepairTransform.h"
 #include "repair/RepairChain.h"
 #include "ui_RepairTab.h"
@@ -47,20 +47,19 @@ void RepairTab::repairMojibake() {
         QTreeWidget& list = *m_ui->RepairCandidateList;
         list.clear();
         WriteText(*m_ui->RepairedTextMemo, u"");
+        m_chains.clear();
         m_garbledText = ReadText(*m_ui->GarbledTextMemo);
         // A long text is judged by its beginning, as on the command line.
-        OperationOptions options;
-        options.repair.mode = RepairMode::ListCandidates;
-        const std::u16string listing =
-            RunOperation(operations::kFixMojibake, PartThatDecides(m_garbledText).text, options);
-        for (const ListedRepair& candidate : ReadRepairListing(listing)) {
+        const DecidingPart part = PartThatDecides(m_garbledText);
+        for (const RepairCandidate& candidate : FindRecoverableRepairs(part.text, part.extent).candidates) {
             auto* item = new QTreeWidgetItem(&list);
             item->setText(0, ToQString(RepairChainWords(candidate.chain)));
-            item->setText(1, ToQString(candidate.score));
+            item->setText(1, ToQString(RepairScoreText(candidate.score)));
             item->setText(2, Preview(candidate.text));
             const QString id = QString::fromStdString(RepairChainId(candidate.chain));
-            item->setData(0, Qt::UserRole, id);
+            item->setData(0, Qt::UserRole, static_cast<qulonglong>(m_chains.size()));
             item->setToolTip(0, id);
+            m_chains.push_back(candidate.chain);
         }
         list.setCurrentItem(list.topLevelItem(0));
     });
@@ -71,10 +70,10 @@ void RepairTab::showRepairCandidate() {
     m_context.run([this] {
         const QTreeWidgetItem* item = m_ui->RepairCandidateList->currentItem();
         if (item == nullptr) return;
-        // Every item's chain is the id of a candidate's chain, so it parses.
-        const std::string id = item->data(0, Qt::UserRole).toString().toStdString();
+        const auto index = static_cast<size_t>(item->data(0, Qt::UserRole).toULongLong());
+        if (index >= m_chains.size()) return;
         OperationOptions options;
-        options.repair = {RepairMode::UndoChain, ParseRepairChain(id).value()};
+        options.repair = {RepairMode::UndoChain, m_chains[index]};
         WriteText(*m_ui->RepairedTextMemo,
                   RunOperation(operations::kFixMojibake, m_garbledText, options));
     });

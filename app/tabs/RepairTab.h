@@ -3,8 +3,10 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/tabs/TabContext.h"
+#include "repair/RepairChain.h"
 
 namespace Ui {
 class RepairTab;
@@ -28,8 +30,10 @@ class RepairTab final : public QWidget {
   private:
     std::unique_ptr<Ui::RepairTab> m_ui;
     TabContext m_context;
-    // The text the candidates were found for.
+    // The text the candidates were found for, and each listed candidate's
+    // chain, in the order of the list.
     std::u16string m_garbledText;
+    std::vector<RepairChain> m_chains;
 };
 
 }  // namespace marvessa
