@@ -64,6 +64,17 @@ void BackgroundJobs::stopAll() {
     }
 }
 
+bool BackgroundJobs::runs(QWidget* control) const {
+    QWidget* page = PageOf(control);
+    return std::any_of(m_jobs.begin(), m_jobs.end(), [&](const auto& job) { return job->page == page; });
+}
+
+void BackgroundJobs::cancelJobOf(QWidget* control) {
+    QWidget* page = PageOf(control);
+    for (const auto& job : std::vector(m_jobs))
+        if (job->page == page) cancel(*job);
+}
+
 void BackgroundJobs::runAtOnce(const std::function<void(JobProgress&)>& compute,
                                const std::function<JobOutput()>& show, const HandlerRunner& run) {
     run([&] {

@@ -80,6 +80,10 @@ class BackgroundJobs final : public QObject {
 
     // No job running or writing its result.
     bool idle() const { return m_jobs.empty(); }
+    // Whether the tab that holds `control` waits for a job.
+    bool runs(QWidget* control) const;
+    // Cancels the job the tab that holds `control` waits for, if any.
+    void cancelJobOf(QWidget* control);
     // Cancels every job and waits for the workers.
     void stopAll();
 

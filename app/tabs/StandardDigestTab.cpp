@@ -32,6 +32,47 @@ constexpr qint64 kFileBlock = 1 << 20;
 
 }  // namespace
 
+// Every digest of a file, and its HMAC with `key`, read a block at a time on
+// a worker.
+StandardDigestTab::FileDigests StandardDigestTab::readDigests(const QString& path, const std::optional<std::string>& key,
+                                                             BinaryTextFormat output, JobProgress& progress) {
+    FileDigests result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.failure = FileDigests::CannotOpen;
+        return result;
+    }
+    const auto algorithms = AllDigests();
+    std::vector<StandardDigest> digests;
+    std::vector<std::optional<StandardHmac>> hmacs;
+    for (const DigestAlgorithm& algorithm : algorithms) {
+        digests.emplace_back(algorithm);
+        hmacs.emplace_back();
+        if (key && algorithm.hash()) hmacs.back().emplace(algorithm, *key);
+    }
+    result.size = file.size();
+    qint64 done = 0;
+    QByteArray block;
+    while (!(block = file.read(kFileBlock)).isEmpty()) {
+        const std::string_view bytes(block.constData(), static_cast<size_t>(block.size()));
+        for (size_t i = 0; i < algorithms.size(); ++i) {
+            digests[i].feed(bytes);
+            if (hmacs[i]) hmacs[i]->feed(bytes);
+        }
+        done += block.size();
+        progress.permille = result.size > 0 ? static_cast<int>(done * 1000 / result.size) : 1000;
+        if (progress.cancelled) throw JobCancelled();
+    }
+    if (file.error() != QFile::NoError) {
+        result.failure = FileDigests::ReadError;
+        return result;
+    }
+    for (size_t i = 0; i < algorithms.size(); ++i)
+        result.rows.push_back({ToQString(EncodeBinaryText(digests[i].finish(), output)),
+                               hmacs[i] ? ToQString(EncodeBinaryText(hmacs[i]->finish(), output)) : QString()});
+    return result;
+}
+
 StandardDigestTab::StandardDigestTab(TabContext context, QWidget* parent)
     : QWidget(parent),
       m_ui(std::make_unique<Ui::StandardDigestTab>()),
@@ -64,7 +105,11 @@ StandardDigestTab::StandardDigestTab(TabContext context, QWidget* parent)
     for (QComboBox* combo : {m_ui->Combo_InputBytes, m_ui->Combo_DigestOutput, m_ui->Combo_HmacKeyFormat})
         connect(combo, &QComboBox::currentIndexChanged, this, &StandardDigestTab::updateDigests);
     connect(m_ui->Button_File, &QPushButton::clicked, this, &StandardDigestTab::chooseFile);
-    connect(m_ui->Button_CancelFile, &QPushButton::clicked, this, [this] { m_cancelled = true; });
+    connect(m_ui->Button_CancelFile, &QPushButton::clicked, this, &StandardDigestTab::cancelFile);
+    // However a file's job ends, there is nothing left to cancel.
+    connect(&m_jobs, &BackgroundJobs::jobEnded, this, [this] {
+        if (!m_jobs.runs(m_ui->Button_File)) m_ui->Button_CancelFile->setEnabled(false);
+    });
     updateDigests();
 }
 
@@ -167,66 +212,50 @@ void StandardDigestTab::chooseFile() {
 }
 
 bool StandardDigestTab::digestFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!QFile(path).open(QIODevice::ReadOnly)) {
         showError(QStringLiteral("%1: 无法读取").arg(path), path);
         return false;
     }
-    bool digested = false;
-    m_run([&] { digested = digestOpenFile(file, path); });
-    m_ui->Button_CancelFile->setEnabled(false);
-    m_ui->Button_File->setEnabled(true);
-    return digested;
+    m_run([&] {
+        const OperationOptions options = readOptions();
+        std::optional<std::string> key;
+        if (options.key) key = DecodeKeyMaterial(*options.key, options.keyFormat, "key");
+        m_ui->Progress_File->setValue(0);
+        const auto size = static_cast<size_t>(std::max<qint64>(QFileInfo(path).size(), 0));
+        m_jobs.start<FileDigests>(
+            m_ui->Button_File, size,
+            [path, key, output = *options.binaryOutput](JobProgress& progress) {
+                return readDigests(path, key, output, progress);
+            },
+            [this, path](FileDigests digests) {
+                return JobOutput{.apply = [this, path, digests = std::move(digests)] { showFile(path, digests); }};
+            },
+            m_run);
+        // Only a long file has a job to cancel; a short one is done.
+        m_ui->Button_CancelFile->setEnabled(m_jobs.runs(m_ui->Button_File));
+    });
+    return true;
 }
 
-// Every digest of the file, a block at a time; the window stays live.
-bool StandardDigestTab::digestOpenFile(QFile& file, const QString& path) {
-    const OperationOptions options = readOptions();
-    std::optional<std::string> key;
-    if (options.key) key = DecodeKeyMaterial(*options.key, options.keyFormat, "key");
-    const auto algorithms = AllDigests();
-    std::vector<StandardDigest> digests;
-    std::vector<std::optional<StandardHmac>> hmacs;
-    for (const DigestAlgorithm& algorithm : algorithms) {
-        digests.emplace_back(algorithm);
-        hmacs.emplace_back();
-        if (key && algorithm.hash()) hmacs.back().emplace(algorithm, *key);
+void StandardDigestTab::showFile(const QString& path, const FileDigests& digests) {
+    if (digests.failure == FileDigests::CannotOpen) {
+        showError(QStringLiteral("%1: 无法读取").arg(path), path);
+        return;
     }
-    m_cancelled = false;
-    m_ui->Button_CancelFile->setEnabled(true);
-    m_ui->Button_File->setEnabled(false);
-    m_ui->Progress_File->setValue(0);
-    const qint64 size = file.size();
-    qint64 done = 0;
-    QByteArray block;
-    while (!(block = file.read(kFileBlock)).isEmpty()) {
-        const std::string_view bytes(block.constData(), static_cast<size_t>(block.size()));
-        for (size_t i = 0; i < algorithms.size(); ++i) {
-            digests[i].feed(bytes);
-            if (hmacs[i]) hmacs[i]->feed(bytes);
-        }
-        done += block.size();
-        m_ui->Progress_File->setValue(size > 0 ? static_cast<int>(done * 100 / size) : 100);
-        // The window stays live, and the cancel button can be pressed.
-        QCoreApplication::processEvents();
-        if (m_cancelled) break;
+    if (digests.failure == FileDigests::ReadError) {
+        showError(QStringLiteral("%1: 读取出错").arg(path), path);
+        return;
     }
-    m_ui->Button_CancelFile->setEnabled(false);
-    m_ui->Button_File->setEnabled(true);
-    if (m_cancelled || file.error() != QFile::NoError) {
-        if (m_cancelled)
-            showNote(QStringLiteral("已取消"));
-        else
-            showError(QStringLiteral("%1: 读取出错").arg(path), path);
-        return false;
-    }
-    for (size_t i = 0; i < algorithms.size(); ++i) {
-        showDigest(static_cast<int>(i), ToQString(EncodeBinaryText(digests[i].finish(), *options.binaryOutput)),
-                   hmacs[i] ? ToQString(EncodeBinaryText(hmacs[i]->finish(), *options.binaryOutput)) : QString());
-    }
+    for (size_t i = 0; i < digests.rows.size(); ++i)
+        showDigest(static_cast<int>(i), digests.rows[i].digest, digests.rows[i].hmac);
     m_ui->Progress_File->setValue(100);
-    showNote(QStringLiteral("文件: %1 (%2 字节)").arg(QFileInfo(path).fileName()).arg(size));
-    return true;
+    showNote(QStringLiteral("文件: %1 (%2 字节)").arg(QFileInfo(path).fileName()).arg(digests.size));
+}
+
+void StandardDigestTab::cancelFile() {
+    m_jobs.cancelJobOf(m_ui->Button_File);
+    m_ui->Button_CancelFile->setEnabled(false);
+    showNote(QStringLiteral("已取消"));
 }
 
 void StandardDigestTab::dragEnterEvent(QDragEnterEvent* event) {

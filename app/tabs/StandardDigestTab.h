@@ -3,11 +3,14 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/tabs/TabContext.h"
+#include "encodings/BinaryText.h"
 #include "operations/Operation.h"
 
-class QFile;
 class QTimer;
 
 namespace Ui {
@@ -17,6 +20,7 @@ class StandardDigestTab;
 namespace marvessa {
 
 class BackgroundJobs;
+struct JobProgress;
 class Dialogs;
 
 // The tab "哈希/HMAC": every digest of the text live as it is typed, with
@@ -29,8 +33,9 @@ class StandardDigestTab : public QWidget {
     explicit StandardDigestTab(TabContext context, QWidget* parent = nullptr);
     ~StandardDigestTab() override;
 
-    // Digests a file of any size into the list; answers false when it could
-    // not be read or was cancelled (the error line says which).
+    // Digests a file of any size into the list, a long one on a worker that
+    // the cancel button stops; answers false when it cannot be read (the
+    // error line says so).
     bool digestFile(const QString& path);
 
   protected:
@@ -41,8 +46,22 @@ class StandardDigestTab : public QWidget {
     // Digests a short text at once; a long one once the typing pauses.
     void textChanged();
     void updateDigests();
+    // The digests of a file: a row for each algorithm, or why there are none.
+    struct FileDigests {
+        struct Row {
+            QString digest, hmac;
+        };
+        enum Failure { None, CannotOpen, ReadError };
+        std::vector<Row> rows;
+        Failure failure = None;
+        qint64 size = 0;
+    };
+    static FileDigests readDigests(const QString& path, const std::optional<std::string>& key,
+                                  BinaryTextFormat output, JobProgress& progress);
+
     void chooseFile();
-    bool digestOpenFile(QFile& file, const QString& path);
+    void showFile(const QString& path, const FileDigests& digests);
+    void cancelFile();
     OperationOptions readOptions() const;
     void showError(const QString& message, const QString& path = {});
     void showNote(const QString& message);
@@ -55,7 +74,6 @@ class StandardDigestTab : public QWidget {
     HandlerRunner m_run;
     BackgroundJobs& m_jobs;
     QTimer* m_pause = nullptr;
-    bool m_cancelled = false;
 };
 
 }  // namespace marvessa
