@@ -39,7 +39,8 @@ void HandlerRunner::operator()(const std::function<void()>& handler) const {
 }
 
 void HandlerRunner::showUserError(const std::u16string& message) const {
-    const QString worded = m_wording == ErrorWording::InChinese ? InChinese(message) : ToQString(message);
+    const QString worded =
+        m_wording == ErrorWording::InChinese ? InChinese(message) : ToQString(message);
     if (m_show)
         m_show(worded);
     else

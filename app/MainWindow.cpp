@@ -10,7 +10,6 @@
 #include <optional>
 
 #include "app/BackgroundJobs.h"
-#include "app/ControlText.h"
 #include "app/Dialogs.h"
 #include "app/MemoFileActions.h"
 #include "app/MemoRoles.h"

@@ -2,7 +2,6 @@
 
 #include <QStringView>
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 #include "app/Dialogs.h"

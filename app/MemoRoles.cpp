@@ -10,7 +10,9 @@ constexpr const char* kRoleProperty = "memoRole";
 
 }  // namespace
 
-void DeclareRole(QWidget& box, MemoRole role) { box.setProperty(kRoleProperty, static_cast<int>(role)); }
+void DeclareRole(QWidget& box, MemoRole role) {
+    box.setProperty(kRoleProperty, static_cast<int>(role));
+}
 
 std::optional<MemoRole> DeclaredRole(const QWidget& box) {
     const QVariant role = box.property(kRoleProperty);

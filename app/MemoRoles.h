@@ -10,8 +10,12 @@ namespace marvessa {
 // written into it, or both (the tabs that convert either way).
 enum class MemoRole : unsigned char { Input = 1, Output = 2, InputAndOutput = 3 };
 
-constexpr bool TakesInput(MemoRole role) { return (static_cast<int>(role) & 1) != 0; }
-constexpr bool HoldsOutput(MemoRole role) { return (static_cast<int>(role) & 2) != 0; }
+constexpr bool TakesInput(MemoRole role) {
+    return (static_cast<int>(role) & 1) != 0;
+}
+constexpr bool HoldsOutput(MemoRole role) {
+    return (static_cast<int>(role) & 2) != 0;
+}
 
 // A tab says what each of its text boxes is for; the window gives every box
 // with a role the file actions of it (MemoFileActions). Keys, separators and

@@ -5,7 +5,8 @@
 
 namespace marvessa {
 
-AboutTab::AboutTab(TabContext, QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::AboutTab>()) {
+AboutTab::AboutTab(TabContext, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::AboutTab>()) {
     m_ui->setupUi(this);
     m_ui->Label1->setText(PublisherHost(PublisherAddress()));
 }

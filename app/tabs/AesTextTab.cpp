@@ -21,13 +21,13 @@ AesTextTab::AesTextTab(TabContext context, QWidget* parent)
 AesTextTab::~AesTextTab() = default;
 
 void AesTextTab::encrypt() {
-    m_context.startOperation(*m_ui->Button27, operations::kAesEncrypt, *m_ui->Memo1_AES, *m_ui->Memo2_AES,
-                              {.key = ReadText(*m_ui->Edit_AES)});
+    m_context.startOperation(*m_ui->Button27, operations::kAesEncrypt, *m_ui->Memo1_AES,
+                             *m_ui->Memo2_AES, {.key = ReadText(*m_ui->Edit_AES)});
 }
 
 void AesTextTab::decrypt() {
-    m_context.startOperation(*m_ui->Button28, operations::kAesDecrypt, *m_ui->Memo2_AES, *m_ui->Memo1_AES,
-                              {.key = ReadText(*m_ui->Edit_AES)});
+    m_context.startOperation(*m_ui->Button28, operations::kAesDecrypt, *m_ui->Memo2_AES,
+                             *m_ui->Memo1_AES, {.key = ReadText(*m_ui->Edit_AES)});
 }
 
 }  // namespace marvessa

@@ -11,8 +11,8 @@ class AesTextTab;
 
 namespace marvessa {
 
-// The tab "AES文本加密解密": AES with a 128-bit key from its edit; an error leaves both boxes as they
-// were.
+// The tab "AES文本加密解密": AES with a 128-bit key from its edit; an error leaves both boxes as
+// they were.
 class AesTextTab final : public QWidget {
     Q_OBJECT
   public:

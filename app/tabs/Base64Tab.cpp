@@ -18,11 +18,13 @@ Base64Tab::Base64Tab(TabContext context, QWidget* parent)
 Base64Tab::~Base64Tab() = default;
 
 void Base64Tab::encode() {
-    m_context.startOperation(*m_ui->Button23, operations::kBase64Encode, *m_ui->Memo1_Base64, *m_ui->Memo2_Base64);
+    m_context.startOperation(*m_ui->Button23, operations::kBase64Encode, *m_ui->Memo1_Base64,
+                             *m_ui->Memo2_Base64);
 }
 
 void Base64Tab::decode() {
-    m_context.startOperation(*m_ui->Button24, operations::kBase64Decode, *m_ui->Memo2_Base64, *m_ui->Memo1_Base64);
+    m_context.startOperation(*m_ui->Button24, operations::kBase64Decode, *m_ui->Memo2_Base64,
+                             *m_ui->Memo1_Base64);
 }
 
 }  // namespace marvessa

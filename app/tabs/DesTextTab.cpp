@@ -22,14 +22,14 @@ DesTextTab::~DesTextTab() = default;
 
 void DesTextTab::encrypt() {
     WriteText(*m_ui->Memo_D_DES, u"");
-    m_context.startOperation(*m_ui->Button3, operations::kDesEncrypt, *m_ui->Memo_E_DES, *m_ui->Memo_D_DES,
-                              {.key = ReadText(*m_ui->Edit_DES)});
+    m_context.startOperation(*m_ui->Button3, operations::kDesEncrypt, *m_ui->Memo_E_DES,
+                             *m_ui->Memo_D_DES, {.key = ReadText(*m_ui->Edit_DES)});
 }
 
 void DesTextTab::decrypt() {
     WriteText(*m_ui->Memo_E_DES, u"");
-    m_context.startOperation(*m_ui->Button4, operations::kDesDecrypt, *m_ui->Memo_D_DES, *m_ui->Memo_E_DES,
-                              {.key = ReadText(*m_ui->Edit_DES)});
+    m_context.startOperation(*m_ui->Button4, operations::kDesDecrypt, *m_ui->Memo_D_DES,
+                             *m_ui->Memo_E_DES, {.key = ReadText(*m_ui->Edit_DES)});
 }
 
 }  // namespace marvessa

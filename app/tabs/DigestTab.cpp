@@ -44,9 +44,10 @@ DigestTab::DigestTab(TabContext context, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::DigestTab>()), m_context(std::move(context)) {
     m_ui->setupUi(this);
     DeclareRole(*m_ui->Edit1_MD5, MemoRole::Input);
-    for (QLineEdit* digest : {m_ui->Edit2_MD5_32, m_ui->Edit2_MD5_32_small, m_ui->Edit2_MD5_16,
-                              m_ui->Edit2_MD5_16_small, m_ui->Edit2_MD4_32, m_ui->Edit2_MD4_32_small,
-                              m_ui->Edit2_MD4_16, m_ui->Edit2_MD4_16_small, m_ui->Edit_sha1, m_ui->Edit_sha1_small})
+    for (QLineEdit* digest :
+         {m_ui->Edit2_MD5_32, m_ui->Edit2_MD5_32_small, m_ui->Edit2_MD5_16,
+          m_ui->Edit2_MD5_16_small, m_ui->Edit2_MD4_32, m_ui->Edit2_MD4_32_small,
+          m_ui->Edit2_MD4_16, m_ui->Edit2_MD4_16_small, m_ui->Edit_sha1, m_ui->Edit_sha1_small})
         DeclareRole(*digest, MemoRole::Output);
     connect(m_ui->Button_Md5, &QAbstractButton::clicked, this, &DigestTab::digestMd5);
     connect(m_ui->Button_Md4, &QAbstractButton::clicked, this, &DigestTab::digestMd4);

@@ -18,11 +18,13 @@ LetterCaseTab::LetterCaseTab(TabContext context, QWidget* parent)
 LetterCaseTab::~LetterCaseTab() = default;
 
 void LetterCaseTab::lowerCase() {
-    m_context.startOperation(*m_ui->Button14, operations::kLowerCase, *m_ui->Memo1_ZiMu, *m_ui->Memo2_ZiMu);
+    m_context.startOperation(*m_ui->Button14, operations::kLowerCase, *m_ui->Memo1_ZiMu,
+                             *m_ui->Memo2_ZiMu);
 }
 
 void LetterCaseTab::upperCase() {
-    m_context.startOperation(*m_ui->Button15, operations::kUpperCase, *m_ui->Memo2_ZiMu, *m_ui->Memo1_ZiMu);
+    m_context.startOperation(*m_ui->Button15, operations::kUpperCase, *m_ui->Memo2_ZiMu,
+                             *m_ui->Memo1_ZiMu);
 }
 
 }  // namespace marvessa

@@ -12,7 +12,9 @@ namespace marvessa {
 OtherTab::OtherTab(TabContext context, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::OtherTab>()), m_context(std::move(context)) {
     m_ui->setupUi(this);
-    for (QWidget* box : std::initializer_list<QWidget*>{m_ui->Edit1_QuWeiMa, m_ui->Edit2_QuWeiMa, m_ui->Edit1_utf8, m_ui->Edit2_utf8, m_ui->Memo1_Escape, m_ui->Memo2_Escape})
+    for (QWidget* box :
+         std::initializer_list<QWidget*>{m_ui->Edit1_QuWeiMa, m_ui->Edit2_QuWeiMa, m_ui->Edit1_utf8,
+                                         m_ui->Edit2_utf8, m_ui->Memo1_Escape, m_ui->Memo2_Escape})
         DeclareRole(*box, MemoRole::InputAndOutput);
     const auto onClick = [this](QAbstractButton* button, void (OtherTab::*handler)()) {
         connect(button, &QAbstractButton::clicked, this, handler);
@@ -47,24 +49,28 @@ void OtherTab::appendAreaPositionCodes() {
 }
 
 void OtherTab::showAreaPositionCharacter() {
-    m_context.startOperation(*m_ui->Button19, operations::kAreaPositionCharacter, *m_ui->Edit2_QuWeiMa,
-                             *m_ui->Edit1_QuWeiMa);
+    m_context.startOperation(*m_ui->Button19, operations::kAreaPositionCharacter,
+                             *m_ui->Edit2_QuWeiMa, *m_ui->Edit1_QuWeiMa);
 }
 
 void OtherTab::escapeUtf8() {
-    m_context.startOperation(*m_ui->Button21, operations::kUtf8Escape, *m_ui->Edit1_utf8, *m_ui->Edit2_utf8);
+    m_context.startOperation(*m_ui->Button21, operations::kUtf8Escape, *m_ui->Edit1_utf8,
+                             *m_ui->Edit2_utf8);
 }
 
 void OtherTab::unescapeUtf8() {
-    m_context.startOperation(*m_ui->Button22, operations::kUtf8Unescape, *m_ui->Edit2_utf8, *m_ui->Edit1_utf8);
+    m_context.startOperation(*m_ui->Button22, operations::kUtf8Unescape, *m_ui->Edit2_utf8,
+                             *m_ui->Edit1_utf8);
 }
 
 void OtherTab::escapeUnits() {
-    m_context.startOperation(*m_ui->Button20, operations::kEscape, *m_ui->Memo1_Escape, *m_ui->Memo2_Escape);
+    m_context.startOperation(*m_ui->Button20, operations::kEscape, *m_ui->Memo1_Escape,
+                             *m_ui->Memo2_Escape);
 }
 
 void OtherTab::unescapeUnits() {
-    m_context.startOperation(*m_ui->Button25, operations::kUnescape, *m_ui->Memo2_Escape, *m_ui->Memo1_Escape);
+    m_context.startOperation(*m_ui->Button25, operations::kUnescape, *m_ui->Memo2_Escape,
+                             *m_ui->Memo1_Escape);
 }
 
 }  // namespace marvessa

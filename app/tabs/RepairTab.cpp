@@ -35,8 +35,10 @@ RepairTab::RepairTab(TabContext context, QWidget* parent)
     m_ui->RepairCandidateList->setColumnWidth(0, 300);
     m_ui->RepairCandidateList->setColumnWidth(1, 50);
     connect(m_ui->RepairButton, &QAbstractButton::clicked, this, &RepairTab::repairMojibake);
-    connect(m_ui->CopyRepairedTextButton, &QAbstractButton::clicked, this, &RepairTab::copyRepairedText);
-    connect(m_ui->RepairCandidateList, &QTreeWidget::currentItemChanged, this, &RepairTab::showRepairCandidate);
+    connect(m_ui->CopyRepairedTextButton, &QAbstractButton::clicked, this,
+            &RepairTab::copyRepairedText);
+    connect(m_ui->RepairCandidateList, &QTreeWidget::currentItemChanged, this,
+            &RepairTab::showRepairCandidate);
 }
 
 RepairTab::~RepairTab() = default;
@@ -51,7 +53,8 @@ void RepairTab::repairMojibake() {
         m_garbledText = ReadText(*m_ui->GarbledTextMemo);
         // A long text is judged by its beginning, as on the command line.
         const DecidingPart part = PartThatDecides(m_garbledText);
-        for (const RepairCandidate& candidate : FindRecoverableRepairs(part.text, part.extent).candidates) {
+        for (const RepairCandidate& candidate :
+             FindRecoverableRepairs(part.text, part.extent).candidates) {
             auto* item = new QTreeWidgetItem(&list);
             item->setText(0, ToQString(RepairChainWords(candidate.chain)));
             item->setText(1, ToQString(RepairScoreText(candidate.score)));

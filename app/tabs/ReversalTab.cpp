@@ -18,11 +18,13 @@ ReversalTab::ReversalTab(TabContext context, QWidget* parent)
 ReversalTab::~ReversalTab() = default;
 
 void ReversalTab::reverseUpper() {
-    m_context.startOperation(*m_ui->Button12, operations::kReverse, *m_ui->Memo1_txtfanzhuan, *m_ui->Memo2_txtfanzhuan);
+    m_context.startOperation(*m_ui->Button12, operations::kReverse, *m_ui->Memo1_txtfanzhuan,
+                             *m_ui->Memo2_txtfanzhuan);
 }
 
 void ReversalTab::reverseLower() {
-    m_context.startOperation(*m_ui->Button13, operations::kReverse, *m_ui->Memo2_txtfanzhuan, *m_ui->Memo1_txtfanzhuan);
+    m_context.startOperation(*m_ui->Button13, operations::kReverse, *m_ui->Memo2_txtfanzhuan,
+                             *m_ui->Memo1_txtfanzhuan);
 }
 
 }  // namespace marvessa

@@ -6,7 +6,10 @@ namespace marvessa {
 
 void TabContext::startOperation(QWidget& button, const Operation& operation, const QWidget& source,
                                 QWidget& target, OperationOptions options) const {
-    run([&] { StartOperation(jobs, run, button, operation, ReadControlText(source), std::move(options), target); });
+    run([&] {
+        StartOperation(jobs, run, button, operation, ReadControlText(source), std::move(options),
+                       target);
+    });
 }
 
 }  // namespace marvessa

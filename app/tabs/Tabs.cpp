@@ -56,6 +56,8 @@ constexpr TabEntry kTabs[] = {
 
 }  // namespace
 
-std::span<const TabEntry> WindowTabs() { return kTabs; }
+std::span<const TabEntry> WindowTabs() {
+    return kTabs;
+}
 
 }  // namespace marvessa

@@ -18,11 +18,13 @@ UrlTab::UrlTab(TabContext context, QWidget* parent)
 UrlTab::~UrlTab() = default;
 
 void UrlTab::encode() {
-    m_context.startOperation(*m_ui->Button7, operations::kUrlEncode, *m_ui->Memo_1_URLEncode, *m_ui->Memo_2_URLEncode);
+    m_context.startOperation(*m_ui->Button7, operations::kUrlEncode, *m_ui->Memo_1_URLEncode,
+                             *m_ui->Memo_2_URLEncode);
 }
 
 void UrlTab::decode() {
-    m_context.startOperation(*m_ui->Button8, operations::kUrlDecode, *m_ui->Memo_2_URLEncode, *m_ui->Memo_1_URLEncode);
+    m_context.startOperation(*m_ui->Button8, operations::kUrlDecode, *m_ui->Memo_2_URLEncode,
+                             *m_ui->Memo_1_URLEncode);
 }
 
 }  // namespace marvessa
