@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QPointer>
 #include <QThreadPool>
 #include <exception>
@@ -78,6 +79,23 @@ class BackgroundJobs final : public QObject {
             std::move(run));
     }
 
+    // A job for one of the items a tab lists, such as a file: it runs on a
+    // worker whatever its size, beside the jobs of the tab's other items, and
+    // holds no button and shows no dialog, for the tab shows each item's
+    // state itself. A later job for the same item replaces it: the earlier
+    // one's result is dropped. `ended` runs once the job is over, however it
+    // ended, replaced included.
+    template <class Result, class Work, class Show>
+    void startForItem(QWidget* control, const QString& item, Work work, Show show, HandlerRunner run,
+                      std::function<void()> ended = {}) {
+        auto result = std::make_shared<std::optional<Result>>();
+        startItemErased(
+            control, item,
+            [work = std::move(work), result](JobProgress& progress) { result->emplace(work(progress)); },
+            [show = std::move(show), result]() { return show(std::move(**result)); },
+            std::move(run), std::move(ended));
+    }
+
     // No job running or writing its result.
     bool idle() const { return m_jobs.empty(); }
     // Whether the tab that holds `control` waits for a job.
@@ -95,6 +113,13 @@ class BackgroundJobs final : public QObject {
     struct Job;
     void startErased(QWidget* control, size_t inputUnits, std::function<void(JobProgress&)> compute,
                      std::function<JobOutput()> show, HandlerRunner run);
+    void startItemErased(QWidget* control, const QString& item,
+                         std::function<void(JobProgress&)> compute, std::function<JobOutput()> show,
+                         HandlerRunner run, std::function<void()> ended);
+    // Replaces the tab's job for the same item (none: the tab's own job).
+    void replace(QWidget* page, const QString& item, std::vector<QPointer<QAbstractButton>>& taken);
+    void launch(QThreadPool& pool, const std::shared_ptr<Job>& job,
+                std::function<void(JobProgress&)> compute);
     static void runAtOnce(const std::function<void(JobProgress&)>& compute,
                           const std::function<JobOutput()>& show, const HandlerRunner& run);
     void computed(const std::shared_ptr<Job>& job, std::exception_ptr error);
@@ -104,6 +129,9 @@ class BackgroundJobs final : public QObject {
 
     QPointer<QWidget> m_window;
     QThreadPool m_pool;
+    // Items' jobs: reading files is most of their work, and more threads than
+    // two only queue on the disk.
+    QThreadPool m_itemPool;
     std::vector<std::shared_ptr<Job>> m_jobs;
 };
 
