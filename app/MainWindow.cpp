@@ -82,7 +82,7 @@ void MainWindow::addTabs() {
 
 // Every text box opens files into it or saves its text, as its tab says.
 void MainWindow::installFileActions() {
-    auto* actions = new MemoFileActions(m_dialogs, this);
+    auto* actions = new MemoFileActions(m_dialogs, *m_jobs, this);
     for (QWidget* box : findChildren<QWidget*>())
         if (const std::optional<MemoRole> role = DeclaredRole(*box)) actions->install(box, *role);
 }
