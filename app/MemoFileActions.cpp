@@ -21,7 +21,6 @@
 #include "app/PiecewiseWrites.h"
 #include "app/TextFileLoading.h"
 #include "app/TextFileSaving.h"
-#include "common/Errors.h"
 
 namespace marvessa {
 namespace {

@@ -7,10 +7,8 @@
 #include "app/ControlText.h"
 #include "app/MemoRoles.h"
 #include "app/PiecewiseWrites.h"
-#include "app/WindowMessages.h"
 #include "app/Dialogs.h"
 #include "chinese/UserDictionary.h"
-#include "common/Errors.h"
 #include "common/Utf8.h"
 #include "ui_PinyinTab.h"
 

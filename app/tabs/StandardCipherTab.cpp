@@ -8,7 +8,6 @@
 #include "app/PiecewiseOperation.h"
 #include "app/PiecewiseWrites.h"
 #include "app/WindowMessages.h"
-#include "common/Errors.h"
 #include "operations/Operations.h"
 #include "ui_StandardCipherTab.h"
 

@@ -17,7 +17,6 @@
 #include "app/MemoRoles.h"
 #include "app/PiecewiseOperation.h"
 #include "app/WindowMessages.h"
-#include "common/Errors.h"
 #include "digests/StandardDigestText.h"
 #include "operations/Operations.h"
 #include "ui_StandardDigestTab.h"
