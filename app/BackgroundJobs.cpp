@@ -30,9 +30,12 @@ constexpr int kDialogDelayMs = 250;
 }  // namespace
 
 struct BackgroundJobs::Job {
+    explicit Job(HandlerRunner runner) : run(std::move(runner)) {}
     // Shared with the worker, which touches nothing else of the job.
     std::shared_ptr<JobProgress> progress = std::make_shared<JobProgress>();
     QPointer<QWidget> page;
+    QString item;
+    std::function<void()> ended;
     std::vector<QPointer<QAbstractButton>> disabled;
     QPointer<QProgressDialog> dialog;
     std::function<JobOutput()> show;
@@ -42,18 +45,21 @@ struct BackgroundJobs::Job {
     bool cancelled = false;
 };
 
-BackgroundJobs::BackgroundJobs(HandlerRunner run, QWidget* window)
-    : QObject(window), m_run(std::move(run)), m_window(window) {
+BackgroundJobs::BackgroundJobs(QWidget* window) : QObject(window), m_window(window) {
     setObjectName(QStringLiteral("BackgroundJobs"));
     // Two workers: a long job in one tab does not queue another tab's.
     m_pool.setMaxThreadCount(2);
+    m_itemPool.setMaxThreadCount(2);
 }
 
 BackgroundJobs::~BackgroundJobs() { stopAll(); }
 
 void BackgroundJobs::stopAll() {
     for (const auto& job : m_jobs) job->progress->cancelled = true;
+    // Items not yet started are not started at all.
+    m_itemPool.clear();
     m_pool.waitForDone();
+    m_itemPool.waitForDone();
     const auto jobs = m_jobs;
     m_jobs.clear();
     for (const auto& job : jobs) {
@@ -62,6 +68,18 @@ void BackgroundJobs::stopAll() {
             if (button) button->setEnabled(true);
         delete job->dialog.data();
     }
+}
+
+bool BackgroundJobs::runs(QWidget* control) const {
+    QWidget* page = PageOf(control);
+    return std::any_of(m_jobs.begin(), m_jobs.end(),
+                       [&](const auto& job) { return job->page == page && job->item.isEmpty(); });
+}
+
+void BackgroundJobs::cancelJobOf(QWidget* control) {
+    QWidget* page = PageOf(control);
+    for (const auto& job : std::vector(m_jobs))
+        if (job->page == page && job->item.isEmpty()) cancel(*job);
 }
 
 void BackgroundJobs::runAtOnce(const std::function<void(JobProgress&)>& compute,
@@ -82,25 +100,17 @@ void BackgroundJobs::startErased(QWidget* control, size_t inputUnits,
                                  std::function<void(JobProgress&)> compute,
                                  std::function<JobOutput()> show, HandlerRunner run) {
     QWidget* page = PageOf(control);
-    // A newer input replaces what the tab was still working on; the buttons
-    // that job disabled wait for this one.
     std::vector<QPointer<QAbstractButton>> taken;
-    for (const auto& running : std::vector(m_jobs)) {
-        if (running->page != page) continue;
-        taken.insert(taken.end(), running->disabled.begin(), running->disabled.end());
-        running->disabled.clear();
-        cancel(*running);
-    }
+    replace(page, {}, taken);
     if (inputUnits <= kRunAtOnceUnits) {
         for (const auto& button : taken)
             if (button) button->setEnabled(true);
         runAtOnce(compute, show, run);
         return;
     }
-    auto job = std::make_shared<Job>();
+    auto job = std::make_shared<Job>(std::move(run));
     job->page = page;
     job->show = std::move(show);
-    job->run = std::move(run);
     job->disabled = std::move(taken);
     // Push buttons start work; check boxes and the like only choose options.
     for (QPushButton* button : page->findChildren<QPushButton*>()) {
@@ -135,9 +145,41 @@ void BackgroundJobs::startErased(QWidget* control, size_t inputUnits,
     timer->start(100);
     QTimer::singleShot(kDialogDelayMs, dialog, [dialog] { dialog->show(); });
     m_jobs.push_back(job);
+    launch(m_pool, job, std::move(compute));
+}
 
+// A newer input replaces what the tab was still working on; the buttons that
+// job disabled wait for this one.
+void BackgroundJobs::replace(QWidget* page, const QString& item,
+                             std::vector<QPointer<QAbstractButton>>& taken) {
+    for (const auto& running : std::vector(m_jobs)) {
+        if (running->page != page || running->item != item) continue;
+        taken.insert(taken.end(), running->disabled.begin(), running->disabled.end());
+        running->disabled.clear();
+        cancel(*running);
+    }
+}
+
+void BackgroundJobs::startItemErased(QWidget* control, const QString& item,
+                                     std::function<void(JobProgress&)> compute,
+                                     std::function<JobOutput()> show, HandlerRunner run,
+                                     std::function<void()> ended) {
+    QWidget* page = PageOf(control);
+    std::vector<QPointer<QAbstractButton>> taken;
+    replace(page, item, taken);
+    auto job = std::make_shared<Job>(std::move(run));
+    job->page = page;
+    job->item = item;
+    job->ended = std::move(ended);
+    job->show = std::move(show);
+    m_jobs.push_back(job);
+    launch(m_itemPool, job, std::move(compute));
+}
+
+void BackgroundJobs::launch(QThreadPool& pool, const std::shared_ptr<Job>& job,
+                            std::function<void(JobProgress&)> compute) {
     std::shared_ptr<JobProgress> progress = job->progress;
-    m_pool.start([this, job = std::weak_ptr<Job>(job), progress, compute = std::move(compute)]() mutable {
+    pool.start([this, job = std::weak_ptr<Job>(job), progress, compute = std::move(compute)]() mutable {
         std::exception_ptr error;
         try {
             compute(*progress);
@@ -228,6 +270,7 @@ void BackgroundJobs::end(const std::shared_ptr<Job>& job) {
         job->dialog->hide();
         job->dialog->deleteLater();
     }
+    if (job->ended) job->run(job->ended);
     emit jobEnded();
 }
 

@@ -6,7 +6,7 @@
 
 namespace marvessa {
 
-QStringList Dialogs::chooseFilesToOpen(QWidget*, const QString&, bool) { return {}; }
+QStringList Dialogs::chooseFilesToOpen(QWidget*, const QString&, bool, const QString&) { return {}; }
 
 std::optional<SaveTarget> Dialogs::chooseSaveTarget(QWidget*) { return std::nullopt; }
 
@@ -39,8 +39,7 @@ void MessageBoxDialogs::showStartupError(const QString& text) {
 }
 
 QStringList MessageBoxDialogs::chooseFilesToOpen(QWidget* parent, const QString& caption,
-                                                 bool several) {
-    const QString filters = QStringLiteral("所有文件 (*);;文本文件 (*.txt)");
+                                                 bool several, const QString& filters) {
     if (several) return QFileDialog::getOpenFileNames(parent, caption, QString(), filters);
     const QString path = QFileDialog::getOpenFileName(parent, caption, QString(), filters);
     return path.isEmpty() ? QStringList() : QStringList{path};

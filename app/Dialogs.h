@@ -14,6 +14,10 @@ namespace marvessa {
 // The application title: caption of every box and first half of the window caption.
 inline constexpr QStringView kApplicationTitle = u"Marvessa";
 
+// The types a file to open is offered by: any file first, or text files first.
+inline constexpr QStringView kAnyFileFirst = u"所有文件 (*);;文本文件 (*.txt)";
+inline constexpr QStringView kTextFileFirst = u"文本文件 (*.txt);;所有文件 (*)";
+
 // Where a box's text is to be saved, and how.
 struct SaveTarget {
     QString path;
@@ -31,9 +35,11 @@ class Dialogs {
     virtual void showMessage(const QString& text) = 0;
     // A start-up failure, before the window exists.
     virtual void showStartupError(const QString& text) = 0;
-    // The files the user picks to read, one or `several`; none when cancelled.
-    // Boxes that never pick files answer none, as if cancelled.
-    virtual QStringList chooseFilesToOpen(QWidget* parent, const QString& caption, bool several);
+    // The files the user picks to read, one or `several`, offered by the
+    // type `filters` (as QFileDialog takes them; empty: any file); none when
+    // cancelled. Boxes that never pick files answer none, as if cancelled.
+    virtual QStringList chooseFilesToOpen(QWidget* parent, const QString& caption, bool several,
+                                          const QString& filters);
     // The file a box's text is saved in and its encoding; none when cancelled.
     virtual std::optional<SaveTarget> chooseSaveTarget(QWidget* parent);
     // A file to write, new or one the user agreed to replace; none when
@@ -57,7 +63,8 @@ class MessageBoxDialogs final : public Dialogs {
     void showError(const QString& text) override;
     void showMessage(const QString& text) override;
     void showStartupError(const QString& text) override;
-    QStringList chooseFilesToOpen(QWidget* parent, const QString& caption, bool several) override;
+    QStringList chooseFilesToOpen(QWidget* parent, const QString& caption, bool several,
+                                  const QString& filters) override;
     std::optional<SaveTarget> chooseSaveTarget(QWidget* parent) override;
     std::optional<QString> chooseFileToWrite(QWidget* parent, const QString& caption,
                                              const QString& suggested) override;

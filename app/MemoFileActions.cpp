@@ -8,21 +8,19 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
 #include <QScrollBar>
 #include <QTextEdit>
-#include <QThread>
-#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
+#include "app/BackgroundJobs.h"
 #include "app/ControlText.h"
 #include "app/Dialogs.h"
+#include "app/PiecewiseWrites.h"
 #include "app/TextFileLoading.h"
 #include "app/TextFileSaving.h"
-#include "common/Errors.h"
 
 namespace marvessa {
 namespace {
@@ -90,43 +88,8 @@ QString DetectionText(const QString& path, const Detection& detection) {
 
 }  // namespace
 
-// One file being read in a worker thread. The thread only reads `path` and
-// writes `progress`, `loaded` and `error`; the window looks at them once the
-// thread has finished. A long text then goes into a memo a piece at a time,
-// and cancelling that puts back what the memo held.
-struct MemoFileActions::Read {
-    QPointer<QWidget> memo;
-    QString path;
-    LoadProgress progress;
-    std::optional<LoadedText> loaded;
-    QString error;
-    QThread* thread = nullptr;
-    QPointer<QProgressDialog> dialog;
-    std::unique_ptr<PiecewiseMemoWriter> writer;
-    std::u16string previous;
-};
-
-namespace {
-
-// What a memo takes in one piece while the window waits: a fraction of a
-// second's layout.
-constexpr qsizetype kPieceUnits = qsizetype{1} << 18;
-
-}  // namespace
-
-MemoFileActions::MemoFileActions(Dialogs& dialogs, QObject* parent)
-    : QObject(parent), m_dialogs(dialogs) {}
-
-MemoFileActions::~MemoFileActions() {
-    for (const auto& read : m_reads) read->progress.cancelled = true;
-    for (const auto& read : m_reads) {
-        if (read->thread != nullptr) {
-            read->thread->wait();
-            delete read->thread;
-        }
-        delete read->dialog.data();
-    }
-}
+MemoFileActions::MemoFileActions(Dialogs& dialogs, BackgroundJobs& jobs, QObject* parent)
+    : QObject(parent), m_dialogs(dialogs), m_run(dialogs, ErrorWording::AsGiven), m_jobs(jobs) {}
 
 void MemoFileActions::install(QWidget* memo, MemoRole role) {
     if (TakesInput(role)) {
@@ -134,7 +97,8 @@ void MemoFileActions::install(QWidget* memo, MemoRole role) {
         open->setObjectName(kOpenActionName);
         connect(open, &QAction::triggered, this, [this, memo] {
             const QStringList paths =
-                m_dialogs.chooseFilesToOpen(memo->window(), QStringLiteral("打开文件"), false);
+                m_dialogs.chooseFilesToOpen(memo->window(), QStringLiteral("打开文件"), false,
+                                            kAnyFileFirst.toString());
             if (!paths.isEmpty()) openFile(memo, paths.first());
         });
         memo->setAcceptDrops(true);
@@ -197,125 +161,28 @@ bool MemoFileActions::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
+// A file has no more UTF-16 units than bytes: a short one is read at once,
+// a long one as a job of the box's tab, its text going into the box a piece
+// at a time.
 void MemoFileActions::openFile(QWidget* memo, const QString& path) {
-    if (QFileInfo(path).size() > kReadAtOnce) {
-        readInWorker(memo, path);
-        return;
-    }
-    try {
-        if (const std::optional<LoadedText> loaded = LoadTextFile(path)) show(memo, path, *loaded);
-    } catch (const OperationError& error) {
-        m_dialogs.showError(ErrorBoxText(ToQString(error.message())));
-    } catch (const std::exception& defect) {
-        m_dialogs.showError(InternalErrorBoxText(QString::fromUtf8(defect.what())));
-    }
-}
-
-void MemoFileActions::readInWorker(QWidget* memo, const QString& path) {
-    const auto read = std::make_shared<Read>();
-    read->memo = memo;
-    read->path = path;
-    Read* reading = read.get();
-    read->thread = QThread::create([reading] {
-        try {
-            reading->loaded = LoadTextFile(reading->path, &reading->progress);
-        } catch (const OperationError& error) {
-            reading->error = ErrorBoxText(ToQString(error.message()));
-        } catch (const std::exception& defect) {
-            reading->error = InternalErrorBoxText(QString::fromUtf8(defect.what()));
-        }
+    const auto size = static_cast<size_t>(std::max<qint64>(QFileInfo(path).size(), 0));
+    m_run([&] {
+        m_jobs.start<std::optional<LoadedText>>(
+            memo, size, [path](JobProgress& progress) { return LoadTextFile(path, &progress); },
+            [this, memo = QPointer(memo), path](std::optional<LoadedText> loaded) {
+                if (!loaded || !memo) return JobOutput{};
+                auto announce = [this, memo, path, detection = loaded->detection] {
+                    if (memo) this->announce(memo, path, detection);
+                };
+                if (qobject_cast<QPlainTextEdit*>(memo.data()) || qobject_cast<QLineEdit*>(memo.data()))
+                    return TextOutput(*memo, ToU16(loaded->text), std::move(announce));
+                return JobOutput{.apply = [memo, text = std::move(loaded->text)] {
+                                     if (memo) WriteMemo(*memo, text);
+                                 },
+                                 .afterwards = std::move(announce)};
+            },
+            m_run);
     });
-    const qint64 size = std::max<qint64>(QFileInfo(path).size(), 1);
-    auto* dialog = new QProgressDialog(
-        QStringLiteral("正在打开 %1…").arg(QFileInfo(path).fileName()), QStringLiteral("取消"), 0,
-        1000, memo->window());
-    dialog->setObjectName(QStringLiteral("Progress_OpenFile"));
-    dialog->setWindowTitle(kApplicationTitle.toString());
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setAutoClose(false);
-    dialog->setAutoReset(false);
-    dialog->setMinimumDuration(0);
-    read->dialog = dialog;
-    // The dialog goes with the read, so `reading` outlives both.
-    connect(dialog, &QProgressDialog::canceled, this, [reading] { reading->progress.cancelled = true; });
-    auto* timer = new QTimer(dialog);
-    connect(timer, &QTimer::timeout, dialog, [dialog, reading, size] {
-        const qint64 done = reading->progress.bytesRead * 1000 / size;
-        dialog->setValue(static_cast<int>(std::min<qint64>(done, 1000)));
-    });
-    timer->start(100);
-    connect(read->thread, &QThread::finished, this, [this, reading] { finishRead(*reading); });
-    m_reads.push_back(read);
-    dialog->show();
-    read->thread->start();
-}
-
-std::shared_ptr<MemoFileActions::Read> MemoFileActions::find(const Read& read) const {
-    const auto found = std::find_if(m_reads.begin(), m_reads.end(),
-                                    [&](const auto& each) { return each.get() == &read; });
-    return found != m_reads.end() ? *found : nullptr;
-}
-
-void MemoFileActions::forget(const Read& read) {
-    std::erase_if(m_reads, [&](const auto& each) { return each.get() == &read; });
-}
-
-void MemoFileActions::finishRead(Read& finished) {
-    const std::shared_ptr<Read> read = find(finished);
-    if (!read) return;
-    read->thread->wait();
-    delete read->thread;
-    read->thread = nullptr;
-    const bool cancelled = read->progress.cancelled || (read->dialog && read->dialog->wasCanceled());
-    auto* memo = qobject_cast<QPlainTextEdit*>(read->memo.data());
-    if (!cancelled && read->loaded && memo != nullptr && read->dialog &&
-        read->loaded->text.size() > kPieceUnits) {
-        read->previous = ReadText(*memo);
-        read->writer = std::make_unique<PiecewiseMemoWriter>(*memo, std::move(read->loaded->text));
-        read->dialog->setLabelText(
-            QStringLiteral("正在显示 %1…").arg(QFileInfo(read->path).fileName()));
-        for (QTimer* timer : read->dialog->findChildren<QTimer*>()) timer->stop();
-        read->dialog->setValue(0);
-        QTimer::singleShot(0, this, [this, reading = read.get()] { showNextPiece(*reading); });
-        return;
-    }
-    // Off the list before any box opens: a box runs the event loop, and other
-    // reads may finish under it.
-    forget(*read);
-    delete read->dialog.data();
-    if (cancelled) return;
-    if (!read->error.isEmpty()) {
-        m_dialogs.showError(read->error);
-    } else if (read->memo && read->loaded) {
-        show(read->memo, read->path, *read->loaded);
-    }
-}
-
-void MemoFileActions::showNextPiece(Read& showing) {
-    const std::shared_ptr<Read> read = find(showing);
-    if (!read) return;
-    auto* memo = qobject_cast<QPlainTextEdit*>(read->memo.data());
-    const bool cancelled = !read->dialog || read->dialog->wasCanceled();
-    if (memo == nullptr || cancelled) {
-        read->writer.reset();
-        if (memo != nullptr) WriteText(*memo, read->previous);
-        forget(*read);
-        delete read->dialog.data();
-        return;
-    }
-    if (!read->writer->writeNext(kPieceUnits)) {
-        read->dialog->setValue(static_cast<int>(read->writer->written() * 1000 / read->writer->size()));
-        QTimer::singleShot(0, this, [this, reading = read.get()] { showNextPiece(*reading); });
-        return;
-    }
-    forget(*read);
-    delete read->dialog.data();
-    announce(memo, read->path, read->loaded->detection);
-}
-
-void MemoFileActions::show(QWidget* memo, const QString& path, const LoadedText& loaded) {
-    WriteMemo(*memo, loaded.text);
-    announce(memo, path, loaded.detection);
 }
 
 void MemoFileActions::announce(QWidget* memo, const QString& path, const Detection& found) {
@@ -327,11 +194,7 @@ void MemoFileActions::announce(QWidget* memo, const QString& path, const Detecti
 void MemoFileActions::saveAs(QWidget* memo) {
     const std::optional<SaveTarget> target = m_dialogs.chooseSaveTarget(memo->window());
     if (!target) return;
-    try {
-        SaveTextFile(target->path, MemoText(*memo), target->encoding);
-    } catch (const OperationError& error) {
-        m_dialogs.showError(ErrorBoxText(ToQString(error.message())));
-    }
+    m_run([&] { SaveTextFile(target->path, MemoText(*memo), target->encoding); });
 }
 
 }  // namespace marvessa

@@ -1,23 +1,21 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <memory>
-#include <vector>
 
+#include "app/BackgroundJobs.h"
+#include "app/HandlerRunner.h"
 #include "app/MemoRoles.h"
 
 class QMenu;
 class QPoint;
-class QThread;
 class QWidget;
 
 namespace marvessa {
 
 class Dialogs;
 struct Detection;
-struct LoadedText;
 
 // Files for the window's text boxes (QPlainTextEdit, QTextEdit, QLineEdit),
 // one object for all of them. A box that takes input opens a file dropped on
@@ -31,14 +29,12 @@ class MemoFileActions final : public QObject {
 
   public:
     // Files up to this size are read at once: their text goes into a memo
-    // in a fraction of a second. Larger ones are read in a worker thread and
-    // go into the memo a piece at a time, behind a progress dialog whose
-    // cancel button works.
-    static constexpr qint64 kReadAtOnce = qint64{1} << 20;
+    // in a fraction of a second. Larger ones are read as a job of the box's
+    // tab (BackgroundJobs), behind the progress dialog whose cancel button
+    // leaves the box as it was.
+    static constexpr qint64 kReadAtOnce = qint64{BackgroundJobs::kRunAtOnceUnits};
 
-    explicit MemoFileActions(Dialogs& dialogs, QObject* parent = nullptr);
-    // Cancels the reads still running and waits for their threads.
-    ~MemoFileActions() override;
+    MemoFileActions(Dialogs& dialogs, BackgroundJobs& jobs, QObject* parent = nullptr);
 
     // Gives the box the actions of its role: "Action_OpenFile" and file
     // drops for input, "Action_SaveAs" for output, as children of the box.
@@ -56,18 +52,12 @@ class MemoFileActions final : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    struct Read;
-    void readInWorker(QWidget* memo, const QString& path);
-    void finishRead(Read& read);
-    void showNextPiece(Read& read);
-    std::shared_ptr<Read> find(const Read& read) const;
-    void forget(const Read& read);
-    void show(QWidget* memo, const QString& path, const LoadedText& loaded);
     // Says in the memo's tool tip which file it holds and how it was read.
     void announce(QWidget* memo, const QString& path, const Detection& detection);
 
     Dialogs& m_dialogs;
-    std::vector<std::shared_ptr<Read>> m_reads;
+    HandlerRunner m_run;
+    BackgroundJobs& m_jobs;
 };
 
 }  // namespace marvessa

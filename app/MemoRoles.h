@@ -1,6 +1,8 @@
 #pragma once
 
-#include <span>
+#include <optional>
+
+class QWidget;
 
 namespace marvessa {
 
@@ -8,16 +10,17 @@ namespace marvessa {
 // written into it, or both (the tabs that convert either way).
 enum class MemoRole : unsigned char { Input = 1, Output = 2, InputAndOutput = 3 };
 
-constexpr bool TakesInput(MemoRole role) { return (static_cast<int>(role) & 1) != 0; }
-constexpr bool HoldsOutput(MemoRole role) { return (static_cast<int>(role) & 2) != 0; }
+constexpr bool TakesInput(MemoRole role) {
+    return (static_cast<int>(role) & 1) != 0;
+}
+constexpr bool HoldsOutput(MemoRole role) {
+    return (static_cast<int>(role) & 2) != 0;
+}
 
-struct MemoRoleEntry {
-    const char* objectName;
-    MemoRole role;
-};
-
-// Every text box of every tab by its object name. Keys, separators and
-// dictionary paths are options of a transform, not its text, and are not here.
-std::span<const MemoRoleEntry> MemoRoles();
+// A tab says what each of its text boxes is for; the window gives every box
+// with a role the file actions of it (MemoFileActions). Keys, separators and
+// dictionary paths are options of a transform, not its text, and have none.
+void DeclareRole(QWidget& box, MemoRole role);
+std::optional<MemoRole> DeclaredRole(const QWidget& box);
 
 }  // namespace marvessa

@@ -17,9 +17,9 @@ std::u16string ReadControlText(const QWidget& control) {
     return {};
 }
 
-void StartOperation(BackgroundJobs& jobs, QWidget& button, const Operation& operation,
-                    std::u16string input, OperationOptions options, QWidget& target,
-                    std::function<void()> afterwards, HandlerRunner run) {
+void StartOperation(BackgroundJobs& jobs, const HandlerRunner& run, QWidget& button,
+                    const Operation& operation, std::u16string input, OperationOptions options,
+                    QWidget& target, std::function<void()> afterwards) {
     const size_t units = input.size();
     jobs.start<std::u16string>(
         &button, units,
@@ -30,7 +30,7 @@ void StartOperation(BackgroundJobs& jobs, QWidget& button, const Operation& oper
             if (!target) return JobOutput{};
             return TextOutput(*target, std::move(result), afterwards);
         },
-        std::move(run));
+        run);
 }
 
 }  // namespace marvessa

@@ -16,7 +16,7 @@ constexpr qint64 kBlockSize = 1 << 20;
 
 class TextFileReader {
   public:
-    TextFileReader(const QString& path, LoadProgress* progress)
+    TextFileReader(const QString& path, JobProgress* progress)
         : file_(path), path_(path), progress_(progress) {
         const QFileInfo info(path);
         if (info.isDir()) fail("it is a folder");
@@ -37,7 +37,8 @@ class TextFileReader {
         block_.resize(kBlockSize);
         const qint64 got = file_.read(block_.data(), kBlockSize);
         if (got < 0) fail(file_.errorString().toStdString());
-        if (progress_ != nullptr) progress_->bytesRead += got;
+        read_ += got;
+        if (progress_ != nullptr && size() > 0) progress_->permille = static_cast<int>(read_ * 1000 / size());
         return std::string_view(block_.data(), static_cast<size_t>(got));
     }
 
@@ -47,7 +48,8 @@ class TextFileReader {
   private:
     QFile file_;
     QString path_;
-    LoadProgress* progress_;
+    JobProgress* progress_;
+    qint64 read_ = 0;
     std::string block_;
 };
 
@@ -62,7 +64,7 @@ void AppendConverted(ToUtf8Transform& transform, std::string_view bytes, bool en
 
 }  // namespace
 
-std::optional<LoadedText> LoadTextFile(const QString& path, LoadProgress* progress) {
+std::optional<LoadedText> LoadTextFile(const QString& path, JobProgress* progress) {
     TextFileReader reader(path, progress);
     ToUtf8Transform transform(std::nullopt);
     std::string text;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QString>
-#include <atomic>
 #include <optional>
 
+#include "app/JobProgress.h"
 #include "repair/EncodingDetector.h"
 
 namespace marvessa {
@@ -11,12 +11,6 @@ namespace marvessa {
 // The largest file a box takes: its text needs several times the file's size
 // in memory once the box lays it out.
 inline constexpr qint64 kLargestLoadableFile = qint64{256} << 20;
-
-// What a load shares with the thread that watches it.
-struct LoadProgress {
-    std::atomic<qint64> bytesRead{0};
-    std::atomic<bool> cancelled{false};
-};
 
 struct LoadedText {
     QString text;
@@ -27,8 +21,9 @@ struct LoadedText {
 // read losslessly into Unicode (ToUtf8Converter); a byte-order mark is not
 // part of the text. Throws OperationError naming the file, and the offending
 // byte when there is one, for a file that cannot be read, is too large, looks
-// binary or is not text in the encoding. Answers nothing once cancelled.
-// Touches no widget, so it may run in any thread.
-std::optional<LoadedText> LoadTextFile(const QString& path, LoadProgress* progress = nullptr);
+// binary or is not text in the encoding. Says in `progress` how much is
+// read, and answers nothing once cancelled. Touches no widget, so it may run
+// in any thread.
+std::optional<LoadedText> LoadTextFile(const QString& path, JobProgress* progress = nullptr);
 
 }  // namespace marvessa

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryFile>
 #include <QTextEdit>
 #include <algorithm>
 #include <string>
@@ -21,6 +22,7 @@
 #include "app/ControlText.h"
 #include "app/Dialogs.h"
 #include "app/MainWindow.h"
+#include "app/tabs/StandardDigestTab.h"
 
 namespace {
 
@@ -213,6 +215,25 @@ void BM_HashTabTextChangeOnMebibyte(benchmark::State& state) {
     state.counters["held_ms"] = held;
 }
 BENCHMARK(BM_HashTabTextChangeOnMebibyte)->Unit(benchmark::kMillisecond);
+
+// The hash tab digests a 64 MiB file: the time until every digest is shown,
+// and the longest the window waited meanwhile.
+void BM_HashTabFileOf64Mebibytes(benchmark::State& state) {
+    Window window;
+    auto* tab = window.form.findChild<marvessa::StandardDigestTab*>();
+    window.showPageOf(tab);
+    QTemporaryFile file;
+    if (!file.open() || file.write(QByteArray(64 << 20, 'a')) != (64 << 20)) {
+        state.SkipWithError("cannot write the file");
+        return;
+    }
+    file.close();
+    double held = 0;
+    for (auto _ : state)
+        held = std::max(held, HeldWhile(window.form, [&] { tab->digestFile(file.fileName()); }));
+    state.counters["held_ms"] = held;
+}
+BENCHMARK(BM_HashTabFileOf64Mebibytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A key typed at the end of a 16 MiB memo: the window must keep up with the
 // typing. The hash tab digests its text once the typing pauses; the time

@@ -9,6 +9,8 @@
 #include "operations/FileCiphers.h"
 #include "operations/Operations.h"
 
+#include <system_error>
+
 namespace marvessa::operations {
 namespace {
 
@@ -241,7 +243,12 @@ const Operation kStandardHmac{
 
 void CipherFileWith(const OperationOptions& options, CipherDirection direction, const std::string& from,
                     const std::string& to, FileReplacement::Existing existing, const FileProgress& progress) {
-    CipherFile(ParametersOf(options), direction, from, to, existing, progress);
+    try {
+        CipherFile(ParametersOf(options), direction, from, to, existing, progress);
+    } catch (const std::system_error& error) {
+        // A file that cannot be read or written is the user's to mend.
+        ThrowError(error.what());
+    }
 }
 
 }  // namespace marvessa::operations

@@ -61,12 +61,7 @@ class CandidateListTransform final : public TextTransform {
         const RepairResult result = FindRecoverableRepairs(part.text, part.extent);
         for (const RepairCandidate& candidate : result.candidates) {
             if (&candidate != &result.candidates.front()) out += u'\n';
-            // to_chars, unlike printf, ignores the locale's decimal comma.
-            char score[32];
-            const auto end = std::to_chars(score, score + sizeof score, candidate.score,
-                                           std::chars_format::fixed, 1)
-                                 .ptr;
-            out += Ascii(std::string_view(score, static_cast<size_t>(end - score)));
+            out += RepairScoreText(candidate.score);
             out += u'\t';
             out += Ascii(RepairChainId(candidate.chain));
             out += u'\t';
@@ -206,6 +201,13 @@ DecidingPart PartThatDecides(std::u16string_view text) {
     if (bytes < kInferenceBytes) return {text, TextExtent::Whole};
     if (units < text.size() && IsHighSurrogate(text[units - 1])) ++units;
     return {text.substr(0, units), TextExtent::Beginning};
+}
+
+std::u16string RepairScoreText(double score) {
+    // to_chars, unlike printf, ignores the locale's decimal comma.
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, score, std::chars_format::fixed, 1).ptr;
+    return Ascii(std::string_view(text, static_cast<size_t>(end - text)));
 }
 
 std::unique_ptr<TextTransform> MakeMojibakeRepairTransform(const MojibakeRepairMode& mode) {

@@ -52,4 +52,8 @@ DecidingPart PartThatDecides(std::u16string_view text);
 // unrecoverable or the rest cannot have come from the chain.
 std::unique_ptr<TextTransform> MakeMojibakeRepairTransform(const MojibakeRepairMode& mode);
 
+// A candidate's score as the list shows it: one decimal, "-12.5", whatever
+// the locale.
+std::u16string RepairScoreText(double score);
+
 }  // namespace marvessa

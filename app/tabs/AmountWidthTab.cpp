@@ -4,15 +4,21 @@
 #include <QClipboard>
 
 #include "app/ControlText.h"
+#include "app/MemoRoles.h"
 #include "app/OperationJob.h"
 #include "operations/Operations.h"
 #include "ui_AmountWidthTab.h"
 
 namespace marvessa {
 
-AmountWidthTab::AmountWidthTab(HandlerRunner run, BackgroundJobs& jobs, QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::AmountWidthTab>()), m_run(std::move(run)), m_jobs(jobs) {
+AmountWidthTab::AmountWidthTab(TabContext context, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::AmountWidthTab>()), m_run(std::move(context.run)),
+      m_jobs(context.jobs) {
     m_ui->setupUi(this);
+    DeclareRole(*m_ui->Edit_AmountFigures, MemoRole::InputAndOutput);
+    DeclareRole(*m_ui->Edit_AmountWords, MemoRole::InputAndOutput);
+    DeclareRole(*m_ui->Memo_WidthInput, MemoRole::Input);
+    DeclareRole(*m_ui->Memo_WidthOutput, MemoRole::Output);
     const auto onClick = [this](QAbstractButton* button, void (AmountWidthTab::*handler)()) {
         connect(button, &QAbstractButton::clicked, this, handler);
     };
@@ -48,15 +54,15 @@ void AmountWidthTab::toHalfwidth() {
     m_run([this] {
         OperationOptions options;
         options.allPunctuation = m_ui->Check_AllPunctuation->isChecked();
-        StartOperation(m_jobs, *m_ui->Button_ToHalfwidth, operations::kToHalfwidth,
-                       ReadText(*m_ui->Memo_WidthInput), options, *m_ui->Memo_WidthOutput, {}, m_run);
+        StartOperation(m_jobs, m_run, *m_ui->Button_ToHalfwidth, operations::kToHalfwidth,
+                       ReadText(*m_ui->Memo_WidthInput), options, *m_ui->Memo_WidthOutput);
     });
 }
 
 void AmountWidthTab::toFullwidth() {
     m_run([this] {
-        StartOperation(m_jobs, *m_ui->Button_ToFullwidth, operations::kToFullwidth,
-                       ReadText(*m_ui->Memo_WidthInput), {}, *m_ui->Memo_WidthOutput, {}, m_run);
+        StartOperation(m_jobs, m_run, *m_ui->Button_ToFullwidth, operations::kToFullwidth,
+                       ReadText(*m_ui->Memo_WidthInput), {}, *m_ui->Memo_WidthOutput);
     });
 }
 

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/tabs/HandlerRunner.h"
+#include "app/tabs/TabContext.h"
 
 namespace Ui {
 class AmountWidthTab;
@@ -18,7 +18,7 @@ class BackgroundJobs;
 class AmountWidthTab final : public QWidget {
     Q_OBJECT
   public:
-    AmountWidthTab(HandlerRunner run, BackgroundJobs& jobs, QWidget* parent = nullptr);
+    explicit AmountWidthTab(TabContext context, QWidget* parent = nullptr);
     ~AmountWidthTab() override;
 
   public slots:

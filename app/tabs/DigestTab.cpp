@@ -1,13 +1,13 @@
-// Handlers of the tab "MD5、SHA1加密": every change of the input line
-// recomputes the three digests, each once, and shows it in its forms.
+#include "app/tabs/DigestTab.h"
+
 #include <QLineEdit>
 #include <string>
 #include <string_view>
 
 #include "app/ControlText.h"
-#include "app/MainWindow.h"
+#include "app/MemoRoles.h"
 #include "operations/Operations.h"
-#include "ui_MainWindow.h"
+#include "ui_DigestTab.h"
 
 namespace marvessa {
 namespace {
@@ -40,30 +40,48 @@ void ShowInFourForms(const std::u16string& upper32, const DigestEdits& edits) {
 
 }  // namespace
 
-void MainWindow::updateDigests() {
+DigestTab::DigestTab(TabContext context, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::DigestTab>()), m_context(std::move(context)) {
+    m_ui->setupUi(this);
+    DeclareRole(*m_ui->Edit1_MD5, MemoRole::Input);
+    for (QLineEdit* digest :
+         {m_ui->Edit2_MD5_32, m_ui->Edit2_MD5_32_small, m_ui->Edit2_MD5_16,
+          m_ui->Edit2_MD5_16_small, m_ui->Edit2_MD4_32, m_ui->Edit2_MD4_32_small,
+          m_ui->Edit2_MD4_16, m_ui->Edit2_MD4_16_small, m_ui->Edit_sha1, m_ui->Edit_sha1_small})
+        DeclareRole(*digest, MemoRole::Output);
+    connect(m_ui->Button_Md5, &QAbstractButton::clicked, this, &DigestTab::digestMd5);
+    connect(m_ui->Button_Md4, &QAbstractButton::clicked, this, &DigestTab::digestMd4);
+    connect(m_ui->Button_sha1, &QAbstractButton::clicked, this, &DigestTab::digestSha1);
+    // textChanged, not textEdited: typing, pasting, undo and writes all count.
+    connect(m_ui->Edit1_MD5, &QLineEdit::textChanged, this, &DigestTab::updateDigests);
+}
+
+DigestTab::~DigestTab() = default;
+
+void DigestTab::updateDigests() {
     digestMd5();
     digestMd4();
     digestSha1();
 }
 
-void MainWindow::digestMd5() {
-    runHandler([this] {
+void DigestTab::digestMd5() {
+    m_context.run([this] {
         const std::u16string digest = RunOperation(operations::kMd5, ReadText(*m_ui->Edit1_MD5));
         ShowInFourForms(digest, {*m_ui->Edit2_MD5_32, *m_ui->Edit2_MD5_16,
                                  *m_ui->Edit2_MD5_32_small, *m_ui->Edit2_MD5_16_small});
     });
 }
 
-void MainWindow::digestMd4() {
-    runHandler([this] {
+void DigestTab::digestMd4() {
+    m_context.run([this] {
         const std::u16string digest = RunOperation(operations::kMd4, ReadText(*m_ui->Edit1_MD5));
         ShowInFourForms(digest, {*m_ui->Edit2_MD4_32, *m_ui->Edit2_MD4_16,
                                  *m_ui->Edit2_MD4_32_small, *m_ui->Edit2_MD4_16_small});
     });
 }
 
-void MainWindow::digestSha1() {
-    runHandler([this] {
+void DigestTab::digestSha1() {
+    m_context.run([this] {
         const std::u16string digest = RunOperation(operations::kSha1, ReadText(*m_ui->Edit1_MD5));
         WriteText(*m_ui->Edit_sha1, digest);
         WriteText(*m_ui->Edit_sha1_small, LowerHex(digest));

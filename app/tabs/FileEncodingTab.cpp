@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/BackgroundJobs.h"
 #include "app/ControlText.h"
 #include "app/Dialogs.h"
 #include "repair/FileConversion.h"
@@ -23,7 +24,6 @@ using Outcome = FileConversionResult::Outcome;
 using Failure = FileConversionResult::Failure;
 
 constexpr int kPathRole = Qt::UserRole;
-constexpr int kTicketRole = Qt::UserRole + 1;
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -101,12 +101,14 @@ QStringList DroppedFiles(const QMimeData* data) {
 
 }  // namespace
 
-FileEncodingTab::FileEncodingTab(Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::FileEncodingTab>()), m_dialogs(dialogs) {
+FileEncodingTab::FileEncodingTab(TabContext context, QWidget* parent)
+    : QWidget(parent),
+      m_ui(std::make_unique<Ui::FileEncodingTab>()),
+      m_dialogs(context.dialogs),
+      m_run(std::move(context.run)),
+      m_jobs(context.jobs) {
     m_ui->setupUi(this);
     setAcceptDrops(true);
-    // Reading is most of the work; more threads than this only queue on the disk.
-    m_workers.setMaxThreadCount(2);
     m_ui->Combo_FromEncoding->addItem(QStringLiteral("自动检测"));
     for (const TextEncoding encoding : kAllTextEncodings)
         m_ui->Combo_FromEncoding->addItem(FromUtf8(TextEncodingName(encoding)),
@@ -122,13 +124,11 @@ FileEncodingTab::FileEncodingTab(Dialogs& dialogs, QWidget* parent)
     connect(m_ui->Check_KeepBackup, &QCheckBox::toggled, m_ui->Edit_BackupSuffix, &QWidget::setEnabled);
 }
 
-FileEncodingTab::~FileEncodingTab() {
-    m_workers.clear();
-    m_workers.waitForDone();
-}
+// The window stops the jobs, and waits for the files in work, before its tabs go.
+FileEncodingTab::~FileEncodingTab() = default;
 
 void FileEncodingTab::chooseFiles() {
-    addFiles(m_dialogs.chooseFilesToOpen(window(), QStringLiteral("添加文件"), true));
+    addFiles(m_dialogs.chooseFilesToOpen(window(), QStringLiteral("添加文件"), true, kAnyFileFirst.toString()));
 }
 
 void FileEncodingTab::clearFiles() { m_ui->Table_Files->setRowCount(0); }
@@ -187,31 +187,24 @@ void FileEncodingTab::startWork(int row, const Job& job,
                                 std::function<FileConversionResult(const std::string&)> work) {
     QTableWidget& table = *m_ui->Table_Files;
     const QString path = table.item(row, FileColumn)->data(kPathRole).toString();
-    const quint64 ticket = ++m_lastTicket;
-    table.item(row, FileColumn)->setData(kTicketRole, ticket);
     table.item(row, StatusColumn)->setText(job.converting ? QStringLiteral("转换中…") : QStringLiteral("检测中…"));
     if (job.converting) m_converting.insert(path);
-    m_workers.start([this, path, ticket, job, work = std::move(work)] {
-        FileConversionResult result;
-        try {
-            result = work(QFile::encodeName(path).toStdString());
-        } catch (const std::exception& error) {
-            result.outcome = Outcome::Failed;
-            result.message = error.what();
-        }
-        // The destructor waits for every worker, so the tab is still there.
-        QMetaObject::invokeMethod(
-            this, [this, path, ticket, job, result] { showResult(path, ticket, job, result); },
-            Qt::QueuedConnection);
-    });
+    m_jobs.startForItem<FileConversionResult>(
+        &table, path,
+        [path, work = std::move(work)](JobProgress&) { return work(QFile::encodeName(path).toStdString()); },
+        [this, path, job](FileConversionResult result) {
+            return JobOutput{.apply = [this, path, job, result = std::move(result)] { showResult(path, job, result); }};
+        },
+        m_run,
+        [this, path, converting = job.converting] {
+            if (converting) m_converting.remove(path);
+        });
 }
 
-void FileEncodingTab::showResult(const QString& path, quint64 ticket, const Job& job,
-                                 const FileConversionResult& result) {
-    if (job.converting) m_converting.remove(path);
+void FileEncodingTab::showResult(const QString& path, const Job& job, const FileConversionResult& result) {
     const int row = rowOf(path);
     QTableWidget& table = *m_ui->Table_Files;
-    if (row < 0 || table.item(row, FileColumn)->data(kTicketRole).toULongLong() != ticket) return;
+    if (row < 0) return;
     QTableWidgetItem& encoding = *table.item(row, EncodingColumn);
     QTableWidgetItem& confidence = *table.item(row, ConfidenceColumn);
     QTableWidgetItem& status = *table.item(row, StatusColumn);

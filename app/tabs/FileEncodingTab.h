@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QStringList>
-#include <QThreadPool>
 #include <QSet>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "app/tabs/TabContext.h"
 
 namespace Ui {
 class FileEncodingTab;
@@ -14,20 +15,21 @@ class FileEncodingTab;
 
 namespace marvessa {
 
+class BackgroundJobs;
 class Dialogs;
 struct FileConversionResult;
 
 // The tab "文件编码": a list of files, dropped on the tab or chosen, each with
 // the encoding its first bytes say and how sure that is; "转换为 UTF-8"
 // rewrites the chosen ones in place, losslessly or not at all, and says for
-// each what became of it. Reading and converting run in worker threads, so
-// many or large files keep the window live.
+// each what became of it. Each file is read and converted as a job of its
+// own (BackgroundJobs::startForItem), so many or large files keep the
+// window live.
 class FileEncodingTab final : public QWidget {
     Q_OBJECT
 
   public:
-    explicit FileEncodingTab(Dialogs& dialogs, QWidget* parent = nullptr);
-    // Waits for the files in work: a conversion is never left half done.
+    explicit FileEncodingTab(TabContext context, QWidget* parent = nullptr);
     ~FileEncodingTab() override;
 
     // Adds the files not yet listed and detects their encodings.
@@ -51,17 +53,16 @@ class FileEncodingTab final : public QWidget {
     void chooseFiles();
     void clearFiles();
     int rowOf(const QString& path) const;
-    // Starts work on the row's file; its result is shown only if no later
-    // work on the same row started meanwhile.
+    // Starts work on the row's file; a later start for the same file
+    // replaces it, and only the later one's result is shown.
     void startWork(int row, const Job& job,
                    std::function<FileConversionResult(const std::string&)> work);
-    void showResult(const QString& path, quint64 ticket, const Job& job,
-                    const FileConversionResult& result);
+    void showResult(const QString& path, const Job& job, const FileConversionResult& result);
 
     std::unique_ptr<Ui::FileEncodingTab> m_ui;
     Dialogs& m_dialogs;
-    QThreadPool m_workers;
-    quint64 m_lastTicket = 0;
+    HandlerRunner m_run;
+    BackgroundJobs& m_jobs;
     // Files being converted: a second conversion must not race the first.
     QSet<QString> m_converting;
 };

@@ -1,6 +1,5 @@
 #include "app/tabs/PhraseConversionTab.h"
 
-#include <QFileDialog>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -8,6 +7,8 @@
 
 #include "app/BackgroundJobs.h"
 #include "app/ControlText.h"
+#include "app/Dialogs.h"
+#include "app/MemoRoles.h"
 #include "app/PiecewiseOperation.h"
 #include "app/PiecewiseWrites.h"
 #include "app/tabs/ChangedText.h"
@@ -33,12 +34,15 @@ QString Text(std::string_view utf8) {
 
 }  // namespace
 
-PhraseConversionTab::PhraseConversionTab(HandlerRunner run, BackgroundJobs& jobs, QWidget* parent)
+PhraseConversionTab::PhraseConversionTab(TabContext context, QWidget* parent)
     : QWidget(parent),
       m_ui(std::make_unique<Ui::PhraseConversionTab>()),
-      m_run(std::move(run)),
-      m_jobs(jobs) {
+      m_dialogs(context.dialogs),
+      m_run(std::move(context.run)),
+      m_jobs(context.jobs) {
     m_ui->setupUi(this);
+    DeclareRole(*m_ui->Memo_PhraseInput, MemoRole::Input);
+    DeclareRole(*m_ui->Memo_PhraseOutput, MemoRole::Output);
     for (const std::string_view source : Sources()) m_ui->Combo_PhraseSource->addItem(Text(source));
     offerTargets();
     connect(m_ui->Combo_PhraseSource, &QComboBox::currentIndexChanged, this,
@@ -69,8 +73,8 @@ std::string_view PhraseConversionTab::configuration() const {
 }
 
 void PhraseConversionTab::chooseDictionary() {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("自定义词典"));
-    if (!path.isEmpty()) m_ui->Edit_PhraseDictionary->setText(path);
+    const QStringList paths = m_dialogs.chooseFilesToOpen(this, QStringLiteral("自定义词典"), false, QString());
+    if (!paths.isEmpty()) m_ui->Edit_PhraseDictionary->setText(paths.first());
 }
 
 // The changes are found on the worker too: they take as long as the

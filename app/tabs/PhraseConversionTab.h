@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "app/tabs/HandlerRunner.h"
+#include "app/tabs/TabContext.h"
 
 namespace Ui {
 class PhraseConversionTab;
@@ -13,6 +13,7 @@ class PhraseConversionTab;
 namespace marvessa {
 
 class BackgroundJobs;
+class Dialogs;
 
 // The tab "简繁转换(词汇)": conversion by phrase and region through OpenCC,
 // with the source and target chosen by name, an optional user dictionary, and
@@ -20,7 +21,7 @@ class BackgroundJobs;
 class PhraseConversionTab final : public QWidget {
     Q_OBJECT
   public:
-    PhraseConversionTab(HandlerRunner run, BackgroundJobs& jobs, QWidget* parent = nullptr);
+    explicit PhraseConversionTab(TabContext context, QWidget* parent = nullptr);
     ~PhraseConversionTab() override;
 
     // The OpenCC configuration of the chosen source and target.
@@ -33,6 +34,7 @@ class PhraseConversionTab final : public QWidget {
 
   private:
     std::unique_ptr<Ui::PhraseConversionTab> m_ui;
+    Dialogs& m_dialogs;
     HandlerRunner m_run;
     BackgroundJobs& m_jobs;
 };

@@ -1,16 +1,14 @@
 #include "app/tabs/PinyinTab.h"
 
-#include <QFileDialog>
 #include <QMenu>
 #include <QUrl>
 
 #include "app/BackgroundJobs.h"
 #include "app/ControlText.h"
+#include "app/MemoRoles.h"
 #include "app/PiecewiseWrites.h"
-#include "app/WindowMessages.h"
 #include "app/Dialogs.h"
 #include "chinese/UserDictionary.h"
-#include "common/Errors.h"
 #include "common/Utf8.h"
 #include "ui_PinyinTab.h"
 
@@ -34,9 +32,12 @@ std::vector<MarkedRange> LinksOf(const std::vector<ReadingSpan>& spans) {
 
 }  // namespace
 
-PinyinTab::PinyinTab(Dialogs& dialogs, BackgroundJobs& jobs, QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::PinyinTab>()), m_dialogs(dialogs), m_jobs(jobs) {
+PinyinTab::PinyinTab(TabContext context, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::PinyinTab>()), m_dialogs(context.dialogs), m_run(std::move(context.run)),
+      m_jobs(context.jobs) {
     m_ui->setupUi(this);
+    DeclareRole(*m_ui->Memo_PinyinInput, MemoRole::Input);
+    DeclareRole(*m_ui->Text_PinyinOutput, MemoRole::Output);
     // Designer files drop a text that is only a space; the default comes from the options.
     WriteText(*m_ui->Edit_PinyinSeparator, PinyinOptions{}.separator);
     connect(m_ui->Button_PinyinConvert, &QPushButton::clicked, this, [this] { convert(); });
@@ -68,11 +69,8 @@ PinyinOptions PinyinTab::readOptions() const {
         // Read as the command line reads it: a regular file of bounded size,
         // never a named pipe waited on.
         std::string bytes;
-        try {
-            bytes = ReadUserDictionaryFile(path.toStdString());
-        } catch (const OperationError& error) {
-            throw OperationError(u"无法读取用户词典 " + path.toStdU16String() + u"：" + error.message());
-        }
+        WithErrorContext(u"无法读取用户词典 " + path.toStdU16String() + u"：",
+                         [&] { bytes = ReadUserDictionaryFile(path.toStdString()); });
         options.user = PinyinUserDictionary::Parse(DecodeUtf8(bytes, Utf8Policy::Strict), BuiltInReadingDictionary());
     }
     return options;
@@ -86,14 +84,7 @@ void PinyinTab::convert() {
         std::u16string output;
         std::vector<ReadingSpan> spans;
     };
-    const HandlerRunner run = [this](const std::function<void()>& handler) {
-        try {
-            handler();
-        } catch (const OperationError& error) {
-            m_dialogs.showError(ErrorBoxText(InChinese(error.message())));
-        }
-    };
-    run([&] {
+    m_run([&] {
         std::u16string input = ReadText(*m_ui->Memo_PinyinInput);
         const size_t units = input.size();
         m_jobs.start<Converted>(
@@ -126,7 +117,7 @@ void PinyinTab::convert() {
                 };
                 return output;
             },
-            run);
+            m_run);
     });
 }
 
@@ -176,9 +167,9 @@ void PinyinTab::offerReadings(const QUrl& link) {
 }
 
 void PinyinTab::chooseDictionary() {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("用户词典"), QString(),
-                                                      QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
-    if (!path.isEmpty()) m_ui->Edit_PinyinDictionary->setText(path);
+    const QStringList paths =
+        m_dialogs.chooseFilesToOpen(this, QStringLiteral("用户词典"), false, kTextFileFirst.toString());
+    if (!paths.isEmpty()) m_ui->Edit_PinyinDictionary->setText(paths.first());
 }
 
 }  // namespace marvessa

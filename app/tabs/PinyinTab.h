@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tabs/TabContext.h"
 #include "chinese/PinyinConverter.h"
 
 class QUrl;
@@ -26,7 +27,7 @@ class PinyinTab final : public QWidget {
     Q_OBJECT
 
   public:
-    PinyinTab(Dialogs& dialogs, BackgroundJobs& jobs, QWidget* parent = nullptr);
+    explicit PinyinTab(TabContext context, QWidget* parent = nullptr);
     ~PinyinTab() override;
 
     // Converts the input with the options the controls show.
@@ -44,6 +45,7 @@ class PinyinTab final : public QWidget {
 
     std::unique_ptr<Ui::PinyinTab> m_ui;
     Dialogs& m_dialogs;
+    HandlerRunner m_run;
     BackgroundJobs& m_jobs;
     // The last conversion: its output and where each reading went.
     std::u16string m_output;

@@ -1,16 +1,16 @@
-// Handlers of the tab "乱码恢复": the candidates of the garbled text in a list,
-// the chosen one in the memo below, and a copy of it on the clipboard.
+#include "app/tabs/RepairTab.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QTreeWidget>
 
 #include "app/ControlText.h"
-#include "app/MainWindow.h"
+#include "app/MemoRoles.h"
 #include "operations/Operations.h"
-#include "operations/RepairListing.h"
+#include "repair/MojibakeRepair.h"
 #include "repair/MojibakeRepairTransform.h"
 #include "repair/RepairChain.h"
-#include "ui_MainWindow.h"
+#include "ui_RepairTab.h"
 
 namespace marvessa {
 namespace {
@@ -26,47 +26,64 @@ QString Preview(std::u16string_view text) {
 
 }  // namespace
 
+RepairTab::RepairTab(TabContext context, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::RepairTab>()), m_context(std::move(context)) {
+    m_ui->setupUi(this);
+    DeclareRole(*m_ui->GarbledTextMemo, MemoRole::Input);
+    DeclareRole(*m_ui->RepairedTextMemo, MemoRole::Output);
+    // The chain in words needs room; the score does not.
+    m_ui->RepairCandidateList->setColumnWidth(0, 300);
+    m_ui->RepairCandidateList->setColumnWidth(1, 50);
+    connect(m_ui->RepairButton, &QAbstractButton::clicked, this, &RepairTab::repairMojibake);
+    connect(m_ui->CopyRepairedTextButton, &QAbstractButton::clicked, this,
+            &RepairTab::copyRepairedText);
+    connect(m_ui->RepairCandidateList, &QTreeWidget::currentItemChanged, this,
+            &RepairTab::showRepairCandidate);
+}
+
+RepairTab::~RepairTab() = default;
+
 // Lists every reading of the text, best first, and selects the best.
-void MainWindow::repairMojibake() {
-    runHandler([this] {
+void RepairTab::repairMojibake() {
+    m_context.run([this] {
         QTreeWidget& list = *m_ui->RepairCandidateList;
         list.clear();
         WriteText(*m_ui->RepairedTextMemo, u"");
+        m_chains.clear();
         m_garbledText = ReadText(*m_ui->GarbledTextMemo);
         // A long text is judged by its beginning, as on the command line.
-        OperationOptions options;
-        options.repair.mode = RepairMode::ListCandidates;
-        const std::u16string listing =
-            RunOperation(operations::kFixMojibake, PartThatDecides(m_garbledText).text, options);
-        for (const ListedRepair& candidate : ReadRepairListing(listing)) {
+        const DecidingPart part = PartThatDecides(m_garbledText);
+        for (const RepairCandidate& candidate :
+             FindRecoverableRepairs(part.text, part.extent).candidates) {
             auto* item = new QTreeWidgetItem(&list);
             item->setText(0, ToQString(RepairChainWords(candidate.chain)));
-            item->setText(1, ToQString(candidate.score));
+            item->setText(1, ToQString(RepairScoreText(candidate.score)));
             item->setText(2, Preview(candidate.text));
             const QString id = QString::fromStdString(RepairChainId(candidate.chain));
-            item->setData(0, Qt::UserRole, id);
+            item->setData(0, Qt::UserRole, static_cast<qulonglong>(m_chains.size()));
             item->setToolTip(0, id);
+            m_chains.push_back(candidate.chain);
         }
         list.setCurrentItem(list.topLevelItem(0));
     });
 }
 
 // The whole text read through the selected candidate's chain.
-void MainWindow::showRepairCandidate() {
-    runHandler([this] {
+void RepairTab::showRepairCandidate() {
+    m_context.run([this] {
         const QTreeWidgetItem* item = m_ui->RepairCandidateList->currentItem();
         if (item == nullptr) return;
-        // Every item's chain is the id of a candidate's chain, so it parses.
-        const std::string id = item->data(0, Qt::UserRole).toString().toStdString();
+        const auto index = static_cast<size_t>(item->data(0, Qt::UserRole).toULongLong());
+        if (index >= m_chains.size()) return;
         OperationOptions options;
-        options.repair = {RepairMode::UndoChain, ParseRepairChain(id).value()};
+        options.repair = {RepairMode::UndoChain, m_chains[index]};
         WriteText(*m_ui->RepairedTextMemo,
                   RunOperation(operations::kFixMojibake, m_garbledText, options));
     });
 }
 
-void MainWindow::copyRepairedText() {
-    runHandler([this] {
+void RepairTab::copyRepairedText() {
+    m_context.run([this] {
         QApplication::clipboard()->setText(ToQString(ReadText(*m_ui->RepairedTextMemo)));
     });
 }

@@ -2,15 +2,14 @@
 
 #include <QFileInfo>
 #include <QPointer>
-#include <system_error>
 
 #include "app/BackgroundJobs.h"
 #include "app/ControlText.h"
 #include "app/Dialogs.h"
+#include "app/MemoRoles.h"
 #include "app/PiecewiseOperation.h"
 #include "app/PiecewiseWrites.h"
 #include "app/WindowMessages.h"
-#include "common/Errors.h"
 #include "digests/StandardDigest.h"
 #include "operations/FileCiphers.h"
 #include "operations/Operations.h"
@@ -27,8 +26,9 @@ constexpr BinaryTextFormat kOutputs[] = {BinaryTextFormat::Base64, BinaryTextFor
 constexpr PlaintextForm kPlaintextForms[] = {PlaintextForm::Text, PlaintextForm::Hex, PlaintextForm::Base64};
 // Java's GCMParameterSpec lengths first, then NIST's short ones.
 constexpr int kTagBits[] = {128, 120, 112, 104, 96, 64, 32};
-// A file job reports progress past this size; smaller files take no time.
-constexpr qint64 kFileUnitsPerByte = 8;
+// A file job counts a byte as this many units: past 128 KiB, a worker and
+// a progress bar.
+constexpr qint64 kFileUnitsPerByte = 1;
 
 struct Preset {
     const char* title;
@@ -57,11 +57,11 @@ struct FieldBytes {
 FieldBytes CountBytes(const QLineEdit& edit, const QComboBox& format, const char* what) {
     const std::u16string text = ReadText(edit);
     if (text.empty()) return {};
-    try {
-        return {DecodeKeyMaterial(text, kKeyFormats[format.currentIndex()], what).size(), {}};
-    } catch (const OperationError& error) {
-        return {std::nullopt, InChinese(error.message())};
-    }
+    FieldBytes field;
+    const std::optional<std::u16string> error =
+        UserErrorOf([&] { field.bytes = DecodeKeyMaterial(text, kKeyFormats[format.currentIndex()], what).size(); });
+    if (error) return {std::nullopt, InChinese(*error)};
+    return field;
 }
 
 // A ciphertext that is hex with a typo: long enough that Base64 would show
@@ -78,9 +78,15 @@ bool LooksLikeMistypedHex(std::u16string_view text) {
 
 }  // namespace
 
-StandardCipherTab::StandardCipherTab(Dialogs& dialogs, BackgroundJobs& jobs, QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::StandardCipherTab>()), m_dialogs(dialogs), m_jobs(jobs) {
+StandardCipherTab::StandardCipherTab(TabContext context, QWidget* parent)
+    : QWidget(parent),
+      m_ui(std::make_unique<Ui::StandardCipherTab>()),
+      m_dialogs(context.dialogs),
+      m_run(context.run.reportingTo([this](const QString& message) { showError(message); })),
+      m_jobs(context.jobs) {
     m_ui->setupUi(this);
+    DeclareRole(*m_ui->Memo_Plaintext, MemoRole::InputAndOutput);
+    DeclareRole(*m_ui->Memo_Ciphertext, MemoRole::InputAndOutput);
     // A long count or message must not widen its column and push the rows
     // about: the labels take the room they have, the full text is in the
     // tool tip and on the message line.
@@ -262,33 +268,23 @@ OperationOptions StandardCipherTab::readOptions() const {
 void StandardCipherTab::run(const Operation& operation, bool encrypting) {
     QPlainTextEdit& from = encrypting ? *m_ui->Memo_Plaintext : *m_ui->Memo_Ciphertext;
     QPlainTextEdit& to = encrypting ? *m_ui->Memo_Ciphertext : *m_ui->Memo_Plaintext;
-    struct Outcome {
-        std::u16string text;
-        std::optional<std::u16string> error;
-    };
-    try {
+    m_run([&] {
         std::u16string input = ReadText(from);
         OperationOptions options = readOptions();
         if (!encrypting) options.binaryInput = ciphertextInput(input);
         const size_t units = input.size();
-        m_jobs.start<Outcome>(
+        m_jobs.start<std::u16string>(
             encrypting ? m_ui->Button_Encrypt : m_ui->Button_Decrypt, units,
             [&operation, input = std::move(input), options = std::move(options)](JobProgress& progress) {
-                try {
-                    return Outcome{RunOperationInPieces(operation, input, options, progress), std::nullopt};
-                } catch (const OperationError& error) {
-                    return Outcome{{}, std::u16string(error.message())};
-                }
+                return RunOperationInPieces(operation, input, options, progress);
             },
-            [this, to = QPointer(&to)](Outcome outcome) {
-                if (outcome.error) return JobOutput{.apply = [this, message = *outcome.error] { showError(InChinese(message)); }};
+            [this, to = QPointer(&to)](std::u16string text) {
                 showNote({});
                 if (!to) return JobOutput{};
-                return TextOutput(*to, std::move(outcome.text));
-            });
-    } catch (const OperationError& error) {
-        showError(InChinese(error.message()));
-    }
+                return TextOutput(*to, std::move(text));
+            },
+            m_run);
+    });
 }
 
 void StandardCipherTab::encrypt() { run(operations::kStandardEncrypt, true); }
@@ -297,16 +293,14 @@ void StandardCipherTab::decrypt() { run(operations::kStandardDecrypt, false); }
 // For ciphertext whose padding nobody wrote down: the ones that fit, on the
 // message line, and the memos as they were.
 void StandardCipherTab::listPaddings() {
-    try {
+    m_run([this] {
         OperationOptions options = readOptions();
         options.listPaddings = true;
         options.binaryInput = ciphertextInput(ReadText(*m_ui->Memo_Ciphertext));
         const std::u16string names =
             RunOperation(operations::kStandardDecrypt, ReadText(*m_ui->Memo_Ciphertext), options);
         showNote(QStringLiteral("最后一块符合的填充: ") + ToQString(names));
-    } catch (const OperationError& error) {
-        showError(InChinese(error.message()));
-    }
+    });
 }
 
 // One file into another, on a worker with a progress bar that can cancel;
@@ -315,7 +309,7 @@ void StandardCipherTab::listPaddings() {
 // user agreed to replace.
 void StandardCipherTab::cipherFile(bool encrypting) {
     const QStringList chosen = m_dialogs.chooseFilesToOpen(
-        this, encrypting ? QStringLiteral("选择要加密的文件") : QStringLiteral("选择要解密的文件"), false);
+        this, encrypting ? QStringLiteral("选择要加密的文件") : QStringLiteral("选择要解密的文件"), false, {});
     if (chosen.isEmpty()) return;
     const QString from = chosen.first();
     const QString suggested = encrypting ? from + QStringLiteral(".enc")
@@ -324,45 +318,31 @@ void StandardCipherTab::cipherFile(bool encrypting) {
     const std::optional<QString> to = m_dialogs.chooseFileToWrite(
         this, encrypting ? QStringLiteral("密文保存为") : QStringLiteral("明文保存为"), suggested);
     if (!to) return;
-    struct Outcome {
-        std::optional<std::u16string> error;
-    };
-    try {
+    m_run([&] {
         const OperationOptions options = readOptions();
         const auto existing = QFileInfo::exists(*to) ? FileReplacement::Existing::Replace
                                                      : FileReplacement::Existing::Refuse;
         const size_t units = static_cast<size_t>(QFileInfo(from).size() * kFileUnitsPerByte);
         m_ui->Label_FileStatus->clear();
-        m_jobs.start<Outcome>(
+        m_jobs.start<bool>(
             encrypting ? m_ui->Button_EncryptFile : m_ui->Button_DecryptFile, units,
             [options, encrypting, existing, from = from.toStdString(), to = to->toStdString()](JobProgress& progress) {
-                try {
-                    operations::CipherFileWith(options, encrypting ? CipherDirection::Encrypt : CipherDirection::Decrypt,
-                                               from, to, existing, [&progress](uint64_t done, uint64_t total) {
-                                                   if (progress.cancelled) throw JobCancelled();
-                                                   progress.permille = total ? static_cast<int>(done * 1000 / total) : 0;
-                                               });
-                    return Outcome{};
-                } catch (const OperationError& error) {
-                    return Outcome{std::u16string(error.message())};
-                } catch (const std::system_error& error) {
-                    return Outcome{ToU16(QString::fromLocal8Bit(error.what()))};
-                }
+                operations::CipherFileWith(options, encrypting ? CipherDirection::Encrypt : CipherDirection::Decrypt,
+                                           from, to, existing, [&progress](uint64_t done, uint64_t total) {
+                                               if (progress.cancelled) throw JobCancelled();
+                                               progress.permille = total ? static_cast<int>(done * 1000 / total) : 0;
+                                           });
+                return true;
             },
-            [this, to = *to](Outcome outcome) {
-                return JobOutput{.apply = [this, to, outcome = std::move(outcome)] {
-                    if (outcome.error) {
-                        showError(InChinese(*outcome.error));
-                        return;
-                    }
+            [this, to = *to](bool) {
+                return JobOutput{.apply = [this, to] {
                     showNote({});
                     m_ui->Label_FileStatus->setText(QStringLiteral("已写入 ") + to);
                     m_ui->Label_FileStatus->setToolTip(to);
                 }};
-            });
-    } catch (const OperationError& error) {
-        showError(InChinese(error.message()));
-    }
+            },
+            m_run);
+    });
 }
 
 void StandardCipherTab::showError(const QString& message) {

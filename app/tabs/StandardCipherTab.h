@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "encodings/BinaryText.h"
+#include "app/tabs/TabContext.h"
 #include "operations/Operation.h"
 
 namespace Ui {
@@ -16,7 +17,6 @@ class StandardCipherTab;
 namespace marvessa {
 
 class BackgroundJobs;
-class Dialogs;
 
 // The tab "标准加密": the standard ciphers with every mode, padding and key
 // format, the passphrase derivations, presets for the common peers, and an
@@ -27,7 +27,7 @@ class StandardCipherTab : public QWidget {
     Q_OBJECT
 
   public:
-    StandardCipherTab(Dialogs& dialogs, BackgroundJobs& jobs, QWidget* parent = nullptr);
+    explicit StandardCipherTab(TabContext context, QWidget* parent = nullptr);
     ~StandardCipherTab() override;
 
   private:
@@ -49,6 +49,8 @@ class StandardCipherTab : public QWidget {
 
     std::unique_ptr<Ui::StandardCipherTab> m_ui;
     Dialogs& m_dialogs;
+    // Errors in the input go to the message line.
+    HandlerRunner m_run;
     BackgroundJobs& m_jobs;
     // The padding chosen before a cipher without padding forced "none".
     QString m_padding = QStringLiteral("pkcs7");

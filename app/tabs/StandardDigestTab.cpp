@@ -3,7 +3,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMimeData>
@@ -14,9 +13,10 @@
 
 #include "app/BackgroundJobs.h"
 #include "app/ControlText.h"
+#include "app/Dialogs.h"
+#include "app/MemoRoles.h"
 #include "app/PiecewiseOperation.h"
 #include "app/WindowMessages.h"
-#include "common/Errors.h"
 #include "digests/StandardDigestText.h"
 #include "operations/Operations.h"
 #include "ui_StandardDigestTab.h"
@@ -31,9 +31,55 @@ constexpr qint64 kFileBlock = 1 << 20;
 
 }  // namespace
 
-StandardDigestTab::StandardDigestTab(BackgroundJobs& jobs, QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::StandardDigestTab>()), m_jobs(jobs) {
+// Every digest of a file, and its HMAC with `key`, read a block at a time on
+// a worker.
+StandardDigestTab::FileDigests StandardDigestTab::readDigests(const QString& path, const std::optional<std::string>& key,
+                                                             BinaryTextFormat output, JobProgress& progress) {
+    FileDigests result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.failure = FileDigests::CannotOpen;
+        return result;
+    }
+    const auto algorithms = AllDigests();
+    std::vector<StandardDigest> digests;
+    std::vector<std::optional<StandardHmac>> hmacs;
+    for (const DigestAlgorithm& algorithm : algorithms) {
+        digests.emplace_back(algorithm);
+        hmacs.emplace_back();
+        if (key && algorithm.hash()) hmacs.back().emplace(algorithm, *key);
+    }
+    result.size = file.size();
+    qint64 done = 0;
+    QByteArray block;
+    while (!(block = file.read(kFileBlock)).isEmpty()) {
+        const std::string_view bytes(block.constData(), static_cast<size_t>(block.size()));
+        for (size_t i = 0; i < algorithms.size(); ++i) {
+            digests[i].feed(bytes);
+            if (hmacs[i]) hmacs[i]->feed(bytes);
+        }
+        done += block.size();
+        progress.permille = result.size > 0 ? static_cast<int>(done * 1000 / result.size) : 1000;
+        if (progress.cancelled) throw JobCancelled();
+    }
+    if (file.error() != QFile::NoError) {
+        result.failure = FileDigests::ReadError;
+        return result;
+    }
+    for (size_t i = 0; i < algorithms.size(); ++i)
+        result.rows.push_back({ToQString(EncodeBinaryText(digests[i].finish(), output)),
+                               hmacs[i] ? ToQString(EncodeBinaryText(hmacs[i]->finish(), output)) : QString()});
+    return result;
+}
+
+StandardDigestTab::StandardDigestTab(TabContext context, QWidget* parent)
+    : QWidget(parent),
+      m_ui(std::make_unique<Ui::StandardDigestTab>()),
+      m_dialogs(context.dialogs),
+      m_run(context.run.reportingTo([this](const QString& message) { showError(message); })),
+      m_jobs(context.jobs) {
     m_ui->setupUi(this);
+    DeclareRole(*m_ui->Memo_Input, MemoRole::Input);
     // A long digest widens its column, and the list scrolls sideways to it.
     m_ui->Tree_Digests->header()->setStretchLastSection(false);
     m_ui->Tree_Digests->setTextElideMode(Qt::ElideMiddle);
@@ -58,7 +104,11 @@ StandardDigestTab::StandardDigestTab(BackgroundJobs& jobs, QWidget* parent)
     for (QComboBox* combo : {m_ui->Combo_InputBytes, m_ui->Combo_DigestOutput, m_ui->Combo_HmacKeyFormat})
         connect(combo, &QComboBox::currentIndexChanged, this, &StandardDigestTab::updateDigests);
     connect(m_ui->Button_File, &QPushButton::clicked, this, &StandardDigestTab::chooseFile);
-    connect(m_ui->Button_CancelFile, &QPushButton::clicked, this, [this] { m_cancelled = true; });
+    connect(m_ui->Button_CancelFile, &QPushButton::clicked, this, &StandardDigestTab::cancelFile);
+    // However a file's job ends, there is nothing left to cancel.
+    connect(&m_jobs, &BackgroundJobs::jobEnded, this, [this] {
+        if (!m_jobs.runs(m_ui->Button_File)) m_ui->Button_CancelFile->setEnabled(false);
+    });
     updateDigests();
 }
 
@@ -102,13 +152,12 @@ void StandardDigestTab::updateDigests() {
             for (size_t i = 0; i < digests.size(); ++i) {
                 options.digest = &digests[i];
                 Row row;
-                try {
+                const std::optional<std::u16string> error = UserErrorOf([&] {
                     row.digest = ToQString(RunOperationInPieces(operations::kStandardHash, text, options, progress));
                     if (options.key && digests[i].hash())
                         row.hmac = ToQString(RunOperationInPieces(operations::kStandardHmac, text, options, progress));
-                } catch (const OperationError& error) {
-                    row = Row{{}, {}, InChinese(error.message())};
-                }
+                });
+                if (error) row = Row{{}, {}, InChinese(*error)};
                 rows.push_back(std::move(row));
                 progress.permille = static_cast<int>((i + 1) * 1000 / digests.size());
             }
@@ -123,7 +172,8 @@ void StandardDigestTab::updateDigests() {
                 }
                 showError(error);
             }};
-        });
+        },
+        m_run);
 }
 
 void StandardDigestTab::showDigest(int row, const QString& digest, const QString& hmac) {
@@ -156,69 +206,55 @@ void StandardDigestTab::showNote(const QString& message) {
 }
 
 void StandardDigestTab::chooseFile() {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("选择文件"));
-    if (!path.isEmpty()) digestFile(path);
+    const QStringList paths = m_dialogs.chooseFilesToOpen(this, QStringLiteral("选择文件"), false, QString());
+    if (!paths.isEmpty()) digestFile(paths.first());
 }
 
 bool StandardDigestTab::digestFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!QFile(path).open(QIODevice::ReadOnly)) {
         showError(QStringLiteral("%1: 无法读取").arg(path), path);
         return false;
     }
-    try {
+    m_run([&] {
         const OperationOptions options = readOptions();
         std::optional<std::string> key;
         if (options.key) key = DecodeKeyMaterial(*options.key, options.keyFormat, "key");
-        const auto algorithms = AllDigests();
-        std::vector<StandardDigest> digests;
-        std::vector<std::optional<StandardHmac>> hmacs;
-        for (const DigestAlgorithm& algorithm : algorithms) {
-            digests.emplace_back(algorithm);
-            hmacs.emplace_back();
-            if (key && algorithm.hash()) hmacs.back().emplace(algorithm, *key);
-        }
-        m_cancelled = false;
-        m_ui->Button_CancelFile->setEnabled(true);
-        m_ui->Button_File->setEnabled(false);
         m_ui->Progress_File->setValue(0);
-        const qint64 size = file.size();
-        qint64 done = 0;
-        QByteArray block;
-        while (!(block = file.read(kFileBlock)).isEmpty()) {
-            const std::string_view bytes(block.constData(), static_cast<size_t>(block.size()));
-            for (size_t i = 0; i < algorithms.size(); ++i) {
-                digests[i].feed(bytes);
-                if (hmacs[i]) hmacs[i]->feed(bytes);
-            }
-            done += block.size();
-            m_ui->Progress_File->setValue(size > 0 ? static_cast<int>(done * 100 / size) : 100);
-            // The window stays live, and the cancel button can be pressed.
-            QCoreApplication::processEvents();
-            if (m_cancelled) break;
-        }
-        m_ui->Button_CancelFile->setEnabled(false);
-        m_ui->Button_File->setEnabled(true);
-        if (m_cancelled || file.error() != QFile::NoError) {
-            if (m_cancelled)
-                showNote(QStringLiteral("已取消"));
-            else
-                showError(QStringLiteral("%1: 读取出错").arg(path), path);
-            return false;
-        }
-        for (size_t i = 0; i < algorithms.size(); ++i) {
-            showDigest(static_cast<int>(i), ToQString(EncodeBinaryText(digests[i].finish(), *options.binaryOutput)),
-                       hmacs[i] ? ToQString(EncodeBinaryText(hmacs[i]->finish(), *options.binaryOutput)) : QString());
-        }
-        m_ui->Progress_File->setValue(100);
-        showNote(QStringLiteral("文件: %1 (%2 字节)").arg(QFileInfo(path).fileName()).arg(size));
-        return true;
-    } catch (const OperationError& error) {
-        m_ui->Button_CancelFile->setEnabled(false);
-        m_ui->Button_File->setEnabled(true);
-        showError(InChinese(error.message()));
-        return false;
+        const auto size = static_cast<size_t>(std::max<qint64>(QFileInfo(path).size(), 0));
+        m_jobs.start<FileDigests>(
+            m_ui->Button_File, size,
+            [path, key, output = *options.binaryOutput](JobProgress& progress) {
+                return readDigests(path, key, output, progress);
+            },
+            [this, path](FileDigests digests) {
+                return JobOutput{.apply = [this, path, digests = std::move(digests)] { showFile(path, digests); }};
+            },
+            m_run);
+        // Only a long file has a job to cancel; a short one is done.
+        m_ui->Button_CancelFile->setEnabled(m_jobs.runs(m_ui->Button_File));
+    });
+    return true;
+}
+
+void StandardDigestTab::showFile(const QString& path, const FileDigests& digests) {
+    if (digests.failure == FileDigests::CannotOpen) {
+        showError(QStringLiteral("%1: 无法读取").arg(path), path);
+        return;
     }
+    if (digests.failure == FileDigests::ReadError) {
+        showError(QStringLiteral("%1: 读取出错").arg(path), path);
+        return;
+    }
+    for (size_t i = 0; i < digests.rows.size(); ++i)
+        showDigest(static_cast<int>(i), digests.rows[i].digest, digests.rows[i].hmac);
+    m_ui->Progress_File->setValue(100);
+    showNote(QStringLiteral("文件: %1 (%2 字节)").arg(QFileInfo(path).fileName()).arg(digests.size));
+}
+
+void StandardDigestTab::cancelFile() {
+    m_jobs.cancelJobOf(m_ui->Button_File);
+    m_ui->Button_CancelFile->setEnabled(false);
+    showNote(QStringLiteral("已取消"));
 }
 
 void StandardDigestTab::dragEnterEvent(QDragEnterEvent* event) {

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryFile>
 #include <QTreeWidget>
 #include <QtTest>
@@ -20,6 +21,8 @@ class StandardDigestTabTest : public QObject {
     void digestsFollowTheTextAsItIsTyped();
     void digestsAFile();
     void aFileIsReportedInTheNoteColour();
+    void theFileButtonDigestsTheChosenFile();
+    void aLongFileCanBeCancelled();
     void longDigestsAreShownWhole();
     void aNewTextReplacesALongDigestRun();
 };
@@ -56,6 +59,7 @@ void StandardDigestTabTest::digestsAFile() {
     auto* tab = window.form.findChild<marvessa::StandardDigestTab*>();
     QVERIFY(tab != nullptr);
     QVERIFY(tab->digestFile(file.fileName()));
+    QVERIFY(window.waitForJobs());
     // sha256 of 3 MiB of 'a', by sha256sum.
     QCOMPARE(DigestOf(window, "sha256"), QStringLiteral("6f850bc94ae6f7de14297c01616c36d712d22864497b28a63b81d776b035e656"));
     QCOMPARE(window.control<QProgressBar>("Progress_File")->value(), 100);
@@ -76,6 +80,41 @@ void StandardDigestTabTest::aFileIsReportedInTheNoteColour() {
     QVERIFY(!line->styleSheet().contains(QStringLiteral("#c00000")));
     QVERIFY(!tab->digestFile(QStringLiteral("/nonexistent/file")));
     QVERIFY(line->styleSheet().contains(QStringLiteral("#c00000")));
+}
+
+// The file comes from the window's dialogs: a test can click the button.
+void StandardDigestTabTest::theFileButtonDigestsTheChosenFile() {
+    WindowHarness window;
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write("abc");
+    file.close();
+    window.click("Button_File");
+    QCOMPARE(window.control<QLabel>("Label_DigestError")->text(), QString());
+    window.dialogs.filesToOpen = {file.fileName()};
+    window.click("Button_File");
+    QCOMPARE(DigestOf(window, "md5"), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+    QVERIFY(window.control<QLabel>("Label_DigestError")->text().startsWith(QStringLiteral("文件: ")));
+}
+
+// A long file is digested on a worker; cancelling it leaves the list as it
+// was and the buttons as they were.
+void StandardDigestTabTest::aLongFileCanBeCancelled() {
+    WindowHarness window;
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write(QByteArray(64 << 20, 'a'));
+    file.close();
+    const QString before = DigestOf(window, "md5");
+    auto* tab = window.form.findChild<marvessa::StandardDigestTab*>();
+    QVERIFY(tab->digestFile(file.fileName()));
+    QVERIFY(!window.control<QPushButton>("Button_File")->isEnabled());
+    window.click("Button_CancelFile");
+    QVERIFY(window.waitForJobs());
+    QCOMPARE(DigestOf(window, "md5"), before);
+    QCOMPARE(window.control<QLabel>("Label_DigestError")->text(), QStringLiteral("已取消"));
+    QVERIFY(window.control<QPushButton>("Button_File")->isEnabled());
+    QVERIFY(!window.control<QPushButton>("Button_CancelFile")->isEnabled());
 }
 
 // sha512's 128 digits fit in their column, and the cell's tool tip has them.

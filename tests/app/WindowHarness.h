@@ -29,7 +29,9 @@ class CapturingDialogs final : public Dialogs {
     void showError(const QString& text) override { errors.append(text); }
     void showMessage(const QString& text) override { messages.append(text); }
     void showStartupError(const QString& text) override { startupErrors.append(text); }
-    QStringList chooseFilesToOpen(QWidget*, const QString&, bool) override { return filesToOpen; }
+    QStringList chooseFilesToOpen(QWidget*, const QString&, bool, const QString&) override {
+        return filesToOpen;
+    }
     std::optional<SaveTarget> chooseSaveTarget(QWidget*) override { return saveTarget; }
     std::optional<QString> chooseFileToWrite(QWidget*, const QString&, const QString&) override {
         return fileToWrite;

@@ -75,6 +75,8 @@ class WindowTest : public QObject {
     void missingThemeReportedAndDefaultLookKept();
     void everyControlHasWindowFontUnderTheme();
     void exitButtonCloses();
+    void fileButtonsAskTheDialogs_data();
+    void fileButtonsAskTheDialogs();
 };
 
 void WindowTest::captionIsTitleAndVersion() {
@@ -576,6 +578,28 @@ void WindowTest::exitButtonCloses() {
     window.click("Button1");
     QVERIFY(!window.form.isVisible());
     QVERIFY(window.dialogs.messages.isEmpty());
+}
+
+void WindowTest::fileButtonsAskTheDialogs_data() {
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<QByteArray>("edit");
+    QTest::newRow("phrase dictionary") << QByteArray("Button_PhraseDictionary") << QByteArray("Edit_PhraseDictionary");
+    QTest::newRow("pinyin dictionary") << QByteArray("Button_PinyinDictionary") << QByteArray("Edit_PinyinDictionary");
+}
+
+// Every button that picks a file asks the window's dialogs, so that no real
+// file dialog opens under a test; a cancelled choice changes nothing.
+void WindowTest::fileButtonsAskTheDialogs() {
+    QFETCH(QByteArray, button);
+    QFETCH(QByteArray, edit);
+    WindowHarness window;
+    window.setText(edit.constData(), u"before");
+    window.click(button.constData());
+    QCOMPARE(window.text(edit.constData()), QStringLiteral("before"));
+    window.dialogs.filesToOpen = {QStringLiteral("/tmp/chosen.txt")};
+    window.click(button.constData());
+    QCOMPARE(window.text(edit.constData()), QStringLiteral("/tmp/chosen.txt"));
+    QVERIFY(window.dialogs.errors.isEmpty());
 }
 
 QTEST_MAIN(WindowTest)
