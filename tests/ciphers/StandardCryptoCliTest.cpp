@@ -142,6 +142,11 @@ TEST(StandardCryptoCli, EncryptsAndDecryptsBytesThatAreNoText) {
     const CliRun back = RunCliWith(With(With({"decrypt"}, cipher), {"--plain", "raw", "-n"}), "4BdjLR9QVJLLNyxvIoE3dA==");
     EXPECT_EQ(back.status, 0) << back.err;
     EXPECT_EQ(back.out, bytes);
+    // Without -n too: a newline after raw bytes would be one more byte of the
+    // plaintext, on standard input or with --text.
+    EXPECT_EQ(RunCliWith(With(With({"decrypt"}, cipher), {"--plain", "raw"}), "4BdjLR9QVJLLNyxvIoE3dA==").out, bytes);
+    EXPECT_EQ(RunCliWith(With(With({"decrypt"}, cipher), {"--plain", "raw", "--text", "4BdjLR9QVJLLNyxvIoE3dA=="})).out,
+              bytes);
     // The same bytes as text are refused: they are not UTF-8.
     EXPECT_EQ(RunCliWith(With({"decrypt"}, cipher), "4BdjLR9QVJLLNyxvIoE3dA==").status, 1);
     EXPECT_EQ(RunCliWith(With(With({"encrypt"}, cipher), {"--plain", "hex", "--text", "00ff10"})).out,
