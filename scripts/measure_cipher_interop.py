@@ -35,6 +35,7 @@ PEERS = os.path.join(HERE, "interop")
 BC_JAR = "/usr/share/java/bcprov.jar"
 NPM_PACKAGES = ["crypto-js@4.2.0", "sm-crypto@0.3.13"]
 MAX_SHOWN = 3  # reproductions printed per row
+TAMPERED = "client→cli, tag bit flipped: refused"
 
 # ---------------------------------------------------------------- the cases
 
@@ -494,6 +495,8 @@ def build_rows(cli_ciphers):
     rows = []
 
     def add(client, mode, make, request, directions=both):
+        if any(aead in mode for aead in ("gcm", "ccm", "poly1305")):
+            directions = both + (TAMPERED,)
         rows.append(Row(client, mode, directions, make, request))
 
     all_forms = ("raw", "hex", "base64", "utf-8", "gbk")
@@ -774,6 +777,20 @@ class Measurement:
             said = out.hex() if code == 0 else err.decode(errors="replace").strip()
             self.count(row, "client→cli", ok, [f"# {case.cipher} {case.padding} {case.form}: expected {dash(case.plain)}, "
                                                f"we gave (exit {code}) {said}", shell, run.shell()])
+        self.tampered(items, answers)
+
+    def tampered(self, items, answers):
+        """The client's AEAD ciphertext with one bit of its tag flipped must
+        be refused as a wrong tag, whatever the plaintext's form."""
+        runs = []
+        for (row, case), (reply, _) in zip(items, answers):
+            if is_aead(case.cipher) and not reply.startswith("ERR") and reply != "-":
+                changed = bytearray(bytes.fromhex(reply))
+                changed[-1] ^= 1
+                runs.append((row, case, cli_decrypt(self.cli, case, bytes(changed))))
+        for (row, case, run), (code, out, err) in zip(runs, self.run_all([run for _, _, run in runs])):
+            ok = code != 0 and not out and b"tag" in err
+            self.count(row, TAMPERED, ok, [f"# exit {code}, {out!r} {err.decode(errors='replace').strip()}", run.shell()])
 
 
 def stream_check(measurement, cases, seed):
