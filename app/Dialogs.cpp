@@ -10,6 +10,8 @@ QStringList Dialogs::chooseFilesToOpen(QWidget*, const QString&, bool) { return 
 
 std::optional<SaveTarget> Dialogs::chooseSaveTarget(QWidget*) { return std::nullopt; }
 
+std::optional<QString> Dialogs::chooseFileToWrite(QWidget*, const QString&, const QString&) { return std::nullopt; }
+
 QString ErrorBoxText(const QString& message) {
     if (!message.isEmpty() && message.back().unicode() > u'.') return message + u'.';
     return message;
@@ -60,6 +62,15 @@ std::optional<SaveTarget> MessageBoxDialogs::chooseSaveTarget(QWidget* parent) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const qsizetype type = filters.indexOf(dialog.selectedNameFilter());
     return SaveTarget{dialog.selectedFiles().first(), kTypes[type < 0 ? 0 : type].first};
+}
+
+std::optional<QString> MessageBoxDialogs::chooseFileToWrite(QWidget* parent, const QString& caption,
+                                                            const QString& suggested) {
+    // The dialog asks before it takes the name of an existing file.
+    const QString path = QFileDialog::getSaveFileName(parent, caption, suggested,
+                                                      QStringLiteral("所有文件 (*)"));
+    if (path.isEmpty()) return std::nullopt;
+    return path;
 }
 
 }  // namespace marvessa

@@ -36,6 +36,10 @@ class Dialogs {
     virtual QStringList chooseFilesToOpen(QWidget* parent, const QString& caption, bool several);
     // The file a box's text is saved in and its encoding; none when cancelled.
     virtual std::optional<SaveTarget> chooseSaveTarget(QWidget* parent);
+    // A file to write, new or one the user agreed to replace; none when
+    // cancelled.
+    virtual std::optional<QString> chooseFileToWrite(QWidget* parent, const QString& caption,
+                                                     const QString& suggested);
 };
 
 // What the error box shows for an error's message: a "." is appended when the
@@ -55,6 +59,8 @@ class MessageBoxDialogs final : public Dialogs {
     void showStartupError(const QString& text) override;
     QStringList chooseFilesToOpen(QWidget* parent, const QString& caption, bool several) override;
     std::optional<SaveTarget> chooseSaveTarget(QWidget* parent) override;
+    std::optional<QString> chooseFileToWrite(QWidget* parent, const QString& caption,
+                                             const QString& suggested) override;
 };
 
 }  // namespace marvessa

@@ -101,7 +101,7 @@ void MainWindow::runOperation(QWidget& button, const Operation& operation, const
 void MainWindow::addExtraTabs() {
     const HandlerRunner run = [this](const std::function<void()>& handler) { runHandlerInChinese(handler); };
     const std::pair<QWidget*, const char*> tabs[] = {
-        {new StandardCipherTab(*m_jobs), "标准加密"},
+        {new StandardCipherTab(m_dialogs, *m_jobs), "标准加密"},
         {new StandardDigestTab(*m_jobs), "哈希/HMAC"},
         {new PhraseConversionTab(run, *m_jobs), "简繁转换(词汇)"},
         {new AmountWidthTab(run, *m_jobs), "金额大写/全半角"},

@@ -16,8 +16,8 @@ struct CipherParameters {
     Padding padding = Padding::None;
     std::string key;  // raw bytes; with a passphrase, derived instead
     std::string iv;
-    std::string aad;  // gcm only
-    size_t tagBytes = kGcmTagBytes;  // gcm only
+    std::string aad;  // authenticated modes only
+    size_t tagBytes = kFullTagBytes;  // gcm and ccm only
     std::optional<std::string> passphrase;  // the "Salted__" format
     KeyDerivation derivation;
     std::string salt;  // encryption with a passphrase: empty for a random one
@@ -45,7 +45,8 @@ class EncryptStream {
     // The most bytes the next feed of `plaintextBytes` appends (finish: of
     // none): the header, the blocks, the padding and the tag.
     size_t mostBytesFor(size_t plaintextBytes) const {
-        return header_.size() + plaintextBytes + 3 * parameters_.cipher->blockBytes;
+        return header_.size() + plaintextBytes + cipher_.heldBytes() + 3 * parameters_.cipher->blockBytes +
+               kFullTagBytes;
     }
 
   private:
@@ -69,7 +70,8 @@ class DecryptStream {
     // The most bytes the next feed of `ciphertextBytes` appends (finish: of
     // none): what is held back comes out with them.
     size_t mostBytesFor(size_t ciphertextBytes) const {
-        return ciphertextBytes + held_.size() + tail_.size() + parameters_.cipher->blockBytes;
+        return ciphertextBytes + held_.size() + tail_.size() + parameters_.cipher->blockBytes +
+               (cipher_ ? cipher_->heldBytes() : 0);
     }
 
     // After finish with padding none: the paddings the last block satisfies.

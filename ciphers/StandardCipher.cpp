@@ -4,24 +4,17 @@
 #include "common/AsciiNames.h"
 #include "common/Errors.h"
 
-#include <openssl/core_names.h>
-#include <openssl/err.h>
-
 #include <algorithm>
 #include <array>
-#include <stdexcept>
 #include <string>
 
 namespace marvessa {
 namespace {
 
-using libcrypto::Bytes;
-using libcrypto::Check;
-using libcrypto::IntLength;
-
 constexpr size_t kMaxGcmIvBytes = 64;
-// The library counts in int: larger pieces go through a gigabyte at a time.
-constexpr size_t kMaxPiece = size_t{1} << 30;
+// CCM's nonce leaves 15 - n bytes for the message's length: at least 2.
+constexpr size_t kShortestCcmIvBytes = 7;
+constexpr size_t kLongestCcmIvBytes = 13;
 
 constexpr std::array kCiphers = {
     CipherAlgorithm{"aes-128-ecb", "aes-128", "AES-128-ECB", CipherMode::Ecb, 16, 16},
@@ -32,6 +25,7 @@ constexpr std::array kCiphers = {
     CipherAlgorithm{"aes-128-cfb1", "aes-128", "AES-128-CFB1", CipherMode::Cfb1, 16, 16},
     CipherAlgorithm{"aes-128-ofb", "aes-128", "AES-128-OFB", CipherMode::Ofb, 16, 16},
     CipherAlgorithm{"aes-128-gcm", "aes-128", "AES-128-GCM", CipherMode::Gcm, 16, 16},
+    CipherAlgorithm{"aes-128-ccm", "aes-128", "AES-128-CCM", CipherMode::Ccm, 16, 16},
     CipherAlgorithm{"aes-192-ecb", "aes-192", "AES-192-ECB", CipherMode::Ecb, 24, 16},
     CipherAlgorithm{"aes-192-cbc", "aes-192", "AES-192-CBC", CipherMode::Cbc, 24, 16},
     CipherAlgorithm{"aes-192-ctr", "aes-192", "AES-192-CTR", CipherMode::Ctr, 24, 16},
@@ -40,6 +34,7 @@ constexpr std::array kCiphers = {
     CipherAlgorithm{"aes-192-cfb1", "aes-192", "AES-192-CFB1", CipherMode::Cfb1, 24, 16},
     CipherAlgorithm{"aes-192-ofb", "aes-192", "AES-192-OFB", CipherMode::Ofb, 24, 16},
     CipherAlgorithm{"aes-192-gcm", "aes-192", "AES-192-GCM", CipherMode::Gcm, 24, 16},
+    CipherAlgorithm{"aes-192-ccm", "aes-192", "AES-192-CCM", CipherMode::Ccm, 24, 16},
     CipherAlgorithm{"aes-256-ecb", "aes-256", "AES-256-ECB", CipherMode::Ecb, 32, 16},
     CipherAlgorithm{"aes-256-cbc", "aes-256", "AES-256-CBC", CipherMode::Cbc, 32, 16},
     CipherAlgorithm{"aes-256-ctr", "aes-256", "AES-256-CTR", CipherMode::Ctr, 32, 16},
@@ -48,12 +43,15 @@ constexpr std::array kCiphers = {
     CipherAlgorithm{"aes-256-cfb1", "aes-256", "AES-256-CFB1", CipherMode::Cfb1, 32, 16},
     CipherAlgorithm{"aes-256-ofb", "aes-256", "AES-256-OFB", CipherMode::Ofb, 32, 16},
     CipherAlgorithm{"aes-256-gcm", "aes-256", "AES-256-GCM", CipherMode::Gcm, 32, 16},
-    // OpenSSL 3.0 has no SM4-GCM; SM4 comes in the modes it has.
+    CipherAlgorithm{"aes-256-ccm", "aes-256", "AES-256-CCM", CipherMode::Ccm, 32, 16},
     CipherAlgorithm{"sm4-ecb", "sm4", "SM4-ECB", CipherMode::Ecb, 16, 16},
     CipherAlgorithm{"sm4-cbc", "sm4", "SM4-CBC", CipherMode::Cbc, 16, 16},
     CipherAlgorithm{"sm4-ctr", "sm4", "SM4-CTR", CipherMode::Ctr, 16, 16},
     CipherAlgorithm{"sm4-cfb", "sm4", "SM4-CFB", CipherMode::Cfb, 16, 16},
     CipherAlgorithm{"sm4-ofb", "sm4", "SM4-OFB", CipherMode::Ofb, 16, 16},
+    // OpenSSL 3.0 has no SM4-GCM nor SM4-CCM (RFC 8998's): libgcrypt runs them.
+    CipherAlgorithm{"sm4-gcm", "sm4", "SM4-GCM", CipherMode::Gcm, 16, 16, false, true},
+    CipherAlgorithm{"sm4-ccm", "sm4", "SM4-CCM", CipherMode::Ccm, 16, 16, false, true},
     CipherAlgorithm{"des-ede3-ecb", "des-ede3", "DES-EDE3-ECB", CipherMode::Ecb, 24, 8},
     CipherAlgorithm{"des-ede3-cbc", "des-ede3", "DES-EDE3-CBC", CipherMode::Cbc, 24, 8},
     CipherAlgorithm{"des-ede3-cfb", "des-ede3", "DES-EDE3-CFB", CipherMode::Cfb, 24, 8},
@@ -77,6 +75,7 @@ size_t CipherAlgorithm::ivBytes() const {
         case CipherMode::Ecb:
             return 0;
         case CipherMode::Gcm:
+        case CipherMode::Ccm:
         case CipherMode::ChaCha20Poly1305:
             return 12;
         default:
@@ -109,14 +108,16 @@ const CipherAlgorithm* FindCipher(std::string_view name) {
 StandardCipher::StandardCipher(const CipherAlgorithm& algorithm, CipherDirection direction,
                                std::string_view key, std::string_view iv, std::string_view aad,
                                size_t tagBytes)
-    : algorithm_(algorithm), tagBytes_(tagBytes), direction_(direction) {
+    : algorithm_(algorithm) {
     CheckMaterialLength("key", key.size(), algorithm.keyBytes, algorithm.algorithm);
     if (algorithm.mode == CipherMode::Gcm) {
         if (iv.empty() || iv.size() > kMaxGcmIvBytes)
             ThrowError("iv is " + std::to_string(iv.size()) + " bytes; " + std::string(algorithm.name) +
                        " needs 1 to 64 (12 is usual)");
-    } else if (algorithm.mode == CipherMode::ChaCha20Poly1305) {
-        CheckMaterialLength("iv", iv.size(), algorithm.ivBytes(), algorithm.name);
+    } else if (algorithm.mode == CipherMode::Ccm) {
+        if (iv.size() < kShortestCcmIvBytes || iv.size() > kLongestCcmIvBytes)
+            ThrowError("iv is " + std::to_string(iv.size()) + " bytes; " + std::string(algorithm.name) +
+                       " needs 7 to 13 (12 is usual)");
     } else if (algorithm.mode == CipherMode::Ecb) {
         if (!iv.empty())
             ThrowError(std::string(algorithm.name) + " takes no iv");
@@ -124,82 +125,33 @@ StandardCipher::StandardCipher(const CipherAlgorithm& algorithm, CipherDirection
         CheckMaterialLength("iv", iv.size(), algorithm.ivBytes(), algorithm.name);
     }
     if (!aad.empty() && !algorithm.authenticated())
-        ThrowError("additional data is for gcm and chacha20-poly1305 only, not " + std::string(algorithm.name));
-    if (tagBytes != kGcmTagBytes && algorithm.mode != CipherMode::Gcm)
-        ThrowError("a tag length is for gcm only, not " + std::string(algorithm.name));
-    if (tagBytes < kShortestGcmTagBytes || tagBytes > kGcmTagBytes)
-        ThrowError("the tag is " + std::to_string(8 * tagBytes) + " bits; gcm takes 32 to 128");
+        ThrowError("additional data is for gcm, ccm and chacha20-poly1305 only, not " +
+                   std::string(algorithm.name));
+    if (tagBytes != kFullTagBytes && !algorithm.takesTagLength())
+        ThrowError("a tag length is for gcm and ccm only, not " + std::string(algorithm.name));
+    if (tagBytes < kShortestTagBytes || tagBytes > kFullTagBytes)
+        ThrowError("the tag is " + std::to_string(8 * tagBytes) + " bits; " + std::string(algorithm.name) +
+                   " takes 32 to 128");
+    if (algorithm.mode == CipherMode::Ccm && tagBytes % 2 != 0)
+        ThrowError("the tag is " + std::to_string(8 * tagBytes) + " bits; ccm takes 32 to 128 in steps of 16");
 
-    cipher_ = libcrypto::FetchCipher(algorithm.libraryName, algorithm.legacy);
-    context_.reset(EVP_CIPHER_CTX_new());
-    if (!context_) libcrypto::ThrowLibraryError("cipher context");
-    const int encrypt = direction == CipherDirection::Encrypt ? 1 : 0;
-    Check(EVP_CipherInit_ex2(context_.get(), cipher_.get(), nullptr, nullptr, encrypt, nullptr),
-          algorithm.libraryName);
-    if (algorithm.mode == CipherMode::Gcm) {
-        size_t ivLength = iv.size();
-        const OSSL_PARAM params[] = {
-            OSSL_PARAM_construct_size_t(OSSL_CIPHER_PARAM_AEAD_IVLEN, &ivLength),
-            OSSL_PARAM_construct_end()};
-        Check(EVP_CIPHER_CTX_set_params(context_.get(), params), "gcm iv length");
-    }
-    Check(EVP_CipherInit_ex2(context_.get(), nullptr, Bytes(key), iv.empty() ? nullptr : Bytes(iv),
-                             encrypt, nullptr),
-          algorithm.libraryName);
-    // Padding is ours (BlockPadding), in both directions.
-    EVP_CIPHER_CTX_set_padding(context_.get(), 0);
-    for (size_t done = 0; done < aad.size(); done += kMaxPiece) {
-        const std::string_view piece = aad.substr(done, kMaxPiece);
-        int ignored = 0;
-        Check(EVP_CipherUpdate(context_.get(), nullptr, &ignored, Bytes(piece),
-                               IntLength(piece.size())),
-              "additional data");
-    }
+    const CipherSetup setup{algorithm, direction, key, iv, aad, tagBytes};
+    backend_ = algorithm.libgcrypt ? MakeLibgcryptBackend(setup) : MakeLibcryptoBackend(setup);
 }
 
-void StandardCipher::update(std::string_view in, std::string& out) {
-    for (size_t done = 0; done < in.size(); done += kMaxPiece) {
-        const std::string_view piece = in.substr(done, kMaxPiece);
-        const size_t start = out.size();
-        out.resize(start + piece.size() + algorithm_.blockBytes);
-        int written = 0;
-        Check(EVP_CipherUpdate(context_.get(), Bytes(out.data() + start), &written, Bytes(piece),
-                               IntLength(piece.size())),
-              algorithm_.libraryName);
-        out.resize(start + static_cast<size_t>(written));
-    }
-}
+void StandardCipher::update(std::string_view in, std::string& out) { backend_->update(in, out); }
 
-void StandardCipher::finish(std::string& out, std::string_view tag) {
-    const bool gcm = algorithm_.authenticated();
-    if (gcm && direction_ == CipherDirection::Decrypt) {
-        if (tag.size() != tagBytes_) throw std::logic_error("gcm tag of the wrong length");
-        std::string copy(tag);
-        Check(EVP_CIPHER_CTX_ctrl(context_.get(), EVP_CTRL_AEAD_SET_TAG, IntLength(copy.size()),
-                                  copy.data()),
-              "gcm tag");
-    }
-    const size_t start = out.size();
-    out.resize(start + algorithm_.blockBytes);
-    int written = 0;
-    if (EVP_CipherFinal_ex(context_.get(), Bytes(out.data() + start), &written) != 1) {
-        out.resize(start);
-        if (gcm) {
-            ERR_clear_error();
-            ThrowError(
-                "the authentication tag does not match: wrong key, iv or additional data, or "
-                "the ciphertext was changed");
-        }
-        libcrypto::ThrowLibraryError(algorithm_.libraryName);
-    }
-    out.resize(start + static_cast<size_t>(written));
-    if (gcm && direction_ == CipherDirection::Encrypt) {
-        const size_t at = out.size();
-        out.resize(at + tagBytes_);
-        Check(EVP_CIPHER_CTX_ctrl(context_.get(), EVP_CTRL_AEAD_GET_TAG, IntLength(tagBytes_),
-                                  out.data() + at),
-              "gcm tag");
-    }
+void StandardCipher::finish(std::string& out, std::string_view tag) { backend_->finish(out, tag); }
+
+void CheckCcmLength(const CipherAlgorithm& algorithm, size_t ivBytes, size_t size) {
+    const size_t lengthBytes = 15 - ivBytes;
+    const bool fitsLength = lengthBytes >= sizeof(size_t) || size < (size_t{1} << (8 * lengthBytes));
+    if (fitsLength && size <= kMostCcmMessageBytes) return;
+    if (!fitsLength)
+        ThrowError(std::string(algorithm.name) + " with a " + std::to_string(ivBytes) + "-byte iv takes at most " +
+                   std::to_string((size_t{1} << (8 * lengthBytes)) - 1) + " bytes; a shorter iv takes more");
+    ThrowError(std::string(algorithm.name) + " takes the message whole, at most " +
+               std::to_string(kMostCcmMessageBytes >> 20) + " MiB; gcm streams any length");
 }
 
 }  // namespace marvessa

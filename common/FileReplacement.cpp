@@ -111,6 +111,20 @@ int CreateTemporary(const std::string& beside, bool& unnamed, std::string& name)
     return fd;
 }
 
+// The process's file-creation mask, without changing it (umask() would, for
+// a moment, under every other thread).
+mode_t CurrentUmask() {
+    std::FILE* status = std::fopen("/proc/self/status", "re");
+    unsigned mask = 022;
+    if (status) {
+        char line[128];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
+        std::fclose(status);
+    }
+    return static_cast<mode_t>(mask & 0777);
+}
+
 bool WriteAll(int fd, const char* p, size_t size, off_t offset) {
     while (size > 0) {
         const ssize_t written = ::pwrite(fd, p, size, offset);
@@ -260,6 +274,35 @@ FileReplacement::FileReplacement(std::string path, int original) : path_(std::mo
     buffer_.reserve(kBufferSize);
 }
 
+FileReplacement::FileReplacement(FileReplacement&& other) noexcept
+    : path_(std::move(other.path_)),
+      original_(other.original_),
+      fd_(other.fd_),
+      unnamed_(other.unnamed_),
+      temporary_(std::move(other.temporary_)),
+      buffer_(std::move(other.buffer_)) {
+    other.fd_ = -1;
+    other.temporary_.clear();
+    other.unnamed_ = false;
+}
+
+FileReplacement FileReplacement::newFile(std::string path) { return FileReplacement(std::move(path), -1); }
+
+void FileReplacement::commitNew(Existing existing) {
+    flush();
+    if (::fchmod(fd_, 0666 & ~CurrentUmask()) != 0) fail(path_ + ": cannot set its permissions");
+    if (::fsync(fd_) != 0) fail(path_ + ": cannot write it");
+    if (existing == Existing::Replace) {
+        renameOver({});
+        return;
+    }
+    // A link fails where the name is taken: nothing is replaced.
+    const int linked = unnamed_ ? LinkOpenFile(fd_, path_) : ::link(temporary_.c_str(), path_.c_str());
+    if (linked != 0) fail(errno == EEXIST ? path_ + ": a file of that name exists" : path_ + ": cannot create it");
+    abandon();
+    SyncDirectory(path_);
+}
+
 FileReplacement::~FileReplacement() {
     abandon();
 }
@@ -319,6 +362,11 @@ std::string FileReplacement::commit(const BackupName& backup) {
             throw;
         }
     }
+    renameOver(backupPath);
+    return backupPath;
+}
+
+void FileReplacement::renameOver(const std::string& backupPath) {
     // From here to the rename, the only moment a kill leaves the hidden name.
     while (unnamed_) {
         const std::string name = Directory(path_) + "/" + HiddenPrefix(path_) + RandomSuffix();
@@ -341,7 +389,6 @@ std::string FileReplacement::commit(const BackupName& backup) {
     temporary_.clear();
     abandon();
     SyncDirectory(path_);
-    return backupPath;
 }
 
 std::string FileReplacement::commitThroughLinks(const BackupName& backup) {

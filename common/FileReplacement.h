@@ -57,6 +57,14 @@ class FileReplacement {
     ~FileReplacement();  // abandons the replacement unless committed
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
+    FileReplacement(FileReplacement&& other) noexcept;
+
+    // A file that may not exist yet: written the same way, then linked in
+    // under its name (never replacing a file) or, when the user has agreed to
+    // replace one, renamed over it. Its mode is the user's default.
+    enum class Existing { Refuse, Replace };
+    static FileReplacement newFile(std::string path);
+    void commitNew(Existing existing);
 
     void write(std::string_view bytes);
     // Flushes and renames over the file; with a backup, the old file first
@@ -73,6 +81,7 @@ class FileReplacement {
 
   private:
     void flush();
+    void renameOver(const std::string& backupPath);
     [[noreturn]] void fail(const std::string& what);
 
     std::string path_;

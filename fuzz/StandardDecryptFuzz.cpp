@@ -1,6 +1,7 @@
 // Standard decryption with every parameter fuzzed. Input: a byte choosing the
 // cipher, one choosing padding, passphrase and key derivation, one giving the
-// length of the key and one that of the IV (so wrong lengths are tried too),
+// length of the key and one that of the IV and the tag (so wrong lengths are
+// tried too),
 // the key, the IV, then the ciphertext, fed in pieces whose sizes the
 // ciphertext's own bytes choose. Decryption must either throw
 // OperationError or give a plaintext that encrypts back to the ciphertext.
@@ -35,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const unsigned choice = static_cast<unsigned char>(input[1]);
     const size_t keyLength = static_cast<unsigned char>(input[2]) % 40;
     const size_t ivLength = static_cast<unsigned char>(input[3]) % 40;
+    // What the IV's byte leaves over: a tag of 4 to 16 bytes, odd ones too.
+    const size_t tagBytes = 4 + static_cast<unsigned char>(input[3]) / 40 % 13;
     input.remove_prefix(4);
 
     CipherParameters parameters;
@@ -42,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     parameters.padding = kAllPaddings[choice % std::size(kAllPaddings)];
     parameters.key = Take(input, keyLength);
     parameters.iv = Take(input, ivLength);
+    if (algorithm.takesTagLength()) parameters.tagBytes = tagBytes;
     if (choice & 0x10) {
         parameters.passphrase = parameters.key;
         parameters.derivation.method = choice & 0x20 ? KeyDerivationMethod::Pbkdf2 : KeyDerivationMethod::BytesToKey;

@@ -174,7 +174,7 @@ const CommandOption kIvGbkOption{
     .name = "--iv-gbk", .value = "TEXT", .help = "the IV as the GBK bytes of TEXT",
     .store = [](OperationOptions& options, std::string_view value) { SetIv(options, value, KeyFormat::GbkText); }};
 const CommandOption kAadHexOption{
-    .name = "--aad-hex", .value = "HEX", .help = "GCM: additional authenticated data, as hex",
+    .name = "--aad-hex", .value = "HEX", .help = "GCM, CCM, ChaCha20-Poly1305: additional authenticated data, as hex",
     .store = [](OperationOptions& options, std::string_view value) {
         try {
             options.aad = DecodeKeyMaterial(ArgumentText(value, "--aad-hex"), KeyFormat::Hex, "aad");
@@ -183,14 +183,14 @@ const CommandOption kAadHexOption{
         }
     }};
 const CommandOption kAadTextOption{
-    .name = "--aad", .value = "TEXT", .help = "GCM: additional authenticated data, the UTF-8 bytes of TEXT",
+    .name = "--aad", .value = "TEXT", .help = "GCM, CCM, ChaCha20-Poly1305: additional authenticated data, the UTF-8 bytes of TEXT",
     .store = [](OperationOptions& options, std::string_view value) {
         ArgumentText(value, "--aad");  // well-formed UTF-8, taken as its bytes
         options.aad = std::string(value);
     }};
 const CommandOption kTagLengthOption{
     .name = "--tag-length", .value = "BITS",
-    .help = "GCM: the tag's length, a multiple of 8 from 32 to 128, as Java's GCMParameterSpec(BITS, iv)",
+    .help = "GCM and CCM: the tag's length, a multiple of 8 from 32 to 128 (CCM: of 16), as Java's GCMParameterSpec(BITS, iv)",
     .defaultValue = "128",
     .store = [](OperationOptions& options, std::string_view value) {
         int bits = 0;
@@ -201,7 +201,7 @@ const CommandOption kTagLengthOption{
     }};
 const CommandOption kPaddingOption{
     .name = "--padding", .value = "NAME",
-    .help = "the padding of ECB and CBC (stream modes and GCM take none)", .defaultValue = "pkcs7 for ECB and CBC",
+    .help = "the padding of ECB and CBC (stream and authenticated modes take none)", .defaultValue = "pkcs7 for ECB and CBC",
     .choices = PaddingNames,
     .store = [](OperationOptions& options, std::string_view value) {
         options.padding = PaddingByName(AsciiLowercase(value));

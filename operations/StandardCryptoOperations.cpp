@@ -6,6 +6,7 @@
 #include "common/ConvertedInputTransform.h"
 #include "encodings/EncodingWriter.h"
 #include "operations/CommandOptions.h"
+#include "operations/FileCiphers.h"
 #include "operations/Operations.h"
 
 namespace marvessa::operations {
@@ -240,5 +241,10 @@ const Operation kStandardHmac{
     },
     .runOnFiles = [](std::span<const std::string> paths, const OperationOptions& options,
                      CommandStreams streams) { return RunOnFiles(paths, options, streams, true); }};
+
+void CipherFileWith(const OperationOptions& options, CipherDirection direction, const std::string& from,
+                    const std::string& to, FileReplacement::Existing existing, const FileProgress& progress) {
+    CipherFile(ParametersOf(options), direction, from, to, existing, progress);
+}
 
 }  // namespace marvessa::operations

@@ -1,13 +1,18 @@
 #include "app/tabs/StandardCipherTab.h"
 
+#include <QFileInfo>
 #include <QPointer>
+#include <system_error>
 
 #include "app/BackgroundJobs.h"
 #include "app/ControlText.h"
+#include "app/Dialogs.h"
 #include "app/PiecewiseOperation.h"
 #include "app/PiecewiseWrites.h"
 #include "app/WindowMessages.h"
 #include "common/Errors.h"
+#include "digests/StandardDigest.h"
+#include "operations/FileCiphers.h"
 #include "operations/Operations.h"
 #include "ui_StandardCipherTab.h"
 
@@ -18,6 +23,12 @@ namespace {
 constexpr KeyFormat kKeyFormats[] = {KeyFormat::Utf8Text, KeyFormat::GbkText, KeyFormat::Hex, KeyFormat::Base64};
 constexpr BinaryTextFormat kOutputs[] = {BinaryTextFormat::Base64, BinaryTextFormat::LowerHex,
                                          BinaryTextFormat::UpperHex, BinaryTextFormat::Base64Url};
+// The plaintext memo holds text, or bytes as hex or Base64.
+constexpr PlaintextForm kPlaintextForms[] = {PlaintextForm::Text, PlaintextForm::Hex, PlaintextForm::Base64};
+// Java's GCMParameterSpec lengths first, then NIST's short ones.
+constexpr int kTagBits[] = {128, 120, 112, 104, 96, 64, 32};
+// A file job reports progress past this size; smaller files take no time.
+constexpr qint64 kFileUnitsPerByte = 8;
 
 struct Preset {
     const char* title;
@@ -67,8 +78,8 @@ bool LooksLikeMistypedHex(std::u16string_view text) {
 
 }  // namespace
 
-StandardCipherTab::StandardCipherTab(BackgroundJobs& jobs, QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::StandardCipherTab>()), m_jobs(jobs) {
+StandardCipherTab::StandardCipherTab(Dialogs& dialogs, BackgroundJobs& jobs, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::StandardCipherTab>()), m_dialogs(dialogs), m_jobs(jobs) {
     m_ui->setupUi(this);
     // A long count or message must not widen its column and push the rows
     // about: the labels take the room they have, the full text is in the
@@ -85,6 +96,13 @@ StandardCipherTab::StandardCipherTab(BackgroundJobs& jobs, QWidget* parent)
     m_ui->Combo_Charset->addItems({QStringLiteral("utf-8"), QStringLiteral("gbk")});
     m_ui->Combo_Output->addItems({QStringLiteral("Base64"), QStringLiteral("hex"), QStringLiteral("HEX"),
                                   QStringLiteral("Base64URL")});
+    m_ui->Combo_Digest->addItem(QStringLiteral("默认"));
+    for (const DigestAlgorithm& digest : AllDigests())
+        if (digest.hash()) m_ui->Combo_Digest->addItem(QString::fromLatin1(digest.name.data(), digest.name.size()));
+    m_ui->Combo_AadFormat->addItems({QStringLiteral("文本"), QStringLiteral("hex")});
+    for (const int bits : kTagBits) m_ui->Combo_TagLength->addItem(QString::number(bits));
+    m_ui->Combo_PlainFormat->addItems({QStringLiteral("文本"), QStringLiteral("hex"), QStringLiteral("Base64")});
+    m_ui->Label_FileStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_ui->Combo_Cipher->setCurrentText(QStringLiteral("aes-128-cbc"));
     connect(m_ui->Combo_Preset, &QComboBox::currentIndexChanged, this, &StandardCipherTab::applyPreset);
     connect(m_ui->Combo_Cipher, &QComboBox::currentIndexChanged, this, &StandardCipherTab::cipherChanged);
@@ -97,7 +115,15 @@ StandardCipherTab::StandardCipherTab(BackgroundJobs& jobs, QWidget* parent)
     connect(m_ui->Button_Encrypt, &QPushButton::clicked, this, &StandardCipherTab::encrypt);
     connect(m_ui->Button_Decrypt, &QPushButton::clicked, this, &StandardCipherTab::decrypt);
     connect(m_ui->Button_ListPaddings, &QPushButton::clicked, this, &StandardCipherTab::listPaddings);
+    connect(m_ui->Button_EncryptFile, &QPushButton::clicked, this, [this] { cipherFile(true); });
+    connect(m_ui->Button_DecryptFile, &QPushButton::clicked, this, [this] { cipherFile(false); });
+    connect(m_ui->Edit_Passphrase, &QLineEdit::textChanged, this, &StandardCipherTab::derivationChanged);
+    connect(m_ui->Check_NoSalt, &QCheckBox::toggled, this, &StandardCipherTab::derivationChanged);
+    // Text has a charset; bytes as hex or Base64 have none.
+    connect(m_ui->Combo_PlainFormat, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_ui->Combo_Charset->setEnabled(kPlaintextForms[index] == PlaintextForm::Text); });
     cipherChanged();
+    derivationChanged();
 }
 
 StandardCipherTab::~StandardCipherTab() = default;
@@ -113,6 +139,11 @@ void StandardCipherTab::applyPreset(int index) {
         m_ui->Check_Pbkdf2->setChecked(false);
         return;
     }
+    m_ui->Combo_Digest->setCurrentIndex(0);
+    m_ui->Spin_Iterations->setValue(0);
+    m_ui->Edit_Salt->clear();
+    m_ui->Check_NoSalt->setChecked(false);
+    m_ui->Combo_PlainFormat->setCurrentIndex(0);
     m_padding = QStringLiteral("pkcs7");
     m_ui->Combo_Cipher->setCurrentText(QString::fromLatin1(preset.cipher));
     m_ui->Combo_Padding->setCurrentText(m_padding);
@@ -130,7 +161,8 @@ void StandardCipherTab::applyPreset(int index) {
     }
 }
 
-// Stream modes and GCM take no padding; ECB takes no IV; only GCM has AAD.
+// Stream and authenticated modes take no padding; ECB takes no IV; only the
+// authenticated modes have AAD, and only GCM and CCM a tag length.
 void StandardCipherTab::cipherChanged() {
     const CipherAlgorithm* algorithm = FindCipher(m_ui->Combo_Cipher->currentText().toStdString());
     if (!algorithm) return;
@@ -139,7 +171,18 @@ void StandardCipherTab::cipherChanged() {
     m_ui->Combo_Padding->setCurrentText(algorithm->takesPadding() ? m_padding : QStringLiteral("none"));
     m_ui->Edit_Iv->setEnabled(algorithm->ivBytes() > 0);
     m_ui->Edit_Aad->setEnabled(algorithm->authenticated());
+    m_ui->Combo_AadFormat->setEnabled(algorithm->authenticated());
+    m_ui->Combo_TagLength->setEnabled(algorithm->takesTagLength());
+    if (!algorithm->takesTagLength()) m_ui->Combo_TagLength->setCurrentIndex(0);
     showByteCounts();
+}
+
+// The derivation's choices are for a passphrase; a salt for one that has one.
+void StandardCipherTab::derivationChanged() {
+    const bool passphrase = !m_ui->Edit_Passphrase->text().isEmpty();
+    for (QWidget* control : std::initializer_list<QWidget*>{m_ui->Combo_Digest, m_ui->Spin_Iterations, m_ui->Check_NoSalt})
+        control->setEnabled(passphrase);
+    m_ui->Edit_Salt->setEnabled(passphrase && !m_ui->Check_NoSalt->isChecked());
 }
 
 // Each field's byte count beside it, and what is wrong with a field on the
@@ -190,9 +233,27 @@ OperationOptions StandardCipherTab::readOptions() const {
     if (const std::u16string passphrase = ReadText(*m_ui->Edit_Passphrase); !passphrase.empty())
         options.passphrase = passphrase;
     options.pbkdf2 = m_ui->Check_Pbkdf2->isChecked();
-    if (m_ui->Edit_Aad->isEnabled())
-        options.aad = DecodeKeyMaterial(ReadText(*m_ui->Edit_Aad), KeyFormat::Hex, "aad");
-    options.charset = m_ui->Combo_Charset->currentIndex() == 1 ? TextCharset::Gbk : TextCharset::Utf8;
+    if (options.passphrase) {
+        if (m_ui->Combo_Digest->currentIndex() > 0)
+            options.passphraseDigest = FindDigest(m_ui->Combo_Digest->currentText().toStdString());
+        if (m_ui->Spin_Iterations->value() > 0) options.iterations = m_ui->Spin_Iterations->value();
+        options.noSalt = m_ui->Check_NoSalt->isChecked();
+        if (const std::u16string salt = ReadText(*m_ui->Edit_Salt); !salt.empty() && !options.noSalt) {
+            options.salt = DecodeKeyMaterial(salt, KeyFormat::Hex, "salt");
+            if (options.salt->size() != kSaltBytes)
+                ThrowError("salt is " + std::to_string(options.salt->size()) + " bytes; it must be 8");
+        }
+    }
+    if (m_ui->Edit_Aad->isEnabled()) {
+        const std::u16string aad = ReadText(*m_ui->Edit_Aad);
+        options.aad = m_ui->Combo_AadFormat->currentIndex() == 1 ? DecodeKeyMaterial(aad, KeyFormat::Hex, "aad")
+                                                                 : DecodeKeyMaterial(aad, KeyFormat::Utf8Text, "aad");
+    }
+    if (m_ui->Combo_TagLength->isEnabled())
+        options.tagBytes = static_cast<size_t>(kTagBits[m_ui->Combo_TagLength->currentIndex()] / 8);
+    options.plaintext = kPlaintextForms[m_ui->Combo_PlainFormat->currentIndex()];
+    if (options.plaintext == PlaintextForm::Text)
+        options.charset = m_ui->Combo_Charset->currentIndex() == 1 ? TextCharset::Gbk : TextCharset::Utf8;
     options.binaryOutput = kOutputs[m_ui->Combo_Output->currentIndex()];
     return options;
 }
@@ -243,6 +304,62 @@ void StandardCipherTab::listPaddings() {
         const std::u16string names =
             RunOperation(operations::kStandardDecrypt, ReadText(*m_ui->Memo_Ciphertext), options);
         showNote(QStringLiteral("最后一块符合的填充: ") + ToQString(names));
+    } catch (const OperationError& error) {
+        showError(InChinese(error.message()));
+    }
+}
+
+// One file into another, on a worker with a progress bar that can cancel;
+// the status line says where the result went. The file dialog asks before
+// it takes an existing file's name, so a chosen file that exists is one the
+// user agreed to replace.
+void StandardCipherTab::cipherFile(bool encrypting) {
+    const QStringList chosen = m_dialogs.chooseFilesToOpen(
+        this, encrypting ? QStringLiteral("选择要加密的文件") : QStringLiteral("选择要解密的文件"), false);
+    if (chosen.isEmpty()) return;
+    const QString from = chosen.first();
+    const QString suggested = encrypting ? from + QStringLiteral(".enc")
+                              : from.endsWith(QStringLiteral(".enc")) ? from.chopped(4)
+                                                                      : from + QStringLiteral(".dec");
+    const std::optional<QString> to = m_dialogs.chooseFileToWrite(
+        this, encrypting ? QStringLiteral("密文保存为") : QStringLiteral("明文保存为"), suggested);
+    if (!to) return;
+    struct Outcome {
+        std::optional<std::u16string> error;
+    };
+    try {
+        const OperationOptions options = readOptions();
+        const auto existing = QFileInfo::exists(*to) ? FileReplacement::Existing::Replace
+                                                     : FileReplacement::Existing::Refuse;
+        const size_t units = static_cast<size_t>(QFileInfo(from).size() * kFileUnitsPerByte);
+        m_ui->Label_FileStatus->clear();
+        m_jobs.start<Outcome>(
+            encrypting ? m_ui->Button_EncryptFile : m_ui->Button_DecryptFile, units,
+            [options, encrypting, existing, from = from.toStdString(), to = to->toStdString()](JobProgress& progress) {
+                try {
+                    operations::CipherFileWith(options, encrypting ? CipherDirection::Encrypt : CipherDirection::Decrypt,
+                                               from, to, existing, [&progress](uint64_t done, uint64_t total) {
+                                                   if (progress.cancelled) throw JobCancelled();
+                                                   progress.permille = total ? static_cast<int>(done * 1000 / total) : 0;
+                                               });
+                    return Outcome{};
+                } catch (const OperationError& error) {
+                    return Outcome{std::u16string(error.message())};
+                } catch (const std::system_error& error) {
+                    return Outcome{ToU16(QString::fromLocal8Bit(error.what()))};
+                }
+            },
+            [this, to = *to](Outcome outcome) {
+                return JobOutput{.apply = [this, to, outcome = std::move(outcome)] {
+                    if (outcome.error) {
+                        showError(InChinese(*outcome.error));
+                        return;
+                    }
+                    showNote({});
+                    m_ui->Label_FileStatus->setText(QStringLiteral("已写入 ") + to);
+                    m_ui->Label_FileStatus->setToolTip(to);
+                }};
+            });
     } catch (const OperationError& error) {
         showError(InChinese(error.message()));
     }

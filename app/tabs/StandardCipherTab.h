@@ -16,16 +16,18 @@ class StandardCipherTab;
 namespace marvessa {
 
 class BackgroundJobs;
+class Dialogs;
 
 // The tab "标准加密": the standard ciphers with every mode, padding and key
-// format, presets for the common peers, and an error line that names what
-// is wrong. Each button reads the controls, runs one operation and writes
-// the other memo.
+// format, the passphrase derivations, presets for the common peers, and an
+// error line that names what is wrong. Each button reads the controls, runs
+// one operation and writes the other memo; the file buttons encrypt or
+// decrypt one file into another.
 class StandardCipherTab : public QWidget {
     Q_OBJECT
 
   public:
-    explicit StandardCipherTab(BackgroundJobs& jobs, QWidget* parent = nullptr);
+    StandardCipherTab(Dialogs& dialogs, BackgroundJobs& jobs, QWidget* parent = nullptr);
     ~StandardCipherTab() override;
 
   private:
@@ -35,6 +37,8 @@ class StandardCipherTab : public QWidget {
     void encrypt();
     void decrypt();
     void listPaddings();
+    void derivationChanged();
+    void cipherFile(bool encrypting);
     void showError(const QString& message);
     void showNote(const QString& message);
     OperationOptions readOptions() const;
@@ -44,6 +48,7 @@ class StandardCipherTab : public QWidget {
     std::optional<BinaryTextInput> ciphertextInput(std::u16string_view ciphertext) const;
 
     std::unique_ptr<Ui::StandardCipherTab> m_ui;
+    Dialogs& m_dialogs;
     BackgroundJobs& m_jobs;
     // The padding chosen before a cipher without padding forced "none".
     QString m_padding = QStringLiteral("pkcs7");

@@ -4,7 +4,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdlib>
 
 #include "tests/app/WindowHarness.h"
 
@@ -23,9 +28,17 @@ class StandardCipherTabTest : public QObject {
     void customDropsThePresetsPassphrase();
     void mistypedHexIsNotReadAsBase64_data();
     void mistypedHexIsNotReadAsBase64();
+    void derivationOptionsMatchOpensslEnc();
+    void textAadShortTagAndHexPlaintext();
+    void fileEncryptsToAFileOpensslReads();
+    void aChangedFileDecryptsToNoFile();
 };
 
 namespace {
+
+// PyCryptodome's AES-128-GCM of 00ff10e4b8ad under "0123456789abcdef" and
+// "nonce-twelve", additional data "header", a 12-byte tag.
+constexpr const char* kTextAadCiphertext = "1cf240d7cb3be00313bafbc62dd85def041b";
 
 QString Memo(WindowHarness& window, const char* name) {
     return window.control<QPlainTextEdit>(name)->toPlainText();
@@ -186,6 +199,124 @@ void StandardCipherTabTest::mistypedHexIsNotReadAsBase64() {
     window.setText("Memo_Ciphertext", u"d1ff8a91d9a30e3c26629a03bc0e69ac");
     window.click("Button_Decrypt");
     QCOMPARE(window.control<QLabel>("Label_Error")->text(), QString());
+}
+
+// openssl enc's digest, iterations and salt, chosen in the tab: the same
+// ciphertext as the command gives.
+void StandardCipherTabTest::derivationOptionsMatchOpensslEnc() {
+    WindowHarness window;
+    window.control<QComboBox>("Combo_Cipher")->setCurrentText(QStringLiteral("aes-256-cbc"));
+    window.setText("Edit_Passphrase", u"口令 secret");
+    window.control<QComboBox>("Combo_Digest")->setCurrentText(QStringLiteral("sha512"));
+    window.control<QSpinBox>("Spin_Iterations")->setValue(1000);
+    window.setText("Edit_Salt", u"0102030405060708");
+    window.setText("Memo_Plaintext", u"派生 derivation");
+    window.click("Button_Encrypt");
+    QCOMPARE(window.control<QLabel>("Label_Error")->text(), QString());
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {"enc", "-aes-256-cbc", "-pbkdf2", "-iter", "1000", "-md", "sha512", "-S", "0102030405060708",
+                   "-pass", QStringLiteral("pass:口令 secret"), "-a", "-A"});
+    openssl.write(QStringLiteral("派生 derivation").toUtf8());
+    openssl.closeWriteChannel();
+    QVERIFY(openssl.waitForFinished());
+    QCOMPARE(Memo(window, "Memo_Ciphertext"), QString::fromLatin1(openssl.readAllStandardOutput()));
+    // Without salt, as -nosalt: another ciphertext, and it decrypts.
+    window.control<QCheckBox>("Check_NoSalt")->setChecked(true);
+    QVERIFY(!window.control<QLineEdit>("Edit_Salt")->isEnabled());
+    window.click("Button_Encrypt");
+    window.setText("Memo_Plaintext", u"");
+    window.click("Button_Decrypt");
+    QCOMPARE(Memo(window, "Memo_Plaintext"), QStringLiteral("派生 derivation"));
+}
+
+// AAD as text and a 96-bit tag, as Java's GCMParameterSpec(96, iv) writes;
+// bytes as hex in and out. The pinned ciphertext is PyCryptodome's:
+// AES.new(key, MODE_GCM, nonce=iv, mac_len=12), update(b"header").
+void StandardCipherTabTest::textAadShortTagAndHexPlaintext() {
+    WindowHarness window;
+    window.control<QComboBox>("Combo_Cipher")->setCurrentText(QStringLiteral("aes-128-gcm"));
+    QVERIFY(!window.control<QComboBox>("Combo_Padding")->isEnabled());
+    window.setText("Edit_Key", u"0123456789abcdef");
+    window.setText("Edit_Iv", u"nonce-twelve");
+    window.setText("Edit_Aad", u"header");
+    window.control<QComboBox>("Combo_TagLength")->setCurrentText(QStringLiteral("96"));
+    window.control<QComboBox>("Combo_PlainFormat")->setCurrentText(QStringLiteral("hex"));
+    QVERIFY(!window.control<QComboBox>("Combo_Charset")->isEnabled());
+    window.control<QComboBox>("Combo_Output")->setCurrentText(QStringLiteral("hex"));
+    window.setText("Memo_Plaintext", u"00ff10e4b8ad");
+    window.click("Button_Encrypt");
+    QCOMPARE(window.control<QLabel>("Label_Error")->text(), QString());
+    QCOMPARE(Memo(window, "Memo_Ciphertext"), QString::fromLatin1(kTextAadCiphertext));
+    window.setText("Memo_Plaintext", u"");
+    window.click("Button_Decrypt");
+    QCOMPARE(Memo(window, "Memo_Plaintext"), QStringLiteral("00ff10e4b8ad"));
+    // Another AAD: the tag says so, and the plaintext memo stays as it was.
+    window.setText("Memo_Plaintext", u"as it was");
+    window.setText("Edit_Aad", u"Header");
+    window.click("Button_Decrypt");
+    QVERIFY(window.control<QLabel>("Label_Error")->text().contains(QStringLiteral("标签")) ||
+            window.control<QLabel>("Label_Error")->text().contains(QStringLiteral("tag")));
+    QCOMPARE(Memo(window, "Memo_Plaintext"), QStringLiteral("as it was"));
+}
+
+void StandardCipherTabTest::fileEncryptsToAFileOpensslReads() {
+    QTemporaryDir folder;
+    QByteArray content;
+    for (int i = 0; i < 300000; ++i) content += static_cast<char>(i * 7 % 251);
+    const QString plain = marvessa::testing::WriteFile(folder.path(), "plain.bin", content);
+    const QString sealed = folder.filePath(QStringLiteral("plain.bin.enc"));
+    WindowHarness window;
+    window.control<QComboBox>("Combo_Cipher")->setCurrentText(QStringLiteral("aes-128-cbc"));
+    window.control<QComboBox>("Combo_KeyFormat")->setCurrentText(QStringLiteral("hex"));
+    window.control<QComboBox>("Combo_IvFormat")->setCurrentText(QStringLiteral("hex"));
+    window.setText("Edit_Key", u"00112233445566778899aabbccddeeff");
+    window.setText("Edit_Iv", u"0f0e0d0c0b0a09080706050403020100");
+    window.dialogs.filesToOpen = {plain};
+    window.dialogs.fileToWrite = sealed;
+    window.click("Button_EncryptFile");
+    window.waitForJobs();
+    QCOMPARE(window.control<QLabel>("Label_Error")->text(), QString());
+    QVERIFY(window.control<QLabel>("Label_FileStatus")->text().contains(sealed));
+    const QString back = folder.filePath(QStringLiteral("back.bin"));
+    const QString command = QStringLiteral("openssl enc -d -aes-128-cbc -K 00112233445566778899aabbccddeeff "
+                                           "-iv 0f0e0d0c0b0a09080706050403020100 -in '%1' -out '%2'")
+                                .arg(sealed, back);
+    QCOMPARE(std::system(command.toLocal8Bit().constData()), 0);
+    QCOMPARE(marvessa::testing::FileBytes(back), content);
+    // And back through the tab, into a file that exists (the dialog asked).
+    window.dialogs.filesToOpen = {sealed};
+    window.dialogs.fileToWrite = back;
+    marvessa::testing::WriteFile(folder.path(), "back.bin", "old");
+    window.click("Button_DecryptFile");
+    window.waitForJobs();
+    QCOMPARE(marvessa::testing::FileBytes(back), content);
+}
+
+void StandardCipherTabTest::aChangedFileDecryptsToNoFile() {
+    QTemporaryDir folder;
+    WindowHarness window;
+    window.control<QComboBox>("Combo_Cipher")->setCurrentText(QStringLiteral("aes-128-gcm"));
+    window.setText("Edit_Key", u"0123456789abcdef");
+    window.setText("Edit_Iv", u"nonce-twelve");
+    const QString plain = marvessa::testing::WriteFile(folder.path(), "plain.txt", "attack at dawn");
+    const QString sealed = folder.filePath(QStringLiteral("sealed"));
+    window.dialogs.filesToOpen = {plain};
+    window.dialogs.fileToWrite = sealed;
+    window.click("Button_EncryptFile");
+    window.waitForJobs();
+    QByteArray bytes = marvessa::testing::FileBytes(sealed);
+    QCOMPARE(bytes.size(), 14 + 16);
+    bytes[3] = static_cast<char>(bytes[3] ^ 1);
+    marvessa::testing::WriteFile(folder.path(), "sealed", bytes);
+    const QString out = folder.filePath(QStringLiteral("out.txt"));
+    window.dialogs.filesToOpen = {sealed};
+    window.dialogs.fileToWrite = out;
+    window.click("Button_DecryptFile");
+    window.waitForJobs();
+    QVERIFY(!window.control<QLabel>("Label_Error")->text().isEmpty());
+    QVERIFY(!QFileInfo::exists(out));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 QTEST_MAIN(StandardCipherTabTest)

@@ -31,6 +31,9 @@ class CapturingDialogs final : public Dialogs {
     void showStartupError(const QString& text) override { startupErrors.append(text); }
     QStringList chooseFilesToOpen(QWidget*, const QString&, bool) override { return filesToOpen; }
     std::optional<SaveTarget> chooseSaveTarget(QWidget*) override { return saveTarget; }
+    std::optional<QString> chooseFileToWrite(QWidget*, const QString&, const QString&) override {
+        return fileToWrite;
+    }
 
     QStringList errors;         // error boxes of failed handlers, "." rule applied
     QStringList messages;       // information boxes
@@ -38,6 +41,7 @@ class CapturingDialogs final : public Dialogs {
     // What the file dialogs answer; nothing, as when cancelled, unless set.
     QStringList filesToOpen;
     std::optional<SaveTarget> saveTarget;
+    std::optional<QString> fileToWrite;
 };
 
 // Drops files where a file manager would: on the viewport of a scrolling box,

@@ -2,7 +2,7 @@
 // that encrypt, checked both ways: their ciphertext must be ours, ours must
 // decrypt there, theirs here; CryptoJS.AES.decrypt(base64, passphrase) must
 // read our "Salted__" output. They come from npm into the build tree (the
-// node_peers fixture); without node or the network this test skips.
+// node_peers fixture); without them the test fails rather than pass unseen.
 
 #include "ciphers/CipherStream.h"
 #include "digests/StandardDigest.h"
@@ -27,8 +27,8 @@ class NodeInterop : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!std::filesystem::exists(kModules + "/crypto-js") || !std::filesystem::exists(kModules + "/sm-crypto"))
-            GTEST_SKIP() << "crypto-js and sm-crypto are not installed in " << kModules
-                         << " (no node or npm, or no network)";
+            FAIL() << "crypto-js and sm-crypto are not installed in " << kModules
+                   << " (the node_peers_install test installs them with npm)";
     }
 };
 

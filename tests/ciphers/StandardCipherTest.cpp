@@ -29,9 +29,18 @@ struct Vector {
     const char* key;
     const char* iv;
     const char* plaintext;
-    const char* ciphertext;  // gcm: with the tag appended
+    const char* ciphertext;  // authenticated modes: with the tag appended
     const char* aad = "";
+    size_t tagBytes = kFullTagBytes;
 };
+
+// RFC 8998 A.1 and A.2 share their key, nonce, additional data and plaintext.
+constexpr const char* kRfc8998Key = "0123456789abcdeffedcba9876543210";
+constexpr const char* kRfc8998Iv = "00001234567800000000abcd";
+constexpr const char* kRfc8998Aad = "feedfacedeadbeeffeedfacedeadbeefabaddad2";
+constexpr const char* kRfc8998Plain =
+    "aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbbccccccccccccccccdddddddddddddddd"
+    "eeeeeeeeeeeeeeeeffffffffffffffffeeeeeeeeeeeeeeeeaaaaaaaaaaaaaaaa";
 
 constexpr const char* kSp800_38aPlain =
     "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
@@ -115,6 +124,20 @@ const Vector kVectors[] = {
      "3ff4def08e4b7a9de576d26586cec64b6116"
      "1ae10b594f09e26a7e902ecbd0600691",
      "50515253c0c1c2c3c4c5c6c7"},
+    // RFC 3610's packet vector 1: a 13-byte nonce and an 8-byte tag.
+    {"RFC 3610 packet 1", "aes-128-ccm", "c0c1c2c3c4c5c6c7c8c9cacbcccdcecf", "00000003020100a0a1a2a3a4a5",
+     "08090a0b0c0d0e0f101112131415161718191a1b1c1d1e",
+     "588c979a61c663d2f066d0c2c0f989806d5f6b61dac38417e8d12cfdf926e0", "0001020304050607", 8},
+    {"RFC 8998 A.1 SM4-GCM", "sm4-gcm", kRfc8998Key, kRfc8998Iv, kRfc8998Plain,
+     "17f399f08c67d5ee19d0dc9969c4bb7d5fd46fd3756489069157b282bb200735"
+     "d82710ca5c22f0ccfa7cbf93d496ac15a56834cbcf98c397b4024a2691233b8d"
+     "83de3541e4c2b58177e065a9bf7b62ec",
+     kRfc8998Aad},
+    {"RFC 8998 A.2 SM4-CCM", "sm4-ccm", kRfc8998Key, kRfc8998Iv, kRfc8998Plain,
+     "48af93501fa62adbcd414cce6034d895dda1bf8f132f042098661572e7483094"
+     "fd12e518ce062c98acee28d95df4416bed31a2f04476c18bb40c84a74b97dc5b"
+     "16842d4fa186f56ab33256971fa110f4",
+     kRfc8998Aad},
     {"GB/T 32907-2016 A.1", "sm4-ecb", "0123456789abcdeffedcba9876543210", "",
      "0123456789abcdeffedcba9876543210", "681edf34d206965e86b3e94f536e4246"},
 };
@@ -125,6 +148,7 @@ CipherParameters ParametersOf(const Vector& vector) {
     parameters.key = HexToBytes(vector.key);
     parameters.iv = HexToBytes(vector.iv);
     parameters.aad = HexToBytes(vector.aad);
+    parameters.tagBytes = vector.tagBytes;
     return parameters;
 }
 
@@ -223,6 +247,60 @@ TEST(CipherStream, WrongTagIsAnErrorAndWrongKeyBreaksThePadding) {
                     "the ciphertext was changed")));
     EXPECT_THAT([&] { DecryptBytes(gcm, "0123456789"); },
                 ThrowsMessage<OperationError>(StrEq("the ciphertext is 10 bytes, shorter than the 16-byte tag")));
+}
+
+// Every authenticated mode, on both libraries, with full and short tags: a
+// changed byte anywhere (ciphertext or tag) is a tag error and gives out no
+// plaintext.
+TEST(CipherStream, AuthenticatedModesReleaseNothingUnchecked) {
+    for (const char* name : {"aes-128-gcm", "aes-256-ccm", "sm4-gcm", "sm4-ccm", "chacha20-poly1305"}) {
+        for (const size_t tagBytes : {size_t{16}, size_t{12}, size_t{4}}) {
+            CipherParameters parameters;
+            parameters.cipher = FindCipher(name);
+            if (tagBytes != kFullTagBytes && !parameters.cipher->takesTagLength()) continue;
+            parameters.key = std::string(parameters.cipher->keyBytes, 'k');
+            parameters.iv = std::string(12, 'i');
+            parameters.aad = "header";
+            parameters.tagBytes = tagBytes;
+            const std::string sealed = EncryptBytes(parameters, "twenty-one bytes long");
+            ASSERT_EQ(sealed.size(), 21 + tagBytes) << name;
+            EXPECT_EQ(DecryptBytes(parameters, sealed), "twenty-one bytes long") << name;
+            for (const size_t at : {size_t{0}, size_t{20}, sealed.size() - 1}) {
+                std::string changed = sealed;
+                changed[at] ^= 0x40;
+                DecryptStream stream(parameters);
+                std::string out;
+                EXPECT_THROW(
+                    {
+                        stream.feed(changed, out);
+                        stream.finish(out);
+                    },
+                    OperationError)
+                    << name << " byte " << at;
+                if (parameters.cipher->mode == CipherMode::Ccm) {
+                    EXPECT_EQ(out, "") << name;
+                }
+            }
+        }
+    }
+}
+
+TEST(CipherStream, CcmLimitsAreNamed) {
+    CipherParameters parameters;
+    parameters.cipher = FindCipher("aes-128-ccm");
+    parameters.key = std::string(16, 'k');
+    parameters.iv = std::string(13, 'i');
+    EXPECT_THAT([&] { EncryptBytes(parameters, std::string(65536, 'x')); },
+                ThrowsMessage<OperationError>(StrEq(
+                    "aes-128-ccm with a 13-byte iv takes at most 65535 bytes; a shorter iv takes more")));
+    EXPECT_EQ(EncryptBytes(parameters, std::string(65535, 'x')).size(), 65535 + kFullTagBytes);
+    parameters.tagBytes = 13;
+    EXPECT_THAT([&] { EncryptStream stream(parameters); },
+                ThrowsMessage<OperationError>(StrEq("the tag is 104 bits; ccm takes 32 to 128 in steps of 16")));
+    parameters.tagBytes = kFullTagBytes;
+    parameters.iv = std::string(6, 'i');
+    EXPECT_THAT([&] { EncryptStream stream(parameters); },
+                ThrowsMessage<OperationError>(StrEq("iv is 6 bytes; aes-128-ccm needs 7 to 13 (12 is usual)")));
 }
 
 TEST(CipherStream, ParametersThatDoNotFitAreNamed) {

@@ -77,10 +77,10 @@ def cipher_of(name, key, iv, aad):
         return module.new(key, module.MODE_CFB, iv=iv, segment_size=8 * block_size(name) if mode == "cfb" else 8)
     if mode == "ofb":
         return module.new(key, module.MODE_OFB, iv=iv)
-    if mode == "gcm":
-        gcm = module.new(key, module.MODE_GCM, nonce=iv, mac_len=16)
-        gcm.update(aad)
-        return gcm
+    if mode in ("gcm", "ccm"):
+        aead = module.new(key, module.MODE_GCM if mode == "gcm" else module.MODE_CCM, nonce=iv, mac_len=16)
+        aead.update(aad)
+        return aead
     raise ValueError(name)
 
 
@@ -112,7 +112,7 @@ def remove_padding(data, padding, size):
 
 def encrypt(name, padding, key, iv, aad, data):
     cipher = cipher_of(name, key, iv, aad)
-    if name.endswith(("gcm", "poly1305")):
+    if name.endswith(("gcm", "ccm", "poly1305")):
         sealed, tag = cipher.encrypt_and_digest(data)
         return sealed + tag
     if name.endswith(("ecb", "cbc")):
@@ -122,7 +122,7 @@ def encrypt(name, padding, key, iv, aad, data):
 
 def decrypt(name, padding, key, iv, aad, data):
     cipher = cipher_of(name, key, iv, aad)
-    if name.endswith(("gcm", "poly1305")):
+    if name.endswith(("gcm", "ccm", "poly1305")):
         return cipher.decrypt_and_verify(data[:-16], data[-16:])
     plain = cipher.decrypt(data)
     if name.endswith(("ecb", "cbc")):
