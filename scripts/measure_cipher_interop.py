@@ -72,6 +72,7 @@ class Row:
     counted: dict = field(default_factory=dict)
     failures: dict = field(default_factory=dict)
     missing: str | None = None
+    absent: str | None = None  # the CLI lacks the cipher: shown, but no missing client
 
 
 BLOCK = {"aes": 16, "sm4": 16, "des": 8}
@@ -482,8 +483,13 @@ def make_passphrase_case(ciphers, openssl_style, salt_given=False):
 
 def make_digest_case(names, hmac):
     def make(rng, index):
-        case = Case(cipher="-", digest=names[index % len(names)])
-        case.plain = rng.randbytes(rng.choice([0, 1, 3, 55, 56, 64, 65, 128, 129, rng.randint(0, 300)]))
+        case = Case(cipher="-", digest=names[index % len(names)], form=rng.choice(["raw", "raw", "utf-8", "gbk"]))
+        length = rng.choice([0, 1, 3, 55, 56, 64, 65, 128, 129, rng.randint(0, 300)])
+        if case.form == "raw":
+            case.plain = rng.randbytes(length)
+        else:  # the text's bytes in its charset, as getBytes("GBK") gives them
+            case.text = random_text(rng, case.form, length)
+            case.plain = case.text.encode(case.form)
         if hmac:
             case.key = rng.randbytes(rng.choice([1, 16, 32, 64, 65, 128, 200]))
         return case
@@ -626,7 +632,9 @@ def cli_digest(cli, case):
         argv = [cli, "hmac", "--algorithm", case.digest, "--key-hex", case.key.hex()]
     else:
         argv = [cli, "hash", "--algorithm", case.digest]
-    return Run(argv + ["--input", "hex", "--text", case.plain.hex()])
+    if case.form == "raw":
+        return Run(argv + ["--input", "hex", "--text", case.plain.hex()])
+    return Run(argv + (["--charset", "GBK"] if case.form == "gbk" else []) + ["--text", case.text])
 
 
 def print_key_lines(text):
@@ -674,7 +682,7 @@ class Measurement:
             cases = [row.make(random.Random(rng.random()), i) for i in range(self.args.cases)]
             absent = sorted({c.cipher for c in cases if c.cipher != "-" and c.cipher not in self.cli_ciphers})
             if absent and row.missing is None:
-                row.missing = "marvessa-cli has no " + ", ".join(absent)
+                row.missing = row.absent = "not in this marvessa-cli: " + ", ".join(absent)
             row.cases = len(cases)
             if row.missing is None:
                 work += [(row, case) for case in cases]
@@ -715,7 +723,7 @@ class Measurement:
             if row.client == "openssl" and not reply.startswith("ERR"):
                 reply = bytes.fromhex(reply).decode().split()[0] if reply != "-" else "-"
             ok = code == 0 and mine.lower() == reply.lower()
-            self.count(row, "cli=client", ok, [f"# {case.digest}: ours {mine or err.decode(errors='replace').strip()}, "
+            self.count(row, "cli=client", ok, [f"# {case.digest} {case.form}: ours {mine or err.decode(errors='replace').strip()}, "
                                                f"theirs {reply}", cli_digest(self.cli, case).shell(), shell])
 
     def print_keys(self, items):
@@ -869,8 +877,9 @@ def main():
             continue
         for direction in row.directions:
             if row.missing:
-                print(f"| {row.client} | {row.mode} | {direction} | {row.cases} | missing: {row.missing} |")
-                missing += 1
+                print(f"| {row.client} | {row.mode} | {direction} | {row.cases} | "
+                      f"{row.absent or 'missing: ' + row.missing} |")
+                missing += row.absent is None
                 continue
             counted, passed = row.counted.get(direction, 0), row.passed.get(direction, 0)
             failed += counted - passed
