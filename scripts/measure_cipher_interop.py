@@ -181,13 +181,13 @@ def aes(mode):
 # ---------------------------------------------------------------- the CLI
 
 
-def key_args(rng_choice, name, value):
-    if rng_choice == "base64" and value:
+def key_args(style, name, value):
+    if style == "base64" and value:
         return [f"--{name}-base64", base64.b64encode(value).decode()]
     return [f"--{name}-hex", value.hex()]
 
 
-def cli_cipher_args(case, decrypting):
+def cli_cipher_args(case):
     args = ["--cipher", case.cipher]
     if case.passphrase is not None:
         args += ["--passphrase", case.passphrase]
@@ -244,7 +244,7 @@ class Run:
 
 
 def cli_encrypt(cli, case):
-    argv = [cli, "encrypt"] + cli_cipher_args(case, False) + ["--output", case.output]
+    argv = [cli, "encrypt"] + cli_cipher_args(case) + ["--output", case.output]
     if case.form == "raw":
         return Run(argv, case.plain)
     value = {"hex": case.plain.hex(), "base64": base64.b64encode(case.plain).decode()}.get(case.form, case.text)
@@ -252,7 +252,7 @@ def cli_encrypt(cli, case):
 
 
 def cli_decrypt(cli, case, ciphertext):
-    argv = [cli, "decrypt"] + cli_cipher_args(case, True)
+    argv = [cli, "decrypt"] + cli_cipher_args(case)
     if case.give_input:
         argv += ["--input", case.output]
     sent = ciphertext.hex() if case.output == "hex" else base64.b64encode(ciphertext).decode()
@@ -651,7 +651,10 @@ class Measurement:
         self.args = args
         self.cli = args.cli
         self.pool = ThreadPoolExecutor(args.jobs)
-        modules = args.node_modules or os.path.join(tempfile.gettempdir(), "marvessa-interop-npm", "node_modules")
+        # The build tree's, where its node test installed them, or a folder of our own.
+        built = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(args.cli))), "node-peers", "node_modules")
+        modules = args.node_modules or (built if os.path.isdir(built) else
+                                        os.path.join(tempfile.gettempdir(), "marvessa-interop-npm", "node_modules"))
         node_env = {"NODE_PATH": modules}
         node_peer = os.path.join(PEERS, "node_peer.js")
         self.peers = {
@@ -727,14 +730,14 @@ class Measurement:
                                                f"theirs {reply}", cli_digest(self.cli, case).shell(), shell])
 
     def print_keys(self, items):
-        ours = self.run_all([Run([self.cli, "encrypt"] + cli_cipher_args(case, False) + ["--print-key"])
+        ours = self.run_all([Run([self.cli, "encrypt"] + cli_cipher_args(case) + ["--print-key"])
                              for _, case in items])
         theirs = self.ask(items, lambda row, case: Run(openssl_request(case, True, b"").argv + ["-P"]))
         for (row, case), (code, out, err), (reply, shell) in zip(items, ours, theirs):
             mine = print_key_lines(out.decode(errors="replace"))
             other = print_key_lines(bytes.fromhex(reply).decode() if not reply.startswith("ERR") and reply != "-" else "")
             ok = code == 0 and mine and mine == other
-            command = Run([self.cli, "encrypt"] + cli_cipher_args(case, False) + ["--print-key"])
+            command = Run([self.cli, "encrypt"] + cli_cipher_args(case) + ["--print-key"])
             self.count(row, "cli=client", ok, [f"# ours {mine or err.decode(errors='replace').strip()}, theirs {other or reply}",
                                                command.shell(), shell])
 
@@ -820,10 +823,10 @@ def stream_check(measurement, cases, seed):
             case = Case(cipher=cipher, key=rng.randbytes(key_bytes(cipher)), iv=rng.randbytes(BLOCK[family(cipher)]),
                         form="utf-8", text=message, plain=message.encode(), output=output, give_input=False)
             items.append(case)
-        encrypt_args = lambda case: ([measurement.cli, "encrypt"] + cli_cipher_args(case, False) +
+        encrypt_args = lambda case: ([measurement.cli, "encrypt"] + cli_cipher_args(case) +
                                      ([] if output == "base64" else ["--output", "hex"]) + ["--text", case.text])
         encrypted = measurement.run_all([Run(encrypt_args(case)) for case in items])
-        decrypts = [Run([measurement.cli, "decrypt"] + cli_cipher_args(case, True) + ["--text", out.decode().strip()])
+        decrypts = [Run([measurement.cli, "decrypt"] + cli_cipher_args(case) + ["--text", out.decode().strip()])
                     for case, (_, out, _) in zip(items, encrypted)]
         decrypted = measurement.run_all(decrypts)
         refused = 0
