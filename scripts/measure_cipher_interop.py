@@ -53,8 +53,11 @@ class Case:
     plain: bytes = b""
     form: str = "raw"  # raw, hex, base64, or a charset: utf-8, gbk
     text: str | None = None
-    output: str = "base64"  # how the ciphertext travels: base64 or hex
+    output: str = "base64"  # how the ciphertext travels: base64, base64url, hex, HEX, or base64 in lines
     give_input: bool = True  # decrypt is told --input
+    via_stdin: bool = False  # decrypt reads the ciphertext from standard input, a newline after it
+    key_style: str = "hex"  # how the key and IV are given: hex, base64, text (ASCII), gbk
+    client_padding: str | None = None  # the client pads where we do not (CryptoJS's stream modes)
     passphrase: str | None = None
     kdf: dict = field(default_factory=dict)  # md, pbkdf2, iter, salt (bytes, or "none"), openssl_md
     digest: str | None = None  # hash/hmac rows
@@ -72,6 +75,7 @@ class Row:
     counted: dict = field(default_factory=dict)
     failures: dict = field(default_factory=dict)
     missing: str | None = None
+    convention: bool = False  # a client's convention we do not follow: counted, but no failure of the run
     absent: str | None = None  # the CLI lacks the cipher: shown, but no missing client
 
 
@@ -149,15 +153,17 @@ def plaintext(rng, case, forms, nonempty=False):
 
 
 def make_cipher_case(cipher_choices, paddings=("none",), forms=("raw", "hex", "base64", "utf-8", "gbk"),
-                     tags=(16,), nonces=(12,), nonempty=False):
+                     tags=(16,), nonces=(12,), nonempty=False, client_padding=None):
     def make(rng, index):
         cipher = cipher_choices[index % len(cipher_choices)]
-        case = Case(cipher=cipher, padding=rng.choice(paddings) if is_block(cipher) else "none")
-        case.key = rng.randbytes(key_bytes(cipher))
+        case = Case(cipher=cipher, padding=rng.choice(paddings) if is_block(cipher) else "none",
+                    client_padding=client_padding)
+        case.key_style = key_style(rng)
+        case.key = key_of(rng, key_bytes(cipher), case.key_style)
         if mode_of(cipher) == "ecb":
             case.iv = b""
         elif is_aead(cipher):
-            case.iv = rng.randbytes(rng.choice(nonces))
+            case.iv = key_of(rng, rng.choice(nonces), case.key_style)
             case.tag_bytes = rng.choice(tags)
             if rng.random() < 0.6:
                 if rng.random() < 0.5:
@@ -166,10 +172,11 @@ def make_cipher_case(cipher_choices, paddings=("none",), forms=("raw", "hex", "b
                 else:
                     case.aad = rng.randbytes(rng.randint(1, 40))
         else:
-            case.iv = rng.randbytes(BLOCK[family(cipher)])
+            case.iv = key_of(rng, BLOCK[family(cipher)], case.key_style)
         plaintext(rng, case, forms, nonempty)
-        case.output = rng.choice(["base64", "hex"])
+        case.output = rng.choice(["base64", "base64", "hex", "HEX", "base64url", "base64 lines"])
         case.give_input = rng.random() < 0.7
+        case.via_stdin = case.output == "base64 lines" or rng.random() < 0.3
         return case
     return make
 
@@ -184,7 +191,25 @@ def aes(mode):
 def key_args(style, name, value):
     if style == "base64" and value:
         return [f"--{name}-base64", base64.b64encode(value).decode()]
+    if style == "text" and value:
+        return [f"--{name}", value.decode("ascii")]
+    if style == "gbk" and value:
+        return [f"--{name}-gbk", value.decode("gbk")]
     return [f"--{name}-hex", value.hex()]
+
+
+def key_of(rng, length, style):
+    """Random key bytes, or the bytes of a text key as Java's getBytes gives them."""
+    if style == "text":
+        return "".join(rng.choice("abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789")
+                       for _ in range(length)).encode("ascii")
+    if style == "gbk" and length % 2 == 0:
+        return "".join(rng.choice(ZH) for _ in range(length // 2)).encode("gbk")
+    return rng.randbytes(length)
+
+
+def key_style(rng):
+    return rng.choice(["hex", "hex", "hex", "base64", "text", "gbk"])
 
 
 def cli_cipher_args(case):
@@ -203,10 +228,10 @@ def cli_cipher_args(case):
         elif kdf.get("salt"):
             args += ["--salt-hex", kdf["salt"].hex()]
     else:
-        style = "base64" if case.key[:1] < b"\x30" else "hex"  # some keys as Base64, as users paste them
-        args += key_args(style, "key", case.key)
+        args += key_args(case.key_style, "key", case.key)
         if case.iv:
-            args += key_args(style, "iv", case.iv)
+            iv_style = case.key_style if case.key_style != "gbk" or len(case.iv) % 2 == 0 else "hex"
+            args += key_args(iv_style, "iv", case.iv)
     if is_block(case.cipher):
         args += ["--padding", case.padding]
     if is_aead(case.cipher):
@@ -244,7 +269,7 @@ class Run:
 
 
 def cli_encrypt(cli, case):
-    argv = [cli, "encrypt"] + cli_cipher_args(case) + ["--output", case.output]
+    argv = [cli, "encrypt"] + cli_cipher_args(case) + ["--output", case.output.split()[0]]
     if case.form == "raw":
         return Run(argv, case.plain)
     value = {"hex": case.plain.hex(), "base64": base64.b64encode(case.plain).decode()}.get(case.form, case.text)
@@ -254,14 +279,27 @@ def cli_encrypt(cli, case):
 def cli_decrypt(cli, case, ciphertext):
     argv = [cli, "decrypt"] + cli_cipher_args(case)
     if case.give_input:
-        argv += ["--input", case.output]
-    sent = ciphertext.hex() if case.output == "hex" else base64.b64encode(ciphertext).decode()
+        argv += ["--input", "hex" if case.output.lower() == "hex" else "base64"]
+    if case.output.lower() == "hex":
+        sent = ciphertext.hex().upper() if case.output == "HEX" else ciphertext.hex()
+    elif case.output == "base64url":
+        sent = base64.urlsafe_b64encode(ciphertext).decode().rstrip("=")
+    else:
+        sent = base64.b64encode(ciphertext).decode()
+    if case.output == "base64 lines":  # as openssl enc -a writes it
+        sent = "\n".join(sent[i:i + 64] for i in range(0, len(sent), 64))
+    if case.via_stdin:
+        return Run(argv, (sent + "\n").encode())
     return Run(argv + ["--text", sent])
 
 
 def read_ciphertext(case, stdout):
     text = stdout.decode("ascii", "replace").strip()
-    return bytes.fromhex(text) if case.output == "hex" else base64.b64decode(text, validate=True)
+    if case.output.lower() == "hex":
+        return bytes.fromhex(text)
+    if case.output == "base64url":
+        return base64.urlsafe_b64decode(text + "=" * (-len(text) % 4))
+    return base64.b64decode(text, validate=True)
 
 
 def read_plaintext(case, stdout):
@@ -402,7 +440,7 @@ def jce_request(provider):
 def line_request(prefix):
     def request(case, encrypt, data):
         name = node_name(case.cipher) if prefix == ["crypto"] else case.cipher
-        return " ".join(prefix + ["enc" if encrypt else "dec", name, case.padding, dash(case.key),
+        return " ".join(prefix + ["enc" if encrypt else "dec", name, case.client_padding or case.padding, dash(case.key),
                                   dash(case.iv), dash(case.aad), str(case.tag_bytes), dash(data)])
     return request
 
@@ -441,7 +479,8 @@ def openssl_request(case, encrypt, data):
 
 
 def cryptojs_passphrase_request(case, encrypt, data):
-    return " ".join(["cryptojs", "pass-enc" if encrypt else "pass-dec", dash(case.passphrase.encode()), dash(data)])
+    return " ".join(["cryptojs", "pass-enc" if encrypt else "pass-dec", case.cipher, dash(case.passphrase.encode()),
+                     dash(data)])
 
 
 # ---------------------------------------------------------------- the rows
@@ -491,7 +530,8 @@ def make_digest_case(names, hmac):
             case.text = random_text(rng, case.form, length)
             case.plain = case.text.encode(case.form)
         if hmac:
-            case.key = rng.randbytes(rng.choice([1, 16, 32, 64, 65, 128, 200]))
+            case.key_style = rng.choice(["hex", "text", "gbk"])
+            case.key = key_of(rng, rng.choice([2, 16, 32, 64, 66, 128, 200]), case.key_style)
         return case
     return make
 
@@ -500,10 +540,10 @@ def build_rows(cli_ciphers):
     both = ("cli→client", "client→cli")
     rows = []
 
-    def add(client, mode, make, request, directions=both):
+    def add(client, mode, make, request, directions=both, convention=False):
         if any(aead in mode for aead in ("gcm", "ccm", "poly1305")):
             directions = both + (TAMPERED,)
-        rows.append(Row(client, mode, directions, make, request))
+        rows.append(Row(client, mode, directions, make, request, convention=convention))
 
     all_forms = ("raw", "hex", "base64", "utf-8", "gbk")
     stream = ["ctr", "cfb", "cfb8", "cfb1", "ofb"]
@@ -576,6 +616,13 @@ def build_rows(cli_ciphers):
             add("cryptojs", f"{prefix}-{mode}", make_cipher_case([f"{prefix}-{mode}"], ("pkcs7",)), cryptojs)
     add("cryptojs", "passphrase (AES.encrypt(text, passphrase))", make_passphrase_case(["aes-256-cbc"], False),
         cryptojs_passphrase_request)
+    add("cryptojs", "passphrase, other ciphers and modes",
+        make_passphrase_case(["aes-256-ctr", "aes-256-ecb", "aes-256-cfb", "aes-256-ofb", "des-ede3-cbc", "des-cbc"],
+                             False), cryptojs_passphrase_request)
+    # CryptoJS pads its stream modes with PKCS#7 unless told NoPadding.
+    for mode in ("ctr", "cfb", "ofb"):
+        add("cryptojs", f"aes-N-{mode}, CryptoJS's default padding (convention)",
+            make_cipher_case(aes(mode), client_padding="pkcs7"), cryptojs, convention=True)
     js_digests = ["md5", "sha1", "sha224", "sha256", "sha384", "sha512"]
     add("cryptojs", "hash", make_digest_case(js_digests, False), "digest", ("cli=client",))
     add("cryptojs", "hmac", make_digest_case(js_digests, True), "hmac", ("cli=client",))
@@ -629,7 +676,7 @@ def digest_request(client, case):
 
 def cli_digest(cli, case):
     if case.key:
-        argv = [cli, "hmac", "--algorithm", case.digest, "--key-hex", case.key.hex()]
+        argv = [cli, "hmac", "--algorithm", case.digest] + key_args(case.key_style, "key", case.key)
     else:
         argv = [cli, "hash", "--algorithm", case.digest]
     if case.form == "raw":
@@ -885,7 +932,7 @@ def main():
                 missing += row.absent is None
                 continue
             counted, passed = row.counted.get(direction, 0), row.passed.get(direction, 0)
-            failed += counted - passed
+            failed += 0 if row.convention else counted - passed
             print(f"| {row.client} | {row.mode} | {direction} | {counted} | {passed} |")
     for row in rows:
         for direction, failures in row.failures.items():

@@ -2,7 +2,7 @@
 // in hex and "-" for none (the cipher names are openssl's):
 //   LIBRARY enc|dec CIPHER PADDING KEY IV AAD TAGBYTES DATA   LIBRARY: crypto, cryptojs, sm-crypto
 //   LIBRARY digest NAME DATA      LIBRARY hmac NAME KEY DATA
-//   cryptojs pass-enc PASSPHRASE DATA   cryptojs pass-dec PASSPHRASE DATA   (CryptoJS.AES with a passphrase)
+//   cryptojs pass-enc|pass-dec CIPHER PASSPHRASE DATA   CryptoJS.AES (TripleDES, DES).encrypt(data, passphrase)
 // The answer is hex ("-" when empty), or "ERR" and the message.
 const crypto = require('crypto');
 const readline = require('readline');
@@ -32,12 +32,14 @@ function nodeCipher(encrypt, name, padding, key, iv, aad, tagBytes, data) {
 const words = (h) => CryptoJS.enc.Hex.parse(h === '-' ? '' : h);
 const wordsHex = (w) => w.toString(CryptoJS.enc.Hex) || '-';
 
+const cryptoJsAlgorithm = (name) => (name.startsWith('aes') ? CryptoJS.AES : name.startsWith('des-ede') ? CryptoJS.TripleDES : CryptoJS.DES);
+const cryptoJsMode = (name) => CryptoJS.mode[name.slice(name.lastIndexOf('-') + 1).toUpperCase()];
+
 function cryptoJsCipher(encrypt, name, padding, key, iv, data) {
-  const mode = name.slice(name.lastIndexOf('-') + 1);
   const pads = { pkcs7: 'Pkcs7', zero: 'ZeroPadding', x923: 'AnsiX923', iso7816: 'Iso97971', iso10126: 'Iso10126', none: 'NoPadding' };
-  const options = { mode: CryptoJS.mode[mode.toUpperCase()], padding: CryptoJS.pad[pads[padding]] };
-  if (mode !== 'ecb') options.iv = words(iv);
-  const algorithm = name.startsWith('aes') ? CryptoJS.AES : name.startsWith('des-ede') ? CryptoJS.TripleDES : CryptoJS.DES;
+  const options = { mode: cryptoJsMode(name), padding: CryptoJS.pad[pads[padding]] };
+  if (!name.endsWith('ecb')) options.iv = words(iv);
+  const algorithm = cryptoJsAlgorithm(name);
   if (encrypt) return wordsHex(algorithm.encrypt(words(data), words(key), options).ciphertext);
   return wordsHex(algorithm.decrypt(CryptoJS.lib.CipherParams.create({ ciphertext: words(data) }), words(key), options));
 }
@@ -71,9 +73,15 @@ function answer([library, what, ...f]) {
     if (key === null) return wordsHex(CryptoJS[JS_HASHES[name]](words(data)));
     return wordsHex(CryptoJS[`Hmac${JS_HASHES[name]}`](words(data), words(key)));
   }
-  const passphrase = buf(f[0]).toString('utf8');
-  if (what === 'pass-enc') return hex(Buffer.from(CryptoJS.AES.encrypt(words(f[1]), passphrase).toString(), 'base64'));
-  if (what === 'pass-dec') return wordsHex(CryptoJS.AES.decrypt(buf(f[1]).toString('base64'), passphrase));
+  // A passphrase as a CryptoJS user gives it: the mode named, the padding
+  // left to CryptoJS unless the mode is a stream mode (it pads those too).
+  const [name, pass, data] = f;
+  const passphrase = buf(pass).toString('utf8');
+  const options = { mode: cryptoJsMode(name) };
+  if (!/-(ecb|cbc)$/.test(name)) options.padding = CryptoJS.pad.NoPadding;
+  const algorithm = cryptoJsAlgorithm(name);
+  if (what === 'pass-enc') return hex(Buffer.from(algorithm.encrypt(words(data), passphrase, options).toString(), 'base64'));
+  if (what === 'pass-dec') return wordsHex(algorithm.decrypt(buf(data).toString('base64'), passphrase, options));
   throw new Error(`unknown request ${what}`);
 }
 
