@@ -18,6 +18,7 @@ that is not installed makes its rows "missing", and the exit status 1 unless
 """
 import argparse
 import base64
+import hashlib
 import os
 import random
 import re
@@ -58,6 +59,7 @@ class Case:
     via_stdin: bool = False  # decrypt reads the ciphertext from standard input, a newline after it
     key_style: str = "hex"  # how the key and IV are given: hex, base64, text (ASCII), gbk
     client_padding: str | None = None  # the client pads where we do not (CryptoJS's stream modes)
+    zero_fill: bool = False  # a short key given with --zero-fill-key
     passphrase: str | None = None
     kdf: dict = field(default_factory=dict)  # md, pbkdf2, iter, salt (bytes, or "none"), openssl_md
     digest: str | None = None  # hash/hmac rows
@@ -145,7 +147,10 @@ def plaintext(rng, case, forms, nonempty=False):
             case.text = "a" * length
             case.plain = case.text.encode()
     else:
-        case.plain = rng.randbytes(length)
+        # Now and then a long one, that goes through the CLI's streams in pieces.
+        case.plain = rng.randbytes(length if case.form != "raw" or rng.random() > 0.03 else rng.randint(20000, 300000))
+        if case.padding == "none" and is_block(case.cipher):
+            case.plain = case.plain[:len(case.plain) - len(case.plain) % block]
     if nonempty and not case.plain:
         case.text, case.plain = "z", b"z"
     if case.padding == "zero" and case.plain.endswith(b"\0"):
@@ -153,7 +158,7 @@ def plaintext(rng, case, forms, nonempty=False):
 
 
 def make_cipher_case(cipher_choices, paddings=("none",), forms=("raw", "hex", "base64", "utf-8", "gbk"),
-                     tags=(16,), nonces=(12,), nonempty=False, client_padding=None):
+                     tags=(16,), nonces=(12,), nonempty=False, client_padding=None, zero_fill=False):
     def make(rng, index):
         cipher = cipher_choices[index % len(cipher_choices)]
         case = Case(cipher=cipher, padding=rng.choice(paddings) if is_block(cipher) else "none",
@@ -176,7 +181,10 @@ def make_cipher_case(cipher_choices, paddings=("none",), forms=("raw", "hex", "b
         plaintext(rng, case, forms, nonempty)
         case.output = rng.choice(["base64", "base64", "hex", "HEX", "base64url", "base64 lines"])
         case.give_input = rng.random() < 0.7
-        case.via_stdin = case.output == "base64 lines" or rng.random() < 0.3
+        case.via_stdin = case.output == "base64 lines" or len(case.plain) > 10000 or rng.random() < 0.3
+        if zero_fill and rng.random() < 0.3:  # a short key, filled with zeros as openssl -K fills it
+            case.key, case.zero_fill = case.key[:rng.randint(1, len(case.key) - 1)], True
+            case.key_style = "hex" if case.key_style == "gbk" else case.key_style  # no half characters
         return case
     return make
 
@@ -228,7 +236,7 @@ def cli_cipher_args(case):
         elif kdf.get("salt"):
             args += ["--salt-hex", kdf["salt"].hex()]
     else:
-        args += key_args(case.key_style, "key", case.key)
+        args += key_args(case.key_style, "key", case.key) + (["--zero-fill-key"] if case.zero_fill else [])
         if case.iv:
             iv_style = case.key_style if case.key_style != "gbk" or len(case.iv) % 2 == 0 else "hex"
             args += key_args(iv_style, "iv", case.iv)
@@ -255,6 +263,11 @@ class Run:
 
     def shell(self):
         command = shlex.join(self.argv)
+        if len(self.stdin) > 2048:  # a long input is kept in a file for the reproduction
+            path = os.path.join(tempfile.gettempdir(), f"marvessa-interop-{hashlib.sha256(self.stdin).hexdigest()[:16]}")
+            with open(path, "wb") as saved:
+                saved.write(self.stdin)
+            return f"{command} < {path}"
         if self.stdin:
             escaped = "".join("\\x%02x" % b for b in self.stdin)
             return f"printf '{escaped}' | {command}"
@@ -550,12 +563,14 @@ def build_rows(cli_ciphers):
     des_modes = ["ecb", "cbc", "cfb", "ofb"]
     # openssl enc
     for mode in ["ecb", "cbc"] + stream:
-        add("openssl", f"aes-N-{mode}", make_cipher_case(aes(mode), ("pkcs7", "none")), openssl_request)
+        add("openssl", f"aes-N-{mode}", make_cipher_case(aes(mode), ("pkcs7", "none"), zero_fill=True), openssl_request)
     for prefix in ("des-ede3", "des"):
         for mode in des_modes:
-            add("openssl", f"{prefix}-{mode}", make_cipher_case([f"{prefix}-{mode}"], ("pkcs7", "none")), openssl_request)
+            add("openssl", f"{prefix}-{mode}", make_cipher_case([f"{prefix}-{mode}"], ("pkcs7", "none"), zero_fill=True),
+                openssl_request)
     for mode in ["ecb", "cbc", "ctr", "cfb", "ofb"]:
-        add("openssl", f"sm4-{mode}", make_cipher_case([f"sm4-{mode}"], ("pkcs7", "none")), openssl_request)
+        add("openssl", f"sm4-{mode}", make_cipher_case([f"sm4-{mode}"], ("pkcs7", "none"), zero_fill=True),
+            openssl_request)
     pass_ciphers = ["aes-256-cbc", "aes-128-cbc", "aes-192-ctr", "sm4-cbc", "des-ede3-cbc", "aes-256-cfb"]
     add("openssl", "passphrase (-md/-pbkdf2/-iter/-S/-nosalt)", make_passphrase_case(pass_ciphers, True),
         openssl_request)
@@ -832,7 +847,8 @@ class Measurement:
                     got = None
             refused = code != 0 and not case.give_input and asks_for_input(err)
             ok = got == case.plain or refused
-            said = out.hex() if code == 0 else err.decode(errors="replace").strip()
+            said = (out.hex() if case.form == "raw" else repr(out.decode(errors="backslashreplace"))) if code == 0 \
+                else err.decode(errors="replace").strip()
             self.count(row, "client→cli", ok, [f"# {case.cipher} {case.padding} {case.form}: expected {dash(case.plain)}, "
                                                f"we gave (exit {code}) {said}", shell, run.shell()])
         self.tampered(items, answers)
