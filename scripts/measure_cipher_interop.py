@@ -111,11 +111,30 @@ def is_block(cipher):
     return mode_of(cipher) in ("ecb", "cbc")
 
 
+_GBK_REPERTOIRE = []
+
+
+def gbk_repertoire():
+    """Every character Python's gbk codec writes past ASCII: all of GBK's table."""
+    if not _GBK_REPERTOIRE:
+        for code in range(0x80, 0x10000):
+            try:
+                chr(code).encode("gbk")
+                _GBK_REPERTOIRE.append(chr(code))
+            except UnicodeEncodeError:
+                pass
+    return _GBK_REPERTOIRE
+
+
 def random_text(rng, charset, limit):
     pieces = []
     while len("".join(pieces).encode(charset)) < limit:
         pick = rng.random()
-        if pick < 0.45:
+        if pick < 0.03:  # control codes are text too (no NUL: it cannot be an argument)
+            pieces.append(chr(rng.randint(1, 0x1f)))
+        elif pick < 0.15:  # any character of GBK, rare ones too
+            pieces.append(rng.choice(gbk_repertoire()))
+        elif pick < 0.45:
             pieces.append(rng.choice(ZH))
         elif pick < 0.85:
             pieces.append(rng.choice("abcdefghijklmnopqrstuvwxyz ABCXYZ0123456789"))
@@ -286,6 +305,8 @@ def cli_encrypt(cli, case):
     if case.form == "raw":
         return Run(argv, case.plain)
     value = {"hex": case.plain.hex(), "base64": base64.b64encode(case.plain).decode()}.get(case.form, case.text)
+    if case.via_stdin or len(value) > 100000:  # as printf '%s' TEXT | marvessa-cli encrypt ...
+        return Run(argv, value.encode())
     return Run(argv + ["--text", value])
 
 
@@ -539,6 +560,7 @@ def make_digest_case(names, hmac):
         length = rng.choice([0, 1, 3, 55, 56, 64, 65, 128, 129, rng.randint(0, 300)])
         if case.form == "raw":
             case.plain = rng.randbytes(length)
+            case.via_stdin = rng.random() < 0.5
         else:  # the text's bytes in its charset, as getBytes("GBK") gives them
             case.text = random_text(rng, case.form, length)
             case.plain = case.text.encode(case.form)
@@ -694,6 +716,13 @@ def cli_digest(cli, case):
         argv = [cli, "hmac", "--algorithm", case.digest] + key_args(case.key_style, "key", case.key)
     else:
         argv = [cli, "hash", "--algorithm", case.digest]
+    if case.form == "raw" and case.via_stdin:  # bytes on standard input, or in a file, as sha256sum reads them
+        if case.plain[:1] < b"\x80":
+            return Run(argv, case.plain)
+        path = os.path.join(tempfile.gettempdir(), f"marvessa-interop-{hashlib.sha256(case.plain).hexdigest()[:16]}")
+        with open(path, "wb") as saved:
+            saved.write(case.plain)
+        return Run(argv + [path])
     if case.form == "raw":
         return Run(argv + ["--input", "hex", "--text", case.plain.hex()])
     return Run(argv + (["--charset", "GBK"] if case.form == "gbk" else []) + ["--text", case.text])
@@ -784,7 +813,7 @@ class Measurement:
         ours = self.run_all([cli_digest(self.cli, case) for _, case in items])
         theirs = self.ask(items, lambda row, case: digest_request(row.client, case))
         for (row, case), (code, out, err), (reply, shell) in zip(items, ours, theirs):
-            mine = out.decode(errors="replace").strip()
+            mine = (out.decode(errors="replace").split() or [""])[0]  # "DIGEST  FILE" for a file
             if row.client == "openssl" and not reply.startswith("ERR"):
                 reply = bytes.fromhex(reply).decode().split()[0] if reply != "-" else "-"
             ok = code == 0 and mine.lower() == reply.lower()
