@@ -199,7 +199,8 @@ def make_cipher_case(cipher_choices, paddings=("none",), forms=("raw", "hex", "b
             case.iv = key_of(rng, BLOCK[family(cipher)], case.key_style)
         plaintext(rng, case, forms, nonempty)
         if mode_of(cipher) == "ccm":  # CCM counts the length in the 15 - nonce bytes the nonce leaves
-            case.plain = case.plain[:256 ** (15 - len(case.iv)) - 1]
+            # (less the tag: BouncyCastle counts it in when it decrypts)
+            case.plain = case.plain[:256 ** (15 - len(case.iv)) - 1 - case.tag_bytes]
         case.output = rng.choice(["base64", "base64", "hex", "HEX", "base64url", "base64 lines"])
         case.give_input = rng.random() < 0.7
         case.via_stdin = case.output == "base64 lines" or len(case.plain) > 10000 or rng.random() < 0.3
