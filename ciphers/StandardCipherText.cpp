@@ -85,7 +85,10 @@ StandardDecryptTransform::StandardDecryptTransform(CipherParameters parameters, 
     if (plaintext == PlaintextForm::Hex) plaintextAs_.emplace(BinaryTextFormat::LowerHex);
     if (plaintext == PlaintextForm::Base64) plaintextAs_.emplace(BinaryTextFormat::Base64);
     raw_ = plaintext == PlaintextForm::Raw;
-    if (charset == TextCharset::Gbk) gbk_ = std::make_unique<ToUtf8Converter>(TextEncoding::Gbk);
+    // As Java's new String(bytes, "GBK") reads it, and as encryption writes
+    // it: control codes and user-defined codes are text.
+    if (charset == TextCharset::Gbk)
+        gbk_ = std::make_unique<DoubleByteDecoder>(TextEncoding::Gbk, /*allowPrivateUse=*/true);
 }
 
 // Plaintext that is not text in its charset fails only at the end, once the
@@ -101,12 +104,10 @@ void StandardDecryptTransform::writePlaintext(std::u16string& out) {
         plaintextAs_->encode(plaintext_, out);
     } else if (gbk_) {
         converted_.clear();
-        try {
-            gbk_->convert(plaintext_, converted_);
+        if (gbk_->decode(plaintext_, converted_))
             out += DecodeUtf8(converted_, Utf8Policy::Strict);
-        } catch (const EncodingError&) {
+        else
             notText_ = true;
-        }
     } else {
         try {
             utf8_.decode(plaintext_, out);
@@ -164,13 +165,7 @@ void StandardDecryptTransform::finishPlaintext(std::u16string& out) {
         if (plaintextAs_) {
             plaintextAs_->finish(out);
         } else if (gbk_) {
-            converted_.clear();
-            try {
-                gbk_->finish(converted_);
-                out += DecodeUtf8(converted_, Utf8Policy::Strict);
-            } catch (const EncodingError&) {
-                notText_ = true;
-            }
+            if (!gbk_->finish()) notText_ = true;
         } else {
             try {
                 utf8_.finish(out);

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "ciphers/CipherStream.h"
+#include "common/Errors.h"
 #include "common/Gbk.h"
 #include "common/TextTransform.h"
 #include "common/Utf8.h"
 #include "common/Utf8Validator.h"
-#include "encodings/ToUtf8Converter.h"
+#include "encodings/DoubleByteDecoder.h"
 #include "encodings/BinaryText.h"
 
 #include <memory>
@@ -105,7 +106,7 @@ class StandardDecryptTransform final : public TextTransform {
     bool raw_ = false;
     Utf8Decoder utf8_{Utf8Policy::Strict};  // for output as units
     Utf8Validator validator_;               // for output as bytes
-    std::unique_ptr<ToUtf8Converter> gbk_;  // strict, like the UTF-8 check
+    std::unique_ptr<DoubleByteDecoder> gbk_;  // strict, like the UTF-8 check
     std::string ciphertext_, plaintext_, converted_;
     bool notText_ = false;  // the plaintext was not text in its charset
     std::optional<KeyDerivation> derivation_;  // with a passphrase

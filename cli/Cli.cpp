@@ -427,7 +427,8 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
             operation.runOnFiles(parsed.files, parsed.options, {in, out, err});
         if (status) return *status;
     }
-    const bool newline = !parsed.noNewline;
+    const bool newline =
+        !parsed.noNewline && !(operation.writesBytesFor && operation.writesBytesFor(parsed.options));
     if (parsed.text)
         RunOnArgument(operation, parsed.options, DecodeArgument(*parsed.text, "--text", operation), output, newline);
     else

@@ -116,6 +116,10 @@ struct Operation {
     // An operation that can fail only under some options: the timing for
     // the given options (the key already defaulted), in place of `output`.
     OutputTiming (*outputFor)(const OperationOptions&) = nullptr;
+    // True when the output under these options is bytes as they are (decrypt
+    // --plain raw): the command line then adds no newline after it, which
+    // would be one byte more of the plaintext.
+    bool (*writesBytesFor)(const OperationOptions&) = nullptr;
     // The incremental transform, for the given options (the key already
     // defaulted).
     std::unique_ptr<TextTransform> (*make)(const OperationOptions&) = nullptr;

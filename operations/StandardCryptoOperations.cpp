@@ -204,6 +204,9 @@ const Operation kStandardDecrypt{
     .options = kDecryptOptions,
     .family = CommandFamily::Cryptography,
     .output = OutputTiming::HeldUntilSuccess,
+    .writesBytesFor = [](const OperationOptions& options) {
+        return options.plaintext == PlaintextForm::Raw && !options.listPaddings;
+    },
     .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
         if (options.listPaddings)
             return std::make_unique<PaddingListingTransform>(

@@ -142,6 +142,11 @@ TEST(StandardCryptoCli, EncryptsAndDecryptsBytesThatAreNoText) {
     const CliRun back = RunCliWith(With(With({"decrypt"}, cipher), {"--plain", "raw", "-n"}), "4BdjLR9QVJLLNyxvIoE3dA==");
     EXPECT_EQ(back.status, 0) << back.err;
     EXPECT_EQ(back.out, bytes);
+    // Without -n too: a newline after raw bytes would be one more byte of the
+    // plaintext, on standard input or with --text.
+    EXPECT_EQ(RunCliWith(With(With({"decrypt"}, cipher), {"--plain", "raw"}), "4BdjLR9QVJLLNyxvIoE3dA==").out, bytes);
+    EXPECT_EQ(RunCliWith(With(With({"decrypt"}, cipher), {"--plain", "raw", "--text", "4BdjLR9QVJLLNyxvIoE3dA=="})).out,
+              bytes);
     // The same bytes as text are refused: they are not UTF-8.
     EXPECT_EQ(RunCliWith(With({"decrypt"}, cipher), "4BdjLR9QVJLLNyxvIoE3dA==").status, 1);
     EXPECT_EQ(RunCliWith(With(With({"encrypt"}, cipher), {"--plain", "hex", "--text", "00ff10"})).out,
@@ -152,6 +157,27 @@ TEST(StandardCryptoCli, EncryptsAndDecryptsBytesThatAreNoText) {
               "AP8Q\n");
     EXPECT_THAT(RunCliWith(With(With({"encrypt"}, cipher), {"--plain", "raw", "--charset", "gbk", "--text", "a"})).err,
                 HasSubstr("give no --charset"));
+}
+
+// GBK plaintext as Java's new String(bytes, "GBK") reads it and
+// getBytes("GBK") writes it: control codes and the user-defined codes (AAA1
+// is U+E000) are text, and a lead byte without its trail is not. The
+// ciphertexts are openssl's:
+//   printf 'a\x01b\xaa\xa1\xd6\xd0\x1f' | openssl enc -aes-128-cbc -K $KEY -iv $KEY -a
+//   printf 'a\x81' | openssl enc -aes-128-cbc -K $KEY -iv $KEY -a
+TEST(StandardCryptoCli, ReadsAndWritesGbkPlaintextAsJavaDoes) {
+    const std::string key = "000102030405060708090a0b0c0d0e0f";
+    const std::vector<std::string> cipher = {"--cipher", "aes-128-cbc", "--key-hex", key, "--iv-hex", key,
+                                             "--charset", "gbk"};
+    const std::string text = "a\x01" "b\uE000中\x1f";
+    EXPECT_EQ(RunCliWith(With(With({"encrypt"}, cipher), {"--text", text})).out, "6yIk3+1ixJWTG4Xj3x+yFw==\n");
+    const CliRun back = RunCliWith(With(With({"decrypt"}, cipher), {"--text", "6yIk3+1ixJWTG4Xj3x+yFw=="}));
+    EXPECT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(back.out, text + "\n");
+    const CliRun cut = RunCliWith(With(With({"decrypt"}, cipher), {"--text", "M0cSV0utyAy+lVbpcwn46Q=="}));
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_EQ(cut.out, "");
+    EXPECT_THAT(cut.err, HasSubstr("not GBK text"));
 }
 
 // GCM as Java writes it with GCMParameterSpec(96, iv) and text AAD. The
