@@ -286,13 +286,6 @@ bool IsCanonicalBase64(std::string_view text) {
     }
 }
 
-// Control codes, which text seldom holds and a wrong reading often gives.
-bool HoldsControlCodes(std::u16string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char16_t unit) {
-        return (unit < 0x20 && unit != u'\t' && unit != u'\n' && unit != u'\r') || (unit >= 0x7F && unit <= 0x9F);
-    });
-}
-
 }  // namespace
 
 std::optional<std::string> RecognisingDecryptTransform::decryptAs(BinaryTextInput input, std::string* error) const {
@@ -320,12 +313,8 @@ std::string RecognisingDecryptTransform::decryptEitherWay() const {
     const std::optional<std::string> hex = decryptAs(BinaryTextInput::Hex, &hexError);
     const std::optional<std::string> base64 =
         IsCanonicalBase64(aside_) ? decryptAs(BinaryTextInput::Base64, nullptr) : std::nullopt;
-    // Both decrypt to text: one with control codes is the wrong reading.
-    if (hex && base64 && plaintext_ == PlaintextForm::Text) {
-        const bool hexControls = HoldsControlCodes(DecodeUtf8(*hex, Utf8Policy::Strict));
-        if (hexControls != HoldsControlCodes(DecodeUtf8(*base64, Utf8Policy::Strict)))
-            return hexControls ? *base64 : *hex;
-    }
+    // Both decrypt: either may be the message (text may hold control codes,
+    // and bytes anything), so only the user can say which.
     if (hex && base64 && *hex != *base64)
         ThrowError("the ciphertext reads as hex and as Base64, and both decrypt: say which with --input hex or "
                    "--input base64");

@@ -61,7 +61,8 @@ OpenSslCiphertext OpenSslCtr(std::string_view key, std::string_view iv, std::str
 // refuses. One to three characters in a stream mode, as OpenSSL encrypts them.
 TEST(StandardCryptoCli, NeverPrintsAWrongPlaintextWhenTheFormIsNotGiven) {
     const std::string key = "0123456789abcdef";
-    const std::string characters[] = {"中", "文", "a", "Z", "é", "1", "。", "😀"};
+    // Control codes too: text may hold them, so they tell no reading apart.
+    const std::string characters[] = {"中", "文", "a", "Z", "é", "1", "。", "😀", "\x01", "\x7f"};
     std::mt19937 random(2301);
     size_t allHex = 0, refused = 0;
     for (int round = 0; round < 3000; ++round) {
@@ -88,9 +89,9 @@ TEST(StandardCryptoCli, NeverPrintsAWrongPlaintextWhenTheFormIsNotGiven) {
         }
     }
     // The case the reading both ways is for came up, and a refusal is rare:
-    // a message of one character whose two readings are both printable text.
-    EXPECT_GT(allHex, 10u);
-    EXPECT_LT(refused, 60u);
+    // a short message whose two readings both decrypt to text.
+    EXPECT_GT(allHex, 3u);
+    EXPECT_LT(refused, 200u);
 }
 
 // The passphrase forms of openssl enc 3, as it printed them:
