@@ -305,7 +305,9 @@ void MemoFilesTest::cancellingWhileShowingPutsTheTextBack() {
     QPointer<QProgressDialog> progress = window.form.findChild<QProgressDialog*>();
     QVERIFY(progress != nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(progress && progress->labelText().startsWith(QStringLiteral("正在显示")), 60000);
-    QVERIFY(window.text("Memo1_Escape").startsWith(kLines));
+    // The label changes a step before the first piece goes in.
+    QTRY_VERIFY_WITH_TIMEOUT(window.text("Memo1_Escape").startsWith(kLines), 60000);
+    QVERIFY(progress != nullptr);
     // The memo's watchers heard of no piece.
     QCOMPARE(changes.size(), 0);
     QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
