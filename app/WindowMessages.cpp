@@ -58,7 +58,7 @@ constexpr Translation kTranslations[] = {
     {R"(the plaintext is (\d+) bytes; padding none needs a multiple of (\d+))", "明文为 %1 字节, 不填充 (none) 时须为 %2 的整数倍"},
     {R"((\S+) takes no padding: only ECB and CBC ciphertext has padding to list)", "%1 不使用填充: 只有 ECB 和 CBC 的密文可以检查填充"},
     {R"(the ciphertext is empty: there is no last block to check)", "密文为空: 没有可检查的最后一块"},
-    {R"((\S+) is a stream mode and takes padding none, not (\S+))", "%1 是流模式, 填充只能为 none, 不能为 %2"},
+    {R"((\S+) takes padding none, not (\S+))", "%1 不使用填充, 填充只能为 none, 不能为 %2"},
     {R"(salt is (\d+) bytes; it must be 8)", "盐为 %1 字节, 应为 8 字节"},
     {R"(the ciphertext does not start with "Salted__": it was not made with a passphrase)", "密文不以 \"Salted__\" 开头: 它不是用口令加密的"},
     {R"(the ciphertext is (\d+) bytes?, too short for the 16-byte "Salted__" header)", "密文只有 %1 字节, 不够 16 字节的 \"Salted__\" 头"},

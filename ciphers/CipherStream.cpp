@@ -10,10 +10,15 @@ namespace {
 const CipherAlgorithm& SpecOf(const CipherParameters& parameters) {
     if (!parameters.cipher) throw std::logic_error("no cipher given");
     const CipherAlgorithm& algorithm = *parameters.cipher;
-    if (!algorithm.takesPadding() && parameters.padding != Padding::None)
-        ThrowError(std::string(algorithm.name) + " is a stream mode and takes padding none, not " +
+    if (!algorithm.acceptsPadding() && parameters.padding != Padding::None)
+        ThrowError(std::string(algorithm.name) + " takes padding none, not " +
                    std::string(PaddingName(parameters.padding)));
     return algorithm;
+}
+
+// ECB and CBC always work in whole blocks; a stream mode only when padded.
+bool InWholeBlocks(const CipherParameters& parameters) {
+    return parameters.cipher->takesPadding() || parameters.padding != Padding::None;
 }
 
 // With a passphrase, the key and IV it gives with the salt.
@@ -75,7 +80,7 @@ void EncryptStream::feed(std::string_view plaintext, std::string& out) {
 void EncryptStream::finish(std::string& out) {
     feed({}, out);
     const CipherAlgorithm& algorithm = *parameters_.cipher;
-    if (algorithm.takesPadding()) {
+    if (InWholeBlocks(parameters_)) {
         std::string padding;
         AppendPadding(parameters_.padding, length_, algorithm.blockBytes, padding);
         cipher_.update(padding, out);
@@ -142,11 +147,11 @@ void DecryptStream::feed(std::string_view ciphertext, std::string& out) {
 }
 
 void DecryptStream::decrypt(std::string_view ciphertext, std::string& out) {
-    if (!parameters_.cipher->takesPadding()) {
+    if (!InWholeBlocks(parameters_)) {
         cipher_->update(ciphertext, out);
         return;
     }
-    // ECB and CBC: the last whole block waits for the padding check.
+    // The last whole block waits for the padding check.
     if (ciphertext.empty()) return;
     const size_t start = out.size();
     out += held_;
@@ -172,7 +177,7 @@ void DecryptStream::finish(std::string& out) {
         cipher_->finish(out, tail_);
         return;
     }
-    if (!algorithm.takesPadding()) {
+    if (!InWholeBlocks(parameters_)) {
         cipher_->finish(out);
         return;
     }

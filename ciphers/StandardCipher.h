@@ -32,6 +32,10 @@ struct CipherAlgorithm {
     // Only ECB and CBC work on whole blocks and need padding; the other
     // modes turn the block cipher into a stream cipher.
     bool takesPadding() const { return mode == CipherMode::Ecb || mode == CipherMode::Cbc; }
+    // A stream mode of a block cipher pads too, when asked (none unless
+    // given): CryptoJS pads CTR, CFB and OFB with PKCS#7 by default, and
+    // Java takes AES/CFB/PKCS5Padding. Authenticated modes never pad.
+    bool acceptsPadding() const { return !authenticated() && blockBytes > 1; }
     // GCM, CCM and ChaCha20-Poly1305 authenticate: a tag after the
     // ciphertext, additional data beside it.
     bool authenticated() const {

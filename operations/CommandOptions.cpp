@@ -201,7 +201,7 @@ const CommandOption kTagLengthOption{
     }};
 const CommandOption kPaddingOption{
     .name = "--padding", .value = "NAME",
-    .help = "the padding of ECB and CBC (stream and authenticated modes take none)", .defaultValue = "pkcs7 for ECB and CBC",
+    .help = "the padding: ECB and CBC pad with pkcs7 unless told; stream modes pad only when told (CryptoJS pads CTR, CFB and OFB with pkcs7 unless given NoPadding); authenticated modes take none. BouncyCastle's ZeroBytePadding, unlike zero, adds a block of zeros to a whole block", .defaultValue = "pkcs7 for ECB and CBC, none for the rest",
     .choices = PaddingNames,
     .store = [](OperationOptions& options, std::string_view value) {
         options.padding = PaddingByName(AsciiLowercase(value));

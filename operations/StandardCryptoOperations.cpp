@@ -133,7 +133,8 @@ std::optional<int> RunOnFiles(std::span<const std::string> paths, const Operatio
 OutputTiming EncryptionTiming(const OperationOptions& options) {
     if (options.printKey) return OutputTiming::HeldUntilSuccess;
     if (options.charset != TextCharset::Utf8 || !options.cipher) return OutputTiming::HeldUntilSuccess;
-    if (!options.cipher->takesPadding()) return OutputTiming::Streamed;
+    if (!options.cipher->takesPadding() && options.padding.value_or(Padding::None) == Padding::None)
+        return OutputTiming::Streamed;
     switch (options.padding.value_or(Padding::Pkcs7)) {
         case Padding::Pkcs7:
         case Padding::Zero:

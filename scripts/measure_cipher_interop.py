@@ -177,10 +177,12 @@ def plaintext(rng, case, forms, nonempty=False):
 
 
 def make_cipher_case(cipher_choices, paddings=("none",), forms=("raw", "hex", "base64", "utf-8", "gbk"),
-                     tags=(16,), nonces=(12,), nonempty=False, client_padding=None, zero_fill=False):
+                     tags=(16,), nonces=(12,), nonempty=False, client_padding=None, zero_fill=False,
+                     stream_padding=False):
     def make(rng, index):
         cipher = cipher_choices[index % len(cipher_choices)]
-        case = Case(cipher=cipher, padding=rng.choice(paddings) if is_block(cipher) else "none",
+        padded = is_block(cipher) or stream_padding
+        case = Case(cipher=cipher, padding=rng.choice(paddings) if padded else "none",
                     client_padding=client_padding)
         case.key_style = key_style(rng)
         case.key = key_of(rng, key_bytes(cipher), case.key_style)
@@ -262,7 +264,7 @@ def cli_cipher_args(case):
         if case.iv:
             iv_style = case.key_style if case.key_style != "gbk" or len(case.iv) % 2 == 0 else "hex"
             args += key_args(iv_style, "iv", case.iv)
-    if is_block(case.cipher):
+    if is_block(case.cipher) or case.padding != "none":
         args += ["--padding", case.padding]
     if is_aead(case.cipher):
         if case.tag_bytes != 16:
@@ -659,10 +661,11 @@ def build_rows(cli_ciphers):
     add("cryptojs", "passphrase, other ciphers and modes",
         make_passphrase_case(["aes-256-ctr", "aes-256-ecb", "aes-256-cfb", "aes-256-ofb", "des-ede3-cbc", "des-cbc"],
                              False), cryptojs_passphrase_request)
-    # CryptoJS pads its stream modes with PKCS#7 unless told NoPadding.
+    # CryptoJS pads its stream modes with PKCS#7 unless told NoPadding:
+    # --padding pkcs7 reads and writes that.
     for mode in ("ctr", "cfb", "ofb"):
-        add("cryptojs", f"aes-N-{mode}, CryptoJS's default padding (convention)",
-            make_cipher_case(aes(mode), client_padding="pkcs7"), cryptojs, convention=True)
+        add("cryptojs", f"aes-N-{mode} --padding pkcs7, CryptoJS's default",
+            make_cipher_case(aes(mode), ("pkcs7",), stream_padding=True), cryptojs)
     js_digests = ["md5", "sha1", "sha224", "sha256", "sha384", "sha512"]
     add("cryptojs", "hash", make_digest_case(js_digests, False), "digest", ("cli=client",))
     add("cryptojs", "hmac", make_digest_case(js_digests, True), "hmac", ("cli=client",))

@@ -38,7 +38,7 @@ TEST(PyCryptodomeInterop, CiphersBothWays) {
         // PyCryptodome has no SM4, nor CFB of one bit (the vectors pin that).
         if (algorithm.name.starts_with("sm4") || algorithm.mode == CipherMode::Cfb1) continue;
         for (const Padding padding : kAllPaddings) {
-            if (!algorithm.takesPadding() && padding != Padding::None) continue;
+            if (!algorithm.acceptsPadding() && padding != Padding::None) continue;
             for (const size_t length : {0, 1, 15, 16, 17, 100}) {
                 if (padding == Padding::None && algorithm.takesPadding() && length % algorithm.blockBytes != 0) continue;
                 CipherParameters parameters;

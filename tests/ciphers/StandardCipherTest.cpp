@@ -189,7 +189,7 @@ TEST(CipherStream, AnySplitGivesTheWholeResult) {
     std::mt19937 rng(16);
     for (const CipherAlgorithm& algorithm : AllCiphers()) {
         for (const Padding padding : {Padding::Pkcs7, Padding::Zero, Padding::None}) {
-            if (!algorithm.takesPadding() && padding != Padding::None) continue;
+            if (!algorithm.acceptsPadding() && padding != Padding::None) continue;
             SCOPED_TRACE(std::string(algorithm.name) + " " + std::string(PaddingName(padding)));
             CipherParameters parameters;
             parameters.cipher = &algorithm;
@@ -315,7 +315,7 @@ TEST(CipherStream, ParametersThatDoNotFitAreNamed) {
         {"aes-256-cbc", 32, 8, Padding::Pkcs7, "iv is 8 bytes; aes-256-cbc needs 16"},
         {"des-ede3-cbc", 16, 8, Padding::Pkcs7, "key is 16 bytes; des-ede3 needs 24"},
         {"sm4-ecb", 16, 16, Padding::Pkcs7, "sm4-ecb takes no iv"},
-        {"aes-128-ctr", 16, 16, Padding::Pkcs7, "aes-128-ctr is a stream mode and takes padding none, not pkcs7"},
+        {"aes-128-gcm", 16, 12, Padding::Pkcs7, "aes-128-gcm takes padding none, not pkcs7"},
         {"aes-128-gcm", 16, 0, Padding::None, "iv is 0 bytes; aes-128-gcm needs 1 to 64 (12 is usual)"},
     };
     for (const Case& c : cases) {

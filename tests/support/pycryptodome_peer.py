@@ -115,7 +115,7 @@ def encrypt(name, padding, key, iv, aad, data):
     if name.endswith(("gcm", "ccm", "poly1305")):
         sealed, tag = cipher.encrypt_and_digest(data)
         return sealed + tag
-    if name.endswith(("ecb", "cbc")):
+    if padding != "none":
         data = add_padding(data, padding, block_size(name))
     return cipher.encrypt(data)
 
@@ -125,7 +125,7 @@ def decrypt(name, padding, key, iv, aad, data):
     if name.endswith(("gcm", "ccm", "poly1305")):
         return cipher.decrypt_and_verify(data[:-16], data[-16:])
     plain = cipher.decrypt(data)
-    if name.endswith(("ecb", "cbc")):
+    if padding != "none":
         plain = remove_padding(plain, padding, block_size(name))
     return plain
 
