@@ -5,7 +5,6 @@
 #include "common/Surrogates.h"
 
 #include <algorithm>
-#include <array>
 #include <stdexcept>
 
 #if defined(__SSE2__)
@@ -15,14 +14,14 @@
 namespace marvessa {
 namespace {
 
-size_t KeyBytesOf(AesKeySize keySize) {
+const CipherAlgorithm& AesEcb(AesKeySize keySize) {
     switch (keySize) {
         case AesKeySize::Key128:
-            return 16;
+            return *FindCipher("aes-128-ecb");
         case AesKeySize::Key192:
-            return 24;
+            return *FindCipher("aes-192-ecb");
         case AesKeySize::Key256:
-            return 32;
+            return *FindCipher("aes-256-ecb");
     }
     throw std::invalid_argument("unknown AES key size");
 }
@@ -60,24 +59,22 @@ void DropWholeBlocks(std::string& bytes) {
 
 }  // namespace
 
-AesKeySchedule AesScheduleFromKeyText(std::u16string_view key, AesKeySize keySize,
-                                      AesKeySchedule::Use use) {
-    std::array<uint8_t, 32> raw{};
-    const size_t size = KeyBytesOf(keySize);
-    for (size_t i = 0; i < std::min(key.size(), size); ++i)
-        raw[i] = key[i] < 0x80 ? static_cast<uint8_t>(key[i]) : uint8_t{'?'};
-    return AesKeySchedule(std::span<const uint8_t>(raw.data(), size), use);
+std::string AesKeyFromText(std::u16string_view key, AesKeySize keySize) {
+    std::string raw(AesEcb(keySize).keyBytes, '\0');
+    for (size_t i = 0; i < std::min(key.size(), raw.size()); ++i)
+        raw[i] = key[i] < 0x80 ? static_cast<char>(key[i]) : '?';
+    return raw;
 }
 
 AesEncryptTransform::AesEncryptTransform(std::u16string_view key, AesKeySize keySize)
-    : schedule_(AesScheduleFromKeyText(key, keySize, AesKeySchedule::Use::Encryption)) {}
+    : cipher_(AesEcb(keySize), CipherDirection::Encrypt, AesKeyFromText(key, keySize), {}) {}
 
 void AesEncryptTransform::encryptWholeBlocks(std::u16string& out) {
     const size_t blocks = bytes_.size() / 16;
     if (blocks == 0) return;
-    auto* data = reinterpret_cast<uint8_t*>(bytes_.data());
-    AesEncryptBlocks(schedule_.words(), data, data, blocks);
-    AppendHex(std::string_view(bytes_.data(), blocks * 16), out);
+    encrypted_.clear();
+    cipher_.update(std::string_view(bytes_.data(), blocks * 16), encrypted_);
+    AppendHex(encrypted_, out);
     DropWholeBlocks(bytes_);
 }
 
@@ -109,14 +106,14 @@ void AesEncryptTransform::finish(std::u16string& out) {
 }
 
 AesDecryptTransform::AesDecryptTransform(std::u16string_view key, AesKeySize keySize)
-    : schedule_(AesScheduleFromKeyText(key, keySize, AesKeySchedule::Use::Decryption)) {}
+    : cipher_(AesEcb(keySize), CipherDirection::Decrypt, AesKeyFromText(key, keySize), {}) {}
 
 void AesDecryptTransform::decryptWholeBlocks(std::u16string& out) {
     const size_t blocks = bytes_.size() / 16;
     if (blocks == 0) return;
-    auto* data = reinterpret_cast<uint8_t*>(bytes_.data());
-    AesDecryptBlocks(schedule_.words(), data, data, blocks);
-    decode(std::string_view(bytes_.data(), blocks * 16), out);
+    decrypted_.clear();
+    cipher_.update(std::string_view(bytes_.data(), blocks * 16), decrypted_);
+    decode(decrypted_, out);
     DropWholeBlocks(bytes_);
 }
 

@@ -158,16 +158,20 @@ StandardCipher::StandardCipher(const CipherAlgorithm& algorithm, CipherDirection
 }
 
 void StandardCipher::update(std::string_view in, std::string& out) {
+    const size_t start = out.size();
+    out.resize(start + in.size() + algorithm_.blockBytes);
+    out.resize(static_cast<size_t>(update(in, out.data() + start) - out.data()));
+}
+
+char* StandardCipher::update(std::string_view in, char* out) {
     for (size_t done = 0; done < in.size(); done += kMaxPiece) {
         const std::string_view piece = in.substr(done, kMaxPiece);
-        const size_t start = out.size();
-        out.resize(start + piece.size() + algorithm_.blockBytes);
         int written = 0;
-        Check(EVP_CipherUpdate(context_.get(), Bytes(out.data() + start), &written, Bytes(piece),
-                               IntLength(piece.size())),
+        Check(EVP_CipherUpdate(context_.get(), Bytes(out), &written, Bytes(piece), IntLength(piece.size())),
               algorithm_.libraryName);
-        out.resize(start + static_cast<size_t>(written));
+        out += written;
     }
+    return out;
 }
 
 void StandardCipher::finish(std::string& out, std::string_view tag) {

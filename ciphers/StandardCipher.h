@@ -67,6 +67,9 @@ class StandardCipher {
     // Appends the output of the next piece: as many bytes as went in, except
     // that ECB and CBC keep a partial block for the next piece.
     void update(std::string_view in, std::string& out);
+    // The same into `out`, which has room for in.size() bytes and the partial
+    // block an earlier piece left; answers the end of what it wrote.
+    char* update(std::string_view in, char* out);
     // The end. GCM encryption appends its tag; GCM decryption checks `tag`
     // and throws when it does not match. ECB and CBC throw when a partial
     // block is left.
