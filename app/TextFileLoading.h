@@ -4,7 +4,7 @@
 #include <atomic>
 #include <optional>
 
-#include "repair/EncodingDetector.h"
+#include "files/EncodingDetector.h"
 
 namespace marvessa {
 

@@ -4,7 +4,7 @@
 #include "common/Gbk.h"
 #include "common/Utf8.h"
 #include "encodings/ToUtf8Converter.h"
-#include "repair/EncodingDetector.h"
+#include "files/EncodingDetector.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "operations/CommandOptions.h"
 #include "operations/Operations.h"
-#include "repair/EncodingTransforms.h"
-#include "repair/FileConversion.h"
+#include "files/EncodingTransforms.h"
+#include "files/FileConversion.h"
 
 #include <cmath>
 #include <cstdio>

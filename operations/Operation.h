@@ -10,7 +10,7 @@
 #include "operations/CommandOption.h"
 #include "digests/StandardDigest.h"
 #include "encodings/BinaryText.h"
-#include "repair/FileConversion.h"
+#include "files/FileConversion.h"
 #include "repair/MojibakeRepairTransform.h"
 
 #include <cstdint>

@@ -2,9 +2,9 @@
 
 #include "common/Errors.h"
 #include "repair/ChainRepairer.h"
-#include "repair/CharacterCost.h"
+#include "chinese/CharacterCost.h"
 #include "repair/StrictConverter.h"
-#include "repair/WordCoverage.h"
+#include "chinese/WordCoverage.h"
 
 #include <algorithm>
 #include <cmath>

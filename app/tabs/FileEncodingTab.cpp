@@ -13,7 +13,7 @@
 
 #include "app/ControlText.h"
 #include "app/Dialogs.h"
-#include "repair/FileConversion.h"
+#include "files/FileConversion.h"
 #include "ui_FileEncodingTab.h"
 
 namespace marvessa {

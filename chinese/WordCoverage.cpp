@@ -1,4 +1,4 @@
-#include "repair/WordCoverage.h"
+#include "chinese/WordCoverage.h"
 
 #include "chinese/ReadingDictionary.h"
 #include "common/Surrogates.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "encodings/TextEncoding.h"
-#include "repair/EncodingDetector.h"
+#include "files/EncodingDetector.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "repair/FileConversion.h"
+#include "files/FileConversion.h"
 
 #include "common/FileReplacement.h"
 #include "common/RegularFile.h"

@@ -1,4 +1,4 @@
-#include "repair/FileConversion.h"
+#include "files/FileConversion.h"
 
 #include "common/Gbk.h"
 #include "common/Utf8.h"

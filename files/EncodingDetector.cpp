@@ -1,8 +1,8 @@
-#include "repair/EncodingDetector.h"
+#include "files/EncodingDetector.h"
 
 #include "encodings/BinaryBytes.h"
 #include "encodings/StrictTextDecoder.h"
-#include "repair/CharacterCost.h"
+#include "chinese/CharacterCost.h"
 
 #include <algorithm>
 #include <cmath>
