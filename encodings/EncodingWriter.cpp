@@ -7,13 +7,20 @@
 namespace marvessa {
 
 EncodingWriter::EncodingWriter(TextEncoding encoding) : encoding_(encoding) {
-    if (!IsUtf8Family(encoding)) converter_ = OpenExactConverter(IcuConverterName(encoding));
+    if (!IsUtf8Family(encoding) && encoding != TextEncoding::Gbk)
+        converter_ = OpenExactConverter(IcuConverterName(encoding));
 }
 
 void EncodingWriter::convert(std::string_view utf8, std::string& out) {
     if (!markWritten_) {
         out.append(ByteOrderMark(encoding_));
         markWritten_ = true;
+    }
+    if (encoding_ == TextEncoding::Gbk) {
+        const size_t start = out.size();
+        out.resize(start + Utf8ToGbkEncoder::MaxBytesFor(utf8.size()));
+        out.resize(static_cast<size_t>(gbk_.encode(utf8, out.data() + start) - out.data()));
+        return;
     }
     if (!converter_) {
         out.append(utf8);
@@ -29,10 +36,23 @@ void EncodingWriter::finish(std::string& out) {
         out.append(ByteOrderMark(encoding_));
         markWritten_ = true;
     }
+    if (encoding_ == TextEncoding::Gbk) {
+        const size_t start = out.size();
+        out.resize(start + Utf8ToGbkEncoder::MaxBytesFor(0));
+        out.resize(static_cast<size_t>(gbk_.finish(out.data() + start) - out.data()));
+        return;
+    }
     if (!converter_) return;
     units_.clear();
     decoder_.finish(units_);
     writeUnits(true, out);
+}
+
+std::string_view EncodingWriter::bytesOf(std::string_view utf8, std::string& scratch) {
+    if (encoding_ == TextEncoding::Utf8 || encoding_ == TextEncoding::Ascii) return utf8;
+    scratch.clear();
+    convert(utf8, scratch);
+    return scratch;
 }
 
 void EncodingWriter::writeUnits(bool last, std::string& out) {

@@ -192,7 +192,7 @@ OperationOptions StandardCipherTab::readOptions() const {
     options.pbkdf2 = m_ui->Check_Pbkdf2->isChecked();
     if (m_ui->Edit_Aad->isEnabled())
         options.aad = DecodeKeyMaterial(ReadText(*m_ui->Edit_Aad), KeyFormat::Hex, "aad");
-    options.charset = m_ui->Combo_Charset->currentIndex() == 1 ? TextCharset::Gbk : TextCharset::Utf8;
+    options.charset = m_ui->Combo_Charset->currentIndex() == 1 ? TextEncoding::Gbk : TextEncoding::Utf8;
     options.binaryOutput = kOutputs[m_ui->Combo_Output->currentIndex()];
     return options;
 }
