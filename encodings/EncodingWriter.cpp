@@ -56,30 +56,13 @@ std::string_view EncodingWriter::bytesOf(std::string_view utf8, std::string& scr
 }
 
 void EncodingWriter::writeUnits(bool last, std::string& out) {
-    const UChar* source = reinterpret_cast<const UChar*>(units_.data());
-    const UChar* const sourceEnd = source + units_.size();
-    const size_t maxBytes = static_cast<size_t>(ucnv_getMaxCharSize(converter_.get()));
-    size_t start = out.size();
-    for (;;) {
-        out.resize(start + units_.size() * maxBytes + 16);
-        char* target = out.data() + start;
-        UErrorCode error = U_ZERO_ERROR;
-        ucnv_fromUnicode(converter_.get(), &target, out.data() + out.size(), &source, sourceEnd, nullptr, last,
-                         &error);
-        start = static_cast<size_t>(target - out.data());
-        out.resize(start);
-        if (error == U_BUFFER_OVERFLOW_ERROR) continue;
-        if (U_FAILURE(error)) {
-            UChar invalid[4];
-            int8_t length = sizeof invalid / sizeof invalid[0];
-            UErrorCode ignored = U_ZERO_ERROR;
-            ucnv_getInvalidUChars(converter_.get(), invalid, &length, &ignored);
-            const std::u16string character(reinterpret_cast<const char16_t*>(invalid), U_SUCCESS(ignored) ? length : 0);
-            ThrowError("'" + EncodeUtf8(character) + "' cannot be written in " +
-                       std::string(TextEncodingName(encoding_)));
-        }
-        return;
-    }
+    if (AppendExactBytes(converter_.get(), units_, out, last)) return;
+    UChar invalid[4];
+    int8_t length = sizeof invalid / sizeof invalid[0];
+    UErrorCode ignored = U_ZERO_ERROR;
+    ucnv_getInvalidUChars(converter_.get(), invalid, &length, &ignored);
+    const std::u16string character(reinterpret_cast<const char16_t*>(invalid), U_SUCCESS(ignored) ? length : 0);
+    ThrowError("'" + EncodeUtf8(character) + "' cannot be written in " + std::string(TextEncodingName(encoding_)));
 }
 
 }  // namespace marvessa

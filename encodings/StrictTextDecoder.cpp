@@ -15,11 +15,6 @@ namespace marvessa {
 
 namespace {
 
-const char* ConverterName(TextEncoding encoding) {
-    const char* name = IcuConverterName(encoding);
-    return name ? name : "UTF-8";
-}
-
 // A private-use code point, whole or as the lead of a pair (planes 15 and 16).
 bool IsPrivateUseUnit(char16_t unit) {
     return (unit >= 0xE000 && unit <= 0xF8FF) || (unit >= 0xDB80 && unit <= 0xDBFF);
@@ -35,8 +30,8 @@ char32_t CodePointAt(std::u16string_view units, size_t i) {
 }  // namespace
 
 StrictTextDecoder::StrictTextDecoder(TextEncoding encoding, bool allowPrivateUse)
-    : converter_(OpenExactConverter(ConverterName(encoding))),
-      name_(ConverterName(encoding)),
+    : converter_(OpenExactConverter(IcuConverterName(encoding))),
+      name_(IcuConverterName(encoding)),
       bom_(ByteOrderMark(encoding)),
       utf16_(IsUtf16(encoding)),
       swap_(encoding == TextEncoding::Big5Hkscs ? &HkscsSwap()

@@ -12,8 +12,8 @@ namespace marvessa {
 
 // One garbling: text written in one charset and read back as another.
 struct Garbling {
-    Charset written;
-    Charset readAs;
+    TextEncoding written;
+    TextEncoding readAs;
 
     bool operator==(const Garbling&) const = default;
 };
