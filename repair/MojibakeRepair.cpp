@@ -3,7 +3,7 @@
 #include "common/Errors.h"
 #include "repair/ChainRepairer.h"
 #include "chinese/CharacterCost.h"
-#include "repair/StrictConverter.h"
+#include "encodings/StrictConverter.h"
 #include "chinese/WordCoverage.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "repair/Charset.h"
+#include "repair/GarblingEncodings.h"
 
 #include <optional>
 #include <span>

@@ -1,4 +1,4 @@
-#include "repair/Charset.h"
+#include "repair/GarblingEncodings.h"
 
 #include <algorithm>
 

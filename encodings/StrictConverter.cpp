@@ -1,4 +1,4 @@
-#include "repair/StrictConverter.h"
+#include "encodings/StrictConverter.h"
 
 #include "encodings/Big5Readings.h"
 #include "encodings/IcuConverter.h"
