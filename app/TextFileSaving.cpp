@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "common/Errors.h"
-#include "common/Gbk.h"
+#include "encodings/Gbk.h"
 #include "common/Surrogates.h"
 #include "common/Utf8.h"
 

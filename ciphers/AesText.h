@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ciphers/StandardCipher.h"
-#include "common/Gbk.h"
+#include "encodings/Gbk.h"
 #include "common/Hex.h"
 #include "common/TextTransform.h"
 #include "text/LineBreaks.h"

@@ -1,6 +1,6 @@
 #include "ciphers/KeyMaterial.h"
 
-#include "common/Gbk.h"
+#include "encodings/Gbk.h"
 #include "common/Errors.h"
 #include "common/Hex.h"
 #include "common/Utf8.h"

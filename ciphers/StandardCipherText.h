@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ciphers/CipherStream.h"
-#include "common/Gbk.h"
+#include "encodings/Gbk.h"
 #include "common/TextTransform.h"
 #include "common/Utf8.h"
 #include "common/Utf8Validator.h"

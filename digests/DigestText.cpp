@@ -1,6 +1,6 @@
 #include "digests/DigestText.h"
 
-#include "common/Gbk.h"
+#include "encodings/Gbk.h"
 #include "common/Hex.h"
 #include "common/Utf8.h"
 #include "digests/StandardDigest.h"

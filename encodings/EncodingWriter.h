@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Gbk.h"
+#include "encodings/Gbk.h"
 #include "common/Utf8.h"
 #include "encodings/IcuConverter.h"
 #include "encodings/TextEncoding.h"

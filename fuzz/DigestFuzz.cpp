@@ -5,7 +5,7 @@
 // them.
 // Input: two bytes of split point (little-endian, taken modulo the message
 // length + 1), then the message.
-#include "common/Gbk.h"
+#include "encodings/Gbk.h"
 #include "common/Utf8.h"
 #include "digests/DigestText.h"
 #include "fuzz/EncodingFuzzInput.h"

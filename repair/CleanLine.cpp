@@ -1,6 +1,6 @@
 #include "repair/CleanLine.h"
 
-#include "common/Gbk.h"
+#include "encodings/Gbk.h"
 #include "chinese/WordCoverage.h"
 
 namespace marvessa {

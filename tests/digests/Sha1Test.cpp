@@ -1,4 +1,4 @@
-#include "common/Gbk.h"
+#include "encodings/Gbk.h"
 #include "common/Hex.h"
 #include "digests/DigestText.h"
 #include "tests/support/OpenSslPeer.h"
