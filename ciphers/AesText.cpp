@@ -3,13 +3,10 @@
 #include "common/Errors.h"
 #include "common/Hex.h"
 #include "common/Surrogates.h"
+#include "common/Utf8.h"
 
 #include <algorithm>
 #include <stdexcept>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace marvessa {
 namespace {
@@ -35,21 +32,10 @@ constexpr size_t kSliceUnits = 16 * 1024;
 size_t AppendAsciiPrefix(std::u16string_view units, std::string& bytes) {
     const size_t start = bytes.size();
     bytes.resize(start + units.size());
-    char* to = bytes.data() + start;
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i beyondAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
-    for (; i + 16 <= units.size(); i += 16) {
-        const auto* from = reinterpret_cast<const __m128i*>(units.data() + i);
-        const __m128i a = _mm_loadu_si128(from), b = _mm_loadu_si128(from + 1);
-        const __m128i high = _mm_and_si128(_mm_or_si128(a, b), beyondAscii);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF) break;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(a, b));
-    }
-#endif
-    for (; i < units.size() && units[i] < 0x80; ++i) to[i] = static_cast<char>(units[i]);
-    bytes.resize(start + i);
-    return i;
+    const size_t ascii =
+        NarrowAsciiPrefix(units.data(), units.size(), reinterpret_cast<unsigned char*>(bytes.data() + start));
+    bytes.resize(start + ascii);
+    return ascii;
 }
 
 // Keeps the bytes a whole number of blocks left over at the front.

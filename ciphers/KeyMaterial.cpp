@@ -51,14 +51,6 @@ std::string HexMaterial(std::u16string_view text, std::string_view what) {
 
 }  // namespace
 
-std::optional<KeyFormat> KeyFormatByName(std::string_view name) {
-    if (name == "utf-8" || name == "utf8") return KeyFormat::Utf8Text;
-    if (name == "gbk") return KeyFormat::GbkText;
-    if (name == "hex") return KeyFormat::Hex;
-    if (name == "base64") return KeyFormat::Base64;
-    return std::nullopt;
-}
-
 std::string_view KeyFormatName(KeyFormat format) {
     switch (format) {
         case KeyFormat::Utf8Text:

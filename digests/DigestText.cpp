@@ -43,9 +43,6 @@ char* ToSevenBitAscii(std::string_view utf8, char* out) {
     return out;
 }
 
-// Characters 9 to 24 of the 32 hex digits are digest bytes 4 to 11.
-std::string_view MiddleOfMd5Digest(std::string_view digest) { return digest.substr(4, 8); }
-
 void AppendHexDigits(std::string_view bytes, bool lowerCase, std::u16string& out) {
     AppendHex(bytes, out, lowerCase ? HexCase::Lower : HexCase::Upper);
 }
@@ -73,8 +70,9 @@ class SevenBitTextDigest final : public TextTransform {
 
     void finish(std::u16string& out) override {
         std::string digest = digest_.finish();
-        const std::string_view shown = form_.middle16 ? MiddleOfMd5Digest(digest) : digest;
-        AppendHexDigits(shown, form_.lowerCase, out);
+        std::u16string hex;
+        AppendHexDigits(digest, form_.lowerCase, hex);
+        out += form_.middle16 ? MiddleOfDigestHex(hex) : std::u16string_view(hex);
         OPENSSL_cleanse(digest.data(), digest.size());
     }
 

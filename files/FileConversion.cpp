@@ -140,6 +140,10 @@ bool TakeDetection(FileConversionResult& result, const Detection& detection, boo
 
 }  // namespace
 
+bool IsBackupSuffix(std::string_view suffix) {
+    return !suffix.empty() && suffix.find('/') == std::string_view::npos;
+}
+
 FileConversionResult DetectFileEncoding(const std::string& path) {
     FileConversionResult result;
     try {

@@ -402,7 +402,7 @@ const CommandOption kAllowPrivateUseOption{
 const CommandOption kBackupOption{
     .name = "--backup", .value = "SUFFIX", .help = "keep each original as FILE plus SUFFIX (never replacing a file of that name)",
     .store = [](OperationOptions& options, std::string_view value) {
-        if (value.empty() || value.find('/') != std::string_view::npos) throw OptionError{"--backup needs a suffix such as .orig"};
+        if (!IsBackupSuffix(value)) throw OptionError{"--backup needs a suffix such as .orig"};
         options.fileConversion.backupSuffix = std::string(value);
     }};
 const CommandOption kBackupNumberedOption{
