@@ -1,27 +1,13 @@
 #include "ciphers/KeyMaterial.h"
 
-#include "encodings/Gbk.h"
 #include "common/Errors.h"
 #include "common/Hex.h"
 #include "common/Utf8.h"
-
-#include <array>
-#include <cstdint>
+#include "encodings/BinaryText.h"
+#include "encodings/Gbk.h"
 
 namespace marvessa {
 namespace {
-
-constexpr std::array<int8_t, 128> MakeBase64Table() {
-    std::array<int8_t, 128> table{};
-    for (auto& value : table) value = -1;
-    constexpr std::string_view alphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (size_t i = 0; i < alphabet.size(); ++i) table[static_cast<size_t>(alphabet[i])] = static_cast<int8_t>(i);
-    table['-'] = 62;  // the URL-safe alphabet
-    table['_'] = 63;
-    return table;
-}
-constexpr std::array<int8_t, 128> kBase64Values = MakeBase64Table();
 
 bool IsSpace(char16_t unit) {
     return unit == u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n';
@@ -66,34 +52,13 @@ std::string_view KeyFormatName(KeyFormat format) {
 }
 
 std::optional<std::string> DecodeBase64Loosely(std::string_view text) {
+    BinaryTextDecoder decoder(BinaryTextInput::Base64, "the text");
     std::string bytes;
-    bytes.reserve(text.size() / 4 * 3 + 3);
-    uint32_t bits = 0;
-    int values = 0;
-    size_t padding = 0;
-    for (const char c : text) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-        if (c == '=') {
-            ++padding;
-            continue;
-        }
-        const auto byte = static_cast<unsigned char>(c);
-        if (padding > 0 || byte >= 128 || kBase64Values[byte] < 0) return std::nullopt;
-        bits = bits << 6 | static_cast<uint32_t>(kBase64Values[byte]);
-        if (++values == 4) {
-            bytes += static_cast<char>(bits >> 16);
-            bytes += static_cast<char>(bits >> 8);
-            bytes += static_cast<char>(bits);
-            bits = 0;
-            values = 0;
-        }
-    }
-    // One value alone holds no whole byte; padding, when given, completes a group.
-    if (values == 1 || (padding > 0 && (values + padding) % 4 != 0) || padding > 2) return std::nullopt;
-    if (values == 2) bytes += static_cast<char>(bits >> 4);
-    if (values == 3) {
-        bytes += static_cast<char>(bits >> 10);
-        bytes += static_cast<char>(bits >> 2);
+    try {
+        decoder.decode(text, bytes);
+        decoder.finish(bytes);
+    } catch (const OperationError&) {
+        return std::nullopt;
     }
     return bytes;
 }
