@@ -4,7 +4,7 @@
 #include "common/Hex.h"
 #include "common/Utf8.h"
 #include "encodings/BinaryText.h"
-#include "encodings/Gbk.h"
+#include "encodings/EncodingWriter.h"
 
 namespace marvessa {
 namespace {
@@ -68,10 +68,15 @@ std::string DecodeKeyMaterial(std::u16string_view text, KeyFormat format, std::s
         case KeyFormat::Utf8Text:
             return EncodeUtf8(text);
         case KeyFormat::GbkText: {
-            // GBK writes "?" for what it cannot hold; a key must not change silently.
-            std::string bytes = ToGbkText(text);
-            if (FromGbkText(bytes) != text)
+            // A key must not change silently: the strict writer refuses what GBK cannot hold.
+            EncodingWriter writer(TextEncoding::Gbk);
+            std::string bytes;
+            try {
+                writer.convert(EncodeUtf8(text), bytes);
+                writer.finish(bytes);
+            } catch (const OperationError&) {
                 ThrowError(std::string(what) + " has characters that GBK cannot encode");
+            }
             return bytes;
         }
         case KeyFormat::Hex:
