@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "common/Errors.h"
-#include "repair/EncodingTransforms.h"
+#include "files/EncodingTransforms.h"
 
 namespace marvessa {
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "app/JobProgress.h"
-#include "repair/EncodingDetector.h"
+#include "files/EncodingDetector.h"
 
 namespace marvessa {
 

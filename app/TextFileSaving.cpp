@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "common/Errors.h"
-#include "common/Gbk.h"
+#include "encodings/Gbk.h"
 #include "common/Surrogates.h"
 #include "common/Utf8.h"
 
@@ -39,12 +39,8 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 template <class Holds>
 void CheckEveryCharacter(std::u16string_view text, std::string_view encoding, Holds holds) {
     size_t position = 0;
-    for (size_t i = 0; i < text.size(); ++i, ++position) {
-        char32_t character = text[i];
-        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            character = CombineSurrogates(text[i], text[i + 1]);
-            ++i;
-        }
+    for (size_t i = 0; i < text.size(); ++position) {
+        const char32_t character = NextCodePoint(text, i);
         if (!holds(character)) ThrowUnwritable(character, position, encoding);
     }
 }

@@ -157,8 +157,8 @@ void ButtonRowsTabBar::tabLayoutChange() {
 }
 
 WrappingTabWidget::WrappingTabWidget(QWidget* parent)
-    : QTabWidget(parent), m_bar(new ButtonRowsTabBar(this)) {
-    setTabBar(m_bar);
+    : QTabWidget(parent) {
+    setTabBar(new ButtonRowsTabBar(this));
 }
 
 }  // namespace marvessa

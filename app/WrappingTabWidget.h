@@ -48,11 +48,6 @@ class WrappingTabWidget : public QTabWidget {
     Q_OBJECT
   public:
     explicit WrappingTabWidget(QWidget* parent = nullptr);
-
-    ButtonRowsTabBar* buttonBar() const { return m_bar; }
-
-  private:
-    ButtonRowsTabBar* m_bar;
 };
 
 }  // namespace marvessa

@@ -1,10 +1,10 @@
 // Converting a file to UTF-8: about 80 MiB of GBK text (common characters,
 // ASCII words, line breaks) in 1 MiB pieces, as to-utf8 reads a file; and
 // detecting its encoding from the first bytes, which to-utf8 does first.
-#include "common/Gbk.h"
+#include "encodings/Gbk.h"
 #include "common/Utf8.h"
 #include "encodings/ToUtf8Converter.h"
-#include "repair/EncodingDetector.h"
+#include "files/EncodingDetector.h"
 
 #include <benchmark/benchmark.h>
 

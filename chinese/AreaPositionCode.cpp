@@ -2,7 +2,7 @@
 
 #include "common/Errors.h"
 
-#include "common/Gbk.h"
+#include "encodings/Gbk.h"
 #include "common/IntegerReading.h"
 
 namespace marvessa {

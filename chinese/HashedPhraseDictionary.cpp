@@ -1,5 +1,7 @@
 #include "chinese/HashedPhraseDictionary.h"
 
+#include "common/Utf8.h"
+
 #include <opencc/DictEntry.hpp>
 #include <opencc/Lexicon.hpp>
 
@@ -8,10 +10,6 @@
 
 namespace marvessa {
 namespace {
-
-size_t FirstCharacterLength(unsigned char lead) {
-    return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-}
 
 char32_t DecodeFirst(const char* word, size_t length) {
     const auto b = [word](size_t i) { return static_cast<unsigned char>(word[i]); };
@@ -70,7 +68,7 @@ HashedPhraseDictionary::HashedPhraseDictionary(opencc::DictPtr dictionary)
         const size_t offset = keys_.size();
         keys_ += key;
         insert(std::string_view(keys_).substr(offset, key.size()), entry.get());
-        const size_t first = FirstCharacterLength(static_cast<unsigned char>(key[0]));
+        const size_t first = Utf8SequenceLength(static_cast<unsigned char>(key[0]));
         if (first > key.size()) continue;
         const char32_t character = DecodeFirst(key.data(), first);
         uint32_t& index =
@@ -114,7 +112,7 @@ const opencc::DictEntry* HashedPhraseDictionary::find(std::string_view key) cons
 const std::vector<uint16_t>* HashedPhraseDictionary::lengthsAfter(const char* word,
                                                                   size_t available) const {
     if (available == 0) return nullptr;
-    const size_t first = FirstCharacterLength(static_cast<unsigned char>(word[0]));
+    const size_t first = Utf8SequenceLength(static_cast<unsigned char>(word[0]));
     if (first > available) return nullptr;
     const char32_t character = DecodeFirst(word, first);
     uint32_t index = 0;

@@ -2,6 +2,7 @@
 
 #include "chinese/HashedPhraseDictionary.h"
 #include "common/Errors.h"
+#include "common/Surrogates.h"
 #include "common/Utf8.h"
 
 #include <opencc/Config.hpp>
@@ -46,12 +47,7 @@ void CollectKeyCharacters(const opencc::DictPtr& dict, std::vector<char32_t>& ch
     const opencc::LexiconPtr lexicon = dict->GetLexicon();
     for (const auto& entry : *lexicon) {
         const std::u16string key = Utf16(entry->Key());
-        for (size_t i = 0; i < key.size(); ++i) {
-            char32_t c = key[i];
-            if (c >= 0xD800 && c < 0xDC00 && i + 1 < key.size())
-                c = 0x10000 + ((c - 0xD800) << 10) + (key[++i] - 0xDC00);
-            characters.push_back(c);
-        }
+        for (size_t i = 0; i < key.size();) characters.push_back(NextCodePoint(key, i));
     }
 }
 

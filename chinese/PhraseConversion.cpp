@@ -30,8 +30,7 @@ char32_t CodePointAt(const char* p) {
 
 // The length of the sequence a lead byte starts.
 size_t SequenceLength(char lead) {
-    const auto b = static_cast<unsigned char>(lead);
-    return b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    return Utf8SequenceLength(static_cast<unsigned char>(lead));
 }
 
 // The start of the last character that begins before `end`.

@@ -8,13 +8,10 @@ namespace marvessa {
 namespace {
 
 char32_t CodePointAt(std::u16string_view text, size_t pos, size_t& length) {
-    char16_t unit = text[pos];
-    if (IsHighSurrogate(unit) && pos + 1 < text.size() && IsLowSurrogate(text[pos + 1])) {
-        length = 2;
-        return CombineSurrogates(unit, text[pos + 1]);
-    }
-    length = 1;
-    return unit;
+    size_t next = pos;
+    const char32_t c = NextCodePoint(text, next);
+    length = next - pos;
+    return c;
 }
 
 // Letters and digits take a separator next to a reading; punctuation and

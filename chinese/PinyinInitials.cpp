@@ -1,6 +1,6 @@
 #include "chinese/PinyinInitials.h"
 
-#include "common/Gbk.h"
+#include "encodings/Gbk.h"
 
 #include <memory>
 

@@ -90,15 +90,7 @@ std::shared_ptr<const PinyinUserDictionary> PinyinUserDictionary::Parse(std::u16
             throw OperationError(u"User dictionary, line " + number + u": " + std::u16string(why));
         };
         std::u32string word;
-        for (size_t i = 0; i < fields[0].size(); ++i) {
-            char16_t unit = fields[0][i];
-            if (IsHighSurrogate(unit) && i + 1 < fields[0].size() &&
-                IsLowSurrogate(fields[0][i + 1])) {
-                word += CombineSurrogates(unit, fields[0][++i]);
-            } else {
-                word += unit;
-            }
-        }
+        for (size_t i = 0; i < fields[0].size();) word += NextCodePoint(fields[0], i);
         if (fields.size() - 1 != word.size())
             fail(u"give one reading for each character of the word");
         std::vector<SyllableId> readings;

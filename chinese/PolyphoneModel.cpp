@@ -30,10 +30,7 @@ PolyphoneModel::PolyphoneModel(const ReadingDictionary& syllables, std::u16strin
         // "字 N reading reading..."
         if (line.empty()) Malformed(u"a line is empty");
         size_t at = 0;
-        const char16_t first = line[at++];
-        char32_t c = first;
-        if (IsHighSurrogate(first) && at < line.size() && IsLowSurrogate(line[at]))
-            c = CombineSurrogates(first, line[at++]);
+        const char32_t c = NextCodePoint(line, at);
         if (at >= line.size() || line[at] != u' ') Malformed(u"a line starts without a character");
         ++at;
         uint32_t count = 0;

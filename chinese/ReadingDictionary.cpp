@@ -10,14 +10,6 @@ namespace {
 
 constexpr char32_t kLastIndexed = 0x323AF;  // the end of CJK Extension H
 
-// Reads one code point at `pos` and moves past it.
-char32_t NextCodePoint(std::u16string_view text, size_t& pos) {
-    char16_t unit = text[pos++];
-    if (IsHighSurrogate(unit) && pos < text.size() && IsLowSurrogate(text[pos]))
-        return CombineSurrogates(unit, text[pos++]);
-    return unit;
-}
-
 [[noreturn]] void Malformed(std::u16string_view what) {
     throw OperationError(u"The reading data is malformed: " + std::u16string(what));
 }

@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/RegularFile.h"
+#include "common/Surrogates.h"
 #include "common/Utf8.h"
 
 #include <algorithm>
@@ -25,12 +26,7 @@ std::u16string Utf16(std::string_view utf8) {
 }
 
 void AddCodePoints(std::u16string_view units, std::vector<char32_t>& out) {
-    for (size_t i = 0; i < units.size(); ++i) {
-        char32_t c = units[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size())
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-        out.push_back(c);
-    }
+    for (size_t i = 0; i < units.size();) out.push_back(NextCodePoint(units, i));
 }
 
 }  // namespace

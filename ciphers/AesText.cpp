@@ -3,26 +3,22 @@
 #include "common/Errors.h"
 #include "common/Hex.h"
 #include "common/Surrogates.h"
+#include "common/Utf8.h"
 
 #include <algorithm>
-#include <array>
 #include <stdexcept>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace marvessa {
 namespace {
 
-size_t KeyBytesOf(AesKeySize keySize) {
+const CipherAlgorithm& AesEcb(AesKeySize keySize) {
     switch (keySize) {
         case AesKeySize::Key128:
-            return 16;
+            return *FindCipher("aes-128-ecb");
         case AesKeySize::Key192:
-            return 24;
+            return *FindCipher("aes-192-ecb");
         case AesKeySize::Key256:
-            return 32;
+            return *FindCipher("aes-256-ecb");
     }
     throw std::invalid_argument("unknown AES key size");
 }
@@ -36,21 +32,10 @@ constexpr size_t kSliceUnits = 16 * 1024;
 size_t AppendAsciiPrefix(std::u16string_view units, std::string& bytes) {
     const size_t start = bytes.size();
     bytes.resize(start + units.size());
-    char* to = bytes.data() + start;
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i beyondAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
-    for (; i + 16 <= units.size(); i += 16) {
-        const auto* from = reinterpret_cast<const __m128i*>(units.data() + i);
-        const __m128i a = _mm_loadu_si128(from), b = _mm_loadu_si128(from + 1);
-        const __m128i high = _mm_and_si128(_mm_or_si128(a, b), beyondAscii);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF) break;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(a, b));
-    }
-#endif
-    for (; i < units.size() && units[i] < 0x80; ++i) to[i] = static_cast<char>(units[i]);
-    bytes.resize(start + i);
-    return i;
+    const size_t ascii =
+        NarrowAsciiPrefix(units.data(), units.size(), reinterpret_cast<unsigned char*>(bytes.data() + start));
+    bytes.resize(start + ascii);
+    return ascii;
 }
 
 // Keeps the bytes a whole number of blocks left over at the front.
@@ -60,24 +45,22 @@ void DropWholeBlocks(std::string& bytes) {
 
 }  // namespace
 
-AesKeySchedule AesScheduleFromKeyText(std::u16string_view key, AesKeySize keySize,
-                                      AesKeySchedule::Use use) {
-    std::array<uint8_t, 32> raw{};
-    const size_t size = KeyBytesOf(keySize);
-    for (size_t i = 0; i < std::min(key.size(), size); ++i)
-        raw[i] = key[i] < 0x80 ? static_cast<uint8_t>(key[i]) : uint8_t{'?'};
-    return AesKeySchedule(std::span<const uint8_t>(raw.data(), size), use);
+std::string AesKeyFromText(std::u16string_view key, AesKeySize keySize) {
+    std::string raw(AesEcb(keySize).keyBytes, '\0');
+    for (size_t i = 0; i < std::min(key.size(), raw.size()); ++i)
+        raw[i] = key[i] < 0x80 ? static_cast<char>(key[i]) : '?';
+    return raw;
 }
 
 AesEncryptTransform::AesEncryptTransform(std::u16string_view key, AesKeySize keySize)
-    : schedule_(AesScheduleFromKeyText(key, keySize, AesKeySchedule::Use::Encryption)) {}
+    : cipher_(AesEcb(keySize), CipherDirection::Encrypt, AesKeyFromText(key, keySize), {}) {}
 
 void AesEncryptTransform::encryptWholeBlocks(std::u16string& out) {
     const size_t blocks = bytes_.size() / 16;
     if (blocks == 0) return;
-    auto* data = reinterpret_cast<uint8_t*>(bytes_.data());
-    AesEncryptBlocks(schedule_.words(), data, data, blocks);
-    AppendHex(std::string_view(bytes_.data(), blocks * 16), out);
+    encrypted_.clear();
+    cipher_.update(std::string_view(bytes_.data(), blocks * 16), encrypted_);
+    AppendHex(encrypted_, out);
     DropWholeBlocks(bytes_);
 }
 
@@ -109,14 +92,14 @@ void AesEncryptTransform::finish(std::u16string& out) {
 }
 
 AesDecryptTransform::AesDecryptTransform(std::u16string_view key, AesKeySize keySize)
-    : schedule_(AesScheduleFromKeyText(key, keySize, AesKeySchedule::Use::Decryption)) {}
+    : cipher_(AesEcb(keySize), CipherDirection::Decrypt, AesKeyFromText(key, keySize), {}) {}
 
 void AesDecryptTransform::decryptWholeBlocks(std::u16string& out) {
     const size_t blocks = bytes_.size() / 16;
     if (blocks == 0) return;
-    auto* data = reinterpret_cast<uint8_t*>(bytes_.data());
-    AesDecryptBlocks(schedule_.words(), data, data, blocks);
-    decode(std::string_view(bytes_.data(), blocks * 16), out);
+    decrypted_.clear();
+    cipher_.update(std::string_view(bytes_.data(), blocks * 16), decrypted_);
+    decode(decrypted_, out);
     DropWholeBlocks(bytes_);
 }
 

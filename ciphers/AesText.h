@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ciphers/Aes.h"
-#include "common/Gbk.h"
+#include "ciphers/StandardCipher.h"
+#include "encodings/Gbk.h"
 #include "common/Hex.h"
 #include "common/TextTransform.h"
 #include "text/LineBreaks.h"
@@ -22,8 +22,7 @@ enum class AesKeySize { Key128 = 0, Key192 = 1, Key256 = 2 };
 
 // The key as the tab takes it: one byte per UTF-16 unit, "?" for every unit
 // beyond ASCII, the first 16, 24 or 32 of them, zero-filled.
-AesKeySchedule AesScheduleFromKeyText(std::u16string_view key, AesKeySize keySize,
-                                      AesKeySchedule::Use use);
+std::string AesKeyFromText(std::u16string_view key, AesKeySize keySize);
 
 // The tab's encryption: the text with LF line breaks, through code page 936,
 // in zero-filled 16-byte blocks, out as hex. Nothing for an empty text.
@@ -37,11 +36,12 @@ class AesEncryptTransform final : public TextTransform {
     void encode(std::u16string_view units);
     void encryptWholeBlocks(std::u16string& out);
 
-    AesKeySchedule schedule_;
+    StandardCipher cipher_;
     LineBreakNormalizer normalizer_;
     GbkEncoder encoder_;
     bool encoderHoldsHalf_ = false;  // the last unit it was given began a pair
     std::string bytes_;             // a block not yet complete at the front
+    std::string encrypted_;         // scratch, reused
     std::u16string normalized_;     // scratch, reused
 };
 
@@ -59,11 +59,12 @@ class AesDecryptTransform final : public TextTransform {
     void decryptWholeBlocks(std::u16string& out);
     void decode(std::string_view plain, std::u16string& out);
 
-    AesKeySchedule schedule_;
+    StandardCipher cipher_;
     HexPairReader hex_{HexPairReader::OnBadPiece::Throw};
     GbkDecoder decoder_;
     LineBreakNormalizer normalizer_;
     std::string bytes_;          // a block not yet complete at the front
+    std::string decrypted_;      // scratch, reused
     std::u16string decoded_;     // scratch, reused
     std::u16string normalized_;  // scratch, reused
 };

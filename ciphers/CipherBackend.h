@@ -15,7 +15,9 @@ enum class CipherDirection;
 class CipherBackend {
   public:
     virtual ~CipherBackend() = default;
-    virtual void update(std::string_view in, std::string& out) = 0;
+    // Writes into `out`, which has room for in.size() bytes, heldBytes() and
+    // a block; answers the end of what it wrote.
+    virtual char* update(std::string_view in, char* out) = 0;
     virtual void finish(std::string& out, std::string_view tag) = 0;
     // Input taken but not yet given out: CCM keeps the whole message until
     // the end, libgcrypt's GCM a partial block.

@@ -4,59 +4,112 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <system_error>
+#include <thread>
 
 namespace marvessa {
 namespace {
 
+constexpr size_t kDesBlock = 8;
+
 // Runs `bytes` through whole blocks, keeping a block the bytes leave open in
 // `pending` for the next call. Appends the output of every completed block.
-void TransformCompletedBlocks(const DesKeySchedule& schedule, std::string_view bytes,
-                              uint8_t (&pending)[8], size_t& pendingSize, std::string& out) {
+void TransformCompletedBlocks(DesEcbBlocks& blocks, std::string_view bytes, char (&pending)[8],
+                              size_t& pendingSize, std::string& out) {
     if (bytes.empty()) return;
     const size_t total = pendingSize + bytes.size();
-    if (total < 8) {
+    if (total < kDesBlock) {
         std::memcpy(pending + pendingSize, bytes.data(), bytes.size());
         pendingSize = total;
         return;
     }
     const size_t start = out.size();
-    out.resize(start + total / 8 * 8);
-    auto* to = reinterpret_cast<uint8_t*>(out.data() + start);
+    out.resize(start + total / kDesBlock * kDesBlock);
+    char* to = out.data() + start;
     size_t used = 0;
     if (pendingSize > 0) {
-        used = 8 - pendingSize;
+        used = kDesBlock - pendingSize;
         std::memcpy(pending + pendingSize, bytes.data(), used);
-        DesTransformBlocks(schedule, pending, to, 1);
-        to += 8;
+        blocks.run(pending, to, 1);
+        to += kDesBlock;
     }
-    const size_t blocks = (bytes.size() - used) / 8;
-    DesTransformManyBlocks(schedule, reinterpret_cast<const uint8_t*>(bytes.data() + used), to, blocks);
-    used += blocks * 8;
+    const size_t count = (bytes.size() - used) / kDesBlock;
+    blocks.run(bytes.data() + used, to, count);
+    used += count * kDesBlock;
     pendingSize = bytes.size() - used;
     std::memcpy(pending, bytes.data() + used, pendingSize);
 }
 
 // Zero-fills the open block and runs it.
-void TransformLastBlock(const DesKeySchedule& schedule, uint8_t (&pending)[8], size_t& pendingSize,
-                        std::string& out) {
-    std::fill(pending + pendingSize, pending + 8, uint8_t{0});
+void TransformLastBlock(DesEcbBlocks& blocks, char (&pending)[8], size_t& pendingSize, std::string& out) {
+    std::fill(pending + pendingSize, pending + kDesBlock, '\0');
     pendingSize = 0;
     const size_t start = out.size();
-    out.resize(start + 8);
-    DesTransformBlocks(schedule, pending, reinterpret_cast<uint8_t*>(out.data() + start), 1);
+    out.resize(start + kDesBlock);
+    blocks.run(pending, out.data() + start, 1);
+}
+
+const CipherAlgorithm& DesEcb() {
+    static const CipherAlgorithm& algorithm = *FindCipher("des-ecb");
+    return algorithm;
 }
 
 }  // namespace
 
+DesKey DesKeyFromText(std::string_view keyText) {
+    DesKey key{};
+    for (size_t k = 0; k < keyText.size(); ++k)
+        key[(k + 1) % 8] = static_cast<uint8_t>(key[(k + 1) % 8] + static_cast<uint8_t>(keyText[k]));
+    return key;
+}
+
+DesEcbBlocks::DesEcbBlocks(const DesKey& key, CipherDirection direction)
+    : key_(key.begin(), key.end()), direction_(direction), cipher_(DesEcb(), direction, key_, {}) {}
+
+void DesEcbBlocks::run(const char* input, char* output, size_t count) {
+    // Below this a thread costs more than it saves.
+    constexpr size_t kBlocksWorthAThread = 4096;
+    static const bool secondCore = std::thread::hardware_concurrency() > 1;
+    const size_t half = count / 2;
+    std::optional<std::thread> helper;
+    std::exception_ptr helperFailure;
+    if (count >= 2 * kBlocksWorthAThread && secondCore) {
+        if (!helper_) helper_.emplace(DesEcb(), direction_, key_, std::string_view());
+        try {
+            helper.emplace([&] {
+                try {
+                    helper_->update({input + kDesBlock * half, kDesBlock * (count - half)},
+                                    output + kDesBlock * half);
+                } catch (...) {
+                    helperFailure = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: all of it here.
+        }
+    }
+    const size_t here = helper ? half : count;
+    try {
+        cipher_.update({input, kDesBlock * here}, output);
+    } catch (...) {
+        if (helper) helper->join();
+        throw;
+    }
+    if (!helper) return;
+    helper->join();
+    if (helperFailure) std::rethrow_exception(helperFailure);
+}
+
 void DesEcbEncryption::update(std::string_view plain, std::string& cipher) {
     if (plain.empty()) return;
     anyBlock_ = true;
-    TransformCompletedBlocks(schedule_, plain, pending_, pendingSize_, cipher);
+    TransformCompletedBlocks(blocks_, plain, pending_, pendingSize_, cipher);
 }
 
 void DesEcbEncryption::final(std::string& cipher) {
     if (pendingSize_ > 0 || !anyBlock_)
-        TransformLastBlock(schedule_, pending_, pendingSize_, cipher);
+        TransformLastBlock(blocks_, pending_, pendingSize_, cipher);
     pendingSize_ = 0;
     anyBlock_ = false;
 }
@@ -72,7 +125,7 @@ void DesHexDecryption::update(std::string_view hex, std::string& plain) {
 void DesHexDecryption::decrypt(std::string& plain) {
     if (cut_ || hex_.failed()) return;
     const size_t start = plain.size();
-    TransformCompletedBlocks(schedule_, cipher_, pending_, pendingSize_, plain);
+    TransformCompletedBlocks(blocks_, cipher_, pending_, pendingSize_, plain);
     // Nothing records how much zero fill the last block got, so the text ends
     // at the first zero byte.
     const size_t zero = plain.find('\0', start);
@@ -89,7 +142,7 @@ void DesHexDecryption::final(std::string& plain) {
     decrypt(plain);
     if (!cut_ && pendingSize_ > 0) {
         const size_t start = plain.size();
-        TransformLastBlock(schedule_, pending_, pendingSize_, plain);
+        TransformLastBlock(blocks_, pending_, pendingSize_, plain);
         plain.resize(std::min(plain.find('\0', start), plain.size()));
     }
 }

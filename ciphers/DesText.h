@@ -1,10 +1,13 @@
 #pragma once
 
-#include "ciphers/Des.h"
-#include "common/Gbk.h"
+#include "ciphers/StandardCipher.h"
+#include "encodings/Gbk.h"
 #include "common/Hex.h"
 #include "common/TextTransform.h"
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,10 +20,32 @@ inline constexpr std::u16string_view kDesTabDefaultKey = u"58026";
 // zero-filled, the ciphertext as uppercase hex; and back, where nothing is ever
 // reported and anything wrong gives an empty text.
 
+using DesKey = std::array<uint8_t, 8>;
+
+// Adds key byte k into folded byte (k + 1) mod 8, modulo 256. No hashing, no
+// parity: this is the format other tools must reproduce.
+DesKey DesKeyFromText(std::string_view keyText);
+
+// DES-ECB over whole blocks under one key. Blocks are independent, so a long
+// run is shared with a second thread where the machine has another core.
+class DesEcbBlocks {
+  public:
+    DesEcbBlocks(const DesKey& key, CipherDirection direction);
+
+    // `count` blocks from `input` to `output`, which must not overlap.
+    void run(const char* input, char* output, size_t count);
+
+  private:
+    std::string key_;
+    CipherDirection direction_;
+    StandardCipher cipher_;
+    std::optional<StandardCipher> helper_;  // the second thread's, made when first needed
+};
+
 // ECB encryption a piece at a time: bytes in, ciphertext out as blocks fill.
 class DesEcbEncryption {
   public:
-    explicit DesEcbEncryption(const DesKey& key) : schedule_(key, DesKeySchedule::Use::Encryption) {}
+    explicit DesEcbEncryption(const DesKey& key) : blocks_(key, CipherDirection::Encrypt) {}
 
     // Appends the ciphertext of every block the bytes complete.
     void update(std::string_view plain, std::string& cipher);
@@ -29,8 +54,8 @@ class DesEcbEncryption {
     void final(std::string& cipher);
 
   private:
-    DesKeySchedule schedule_;
-    uint8_t pending_[8] = {};
+    DesEcbBlocks blocks_;
+    char pending_[8] = {};
     size_t pendingSize_ = 0;
     bool anyBlock_ = false;
 };
@@ -40,7 +65,7 @@ class DesEcbEncryption {
 // the hex is only checked.
 class DesHexDecryption {
   public:
-    explicit DesHexDecryption(const DesKey& key) : schedule_(key, DesKeySchedule::Use::Decryption) {}
+    explicit DesHexDecryption(const DesKey& key) : blocks_(key, CipherDirection::Decrypt) {}
 
     // Appends the plaintext of the blocks the hex so far completes. Hex digits
     // are ASCII, so the bytes of any ASCII-compatible encoding read alike: any
@@ -55,11 +80,11 @@ class DesHexDecryption {
   private:
     void decrypt(std::string& plain);
 
-    DesKeySchedule schedule_;
+    DesEcbBlocks blocks_;
     HexPairReader hex_{HexPairReader::OnBadPiece::Flag};
     bool anyPiece_ = false;
     bool cut_ = false;
-    uint8_t pending_[8] = {};
+    char pending_[8] = {};
     size_t pendingSize_ = 0;
     std::string cipher_;  // scratch, reused
 };

@@ -1,27 +1,13 @@
 #include "ciphers/KeyMaterial.h"
 
-#include "common/Gbk.h"
 #include "common/Errors.h"
 #include "common/Hex.h"
 #include "common/Utf8.h"
-
-#include <array>
-#include <cstdint>
+#include "encodings/BinaryText.h"
+#include "encodings/EncodingWriter.h"
 
 namespace marvessa {
 namespace {
-
-constexpr std::array<int8_t, 128> MakeBase64Table() {
-    std::array<int8_t, 128> table{};
-    for (auto& value : table) value = -1;
-    constexpr std::string_view alphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (size_t i = 0; i < alphabet.size(); ++i) table[static_cast<size_t>(alphabet[i])] = static_cast<int8_t>(i);
-    table['-'] = 62;  // the URL-safe alphabet
-    table['_'] = 63;
-    return table;
-}
-constexpr std::array<int8_t, 128> kBase64Values = MakeBase64Table();
 
 bool IsSpace(char16_t unit) {
     return unit == u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n';
@@ -51,14 +37,6 @@ std::string HexMaterial(std::u16string_view text, std::string_view what) {
 
 }  // namespace
 
-std::optional<KeyFormat> KeyFormatByName(std::string_view name) {
-    if (name == "utf-8" || name == "utf8") return KeyFormat::Utf8Text;
-    if (name == "gbk") return KeyFormat::GbkText;
-    if (name == "hex") return KeyFormat::Hex;
-    if (name == "base64") return KeyFormat::Base64;
-    return std::nullopt;
-}
-
 std::string_view KeyFormatName(KeyFormat format) {
     switch (format) {
         case KeyFormat::Utf8Text:
@@ -74,34 +52,13 @@ std::string_view KeyFormatName(KeyFormat format) {
 }
 
 std::optional<std::string> DecodeBase64Loosely(std::string_view text) {
+    BinaryTextDecoder decoder(BinaryTextInput::Base64, "the text");
     std::string bytes;
-    bytes.reserve(text.size() / 4 * 3 + 3);
-    uint32_t bits = 0;
-    int values = 0;
-    size_t padding = 0;
-    for (const char c : text) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-        if (c == '=') {
-            ++padding;
-            continue;
-        }
-        const auto byte = static_cast<unsigned char>(c);
-        if (padding > 0 || byte >= 128 || kBase64Values[byte] < 0) return std::nullopt;
-        bits = bits << 6 | static_cast<uint32_t>(kBase64Values[byte]);
-        if (++values == 4) {
-            bytes += static_cast<char>(bits >> 16);
-            bytes += static_cast<char>(bits >> 8);
-            bytes += static_cast<char>(bits);
-            bits = 0;
-            values = 0;
-        }
-    }
-    // One value alone holds no whole byte; padding, when given, completes a group.
-    if (values == 1 || (padding > 0 && (values + padding) % 4 != 0) || padding > 2) return std::nullopt;
-    if (values == 2) bytes += static_cast<char>(bits >> 4);
-    if (values == 3) {
-        bytes += static_cast<char>(bits >> 10);
-        bytes += static_cast<char>(bits >> 2);
+    try {
+        decoder.decode(text, bytes);
+        decoder.finish(bytes);
+    } catch (const OperationError&) {
+        return std::nullopt;
     }
     return bytes;
 }
@@ -111,10 +68,15 @@ std::string DecodeKeyMaterial(std::u16string_view text, KeyFormat format, std::s
         case KeyFormat::Utf8Text:
             return EncodeUtf8(text);
         case KeyFormat::GbkText: {
-            // GBK writes "?" for what it cannot hold; a key must not change silently.
-            std::string bytes = ToGbkText(text);
-            if (FromGbkText(bytes) != text)
+            // A key must not change silently: the strict writer refuses what GBK cannot hold.
+            EncodingWriter writer(TextEncoding::Gbk);
+            std::string bytes;
+            try {
+                writer.convert(EncodeUtf8(text), bytes);
+                writer.finish(bytes);
+            } catch (const OperationError&) {
                 ThrowError(std::string(what) + " has characters that GBK cannot encode");
+            }
             return bytes;
         }
         case KeyFormat::Hex:

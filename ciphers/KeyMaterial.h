@@ -11,7 +11,6 @@ namespace marvessa {
 // or the bytes written in hex or Base64.
 enum class KeyFormat { Utf8Text, GbkText, Hex, Base64 };
 
-std::optional<KeyFormat> KeyFormatByName(std::string_view name);  // "utf-8", "gbk", "hex", "base64"
 std::string_view KeyFormatName(KeyFormat format);
 
 // The bytes of a key or IV (`what` names it in messages: "key", "iv"). Hex

@@ -68,13 +68,20 @@ class LibcryptoCipher final : public CipherBackend {
         }
     }
 
-    void update(std::string_view in, std::string& out) override {
+    char* update(std::string_view in, char* out) override {
         if (ccm()) {
             CheckCcmLength(algorithm_, ivBytes_, message_.size() + in.size());
             message_.append(in);
-            return;
+            return out;
         }
-        run(in, out);
+        for (size_t done = 0; done < in.size(); done += kMaxPiece) {
+            const std::string_view piece = in.substr(done, kMaxPiece);
+            int written = 0;
+            Check(EVP_CipherUpdate(context_.get(), Bytes(out), &written, Bytes(piece), IntLength(piece.size())),
+                  algorithm_.libraryName);
+            out += written;
+        }
+        return out;
     }
 
     void finish(std::string& out, std::string_view tag) override {
@@ -110,19 +117,6 @@ class LibcryptoCipher final : public CipherBackend {
         EVP_CIPHER_CTX_set_padding(context_.get(), 0);
         OPENSSL_cleanse(key_.data(), key_.size());
         key_.clear();
-    }
-
-    void run(std::string_view in, std::string& out) {
-        for (size_t done = 0; done < in.size(); done += kMaxPiece) {
-            const std::string_view piece = in.substr(done, kMaxPiece);
-            const size_t start = out.size();
-            out.resize(start + piece.size() + algorithm_.blockBytes);
-            int written = 0;
-            Check(EVP_CipherUpdate(context_.get(), Bytes(out.data() + start), &written, Bytes(piece),
-                                   IntLength(piece.size())),
-                  algorithm_.libraryName);
-            out.resize(start + static_cast<size_t>(written));
-        }
     }
 
     void setTag(std::string_view tag) {

@@ -61,17 +61,23 @@ class LibgcryptCipher final : public CipherBackend {
         if (!ccm()) Check(gcry_cipher_authenticate(handle_.get(), aad_.data(), aad_.size()), "additional data");
     }
 
-    void update(std::string_view in, std::string& out) override {
+    char* update(std::string_view in, char* out) override {
         if (ccm()) {
             CheckCcmLength(algorithm_, ivBytes_, pending_.size() + in.size());
             pending_.append(in);
-            return;
+            return out;
         }
         // GCM takes whole blocks until the last call: a partial one waits.
         pending_.append(in);
         const size_t whole = pending_.size() - pending_.size() % kBlockBytes;
-        run(std::string_view(pending_).substr(0, whole), out);
+        if (whole > 0) {
+            Check(encrypting_ ? gcry_cipher_encrypt(handle_.get(), out, whole, pending_.data(), whole)
+                              : gcry_cipher_decrypt(handle_.get(), out, whole, pending_.data(), whole),
+                  algorithm_.name);
+            out += whole;
+        }
         pending_.erase(0, whole);
+        return out;
     }
 
     void finish(std::string& out, std::string_view tag) override {

@@ -139,7 +139,13 @@ StandardCipher::StandardCipher(const CipherAlgorithm& algorithm, CipherDirection
     backend_ = algorithm.libgcrypt ? MakeLibgcryptBackend(setup) : MakeLibcryptoBackend(setup);
 }
 
-void StandardCipher::update(std::string_view in, std::string& out) { backend_->update(in, out); }
+void StandardCipher::update(std::string_view in, std::string& out) {
+    const size_t start = out.size();
+    out.resize(start + in.size() + heldBytes() + algorithm_.blockBytes);
+    out.resize(static_cast<size_t>(update(in, out.data() + start) - out.data()));
+}
+
+char* StandardCipher::update(std::string_view in, char* out) { return backend_->update(in, out); }
 
 void StandardCipher::finish(std::string& out, std::string_view tag) { backend_->finish(out, tag); }
 

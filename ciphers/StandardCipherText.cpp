@@ -19,37 +19,21 @@ namespace {
 
 }  // namespace
 
-std::optional<TextCharset> TextCharsetByName(std::string_view name) {
-    if (name == "utf-8" || name == "utf8") return TextCharset::Utf8;
-    if (name == "gbk") return TextCharset::Gbk;
-    return std::nullopt;
-}
-
-std::string_view CharsetEncoder::encode(std::string_view utf8, std::string& scratch) {
-    if (charset_ == TextCharset::Utf8) return utf8;
-    scratch.resize(Utf8ToGbkEncoder::MaxBytesFor(utf8.size()));
-    scratch.resize(static_cast<size_t>(gbk_.encode(utf8, scratch.data()) - scratch.data()));
-    return scratch;
-}
-
-void CharsetEncoder::finish() {
-    char rest[Utf8ToGbkEncoder::MaxBytesFor(0)];
-    gbk_.finish(rest);
-}
-
-StandardEncryptTransform::StandardEncryptTransform(CipherParameters parameters, TextCharset charset,
+StandardEncryptTransform::StandardEncryptTransform(CipherParameters parameters, TextEncoding charset,
                                                    BinaryTextFormat output)
     : charset_(charset), stream_(std::move(parameters)), encoder_(output) {}
 
 void StandardEncryptTransform::feedUtf8(std::string_view bytes, std::u16string& out) {
     ciphertext_.clear();
-    stream_.feed(charset_.encode(bytes, scratch_), ciphertext_);
+    stream_.feed(charset_.bytesOf(bytes, scratch_), ciphertext_);
     encoder_.encode(ciphertext_, out);
 }
 
 void StandardEncryptTransform::finish(std::u16string& out) {
-    charset_.finish();
+    scratch_.clear();
+    charset_.finish(scratch_);
     ciphertext_.clear();
+    stream_.feed(scratch_, ciphertext_);
     stream_.finish(ciphertext_);
     encoder_.encode(ciphertext_, out);
     encoder_.finish(out);
@@ -63,20 +47,22 @@ size_t StandardEncryptTransform::mostUtf8BytesFor(size_t inputBytes) const {
 
 char* StandardEncryptTransform::feedUtf8Bytes(std::string_view bytes, char* out) {
     ciphertext_.clear();
-    stream_.feed(charset_.encode(bytes, scratch_), ciphertext_);
+    stream_.feed(charset_.bytesOf(bytes, scratch_), ciphertext_);
     return encoder_.encode(ciphertext_, out);
 }
 
 char* StandardEncryptTransform::finishUtf8Bytes(char* out) {
-    charset_.finish();
+    scratch_.clear();
+    charset_.finish(scratch_);
     ciphertext_.clear();
+    stream_.feed(scratch_, ciphertext_);
     stream_.finish(ciphertext_);
     out = encoder_.encode(ciphertext_, out);
     return encoder_.finish(out);
 }
 
 StandardDecryptTransform::StandardDecryptTransform(CipherParameters parameters, BinaryTextInput input,
-                                                   TextCharset charset,
+                                                   TextEncoding charset,
                                                    PlaintextForm plaintext)
     : decoder_(input, "the ciphertext"),
       stream_(parameters),
@@ -87,7 +73,7 @@ StandardDecryptTransform::StandardDecryptTransform(CipherParameters parameters, 
     raw_ = plaintext == PlaintextForm::Raw;
     // As Java's new String(bytes, "GBK") reads it, and as encryption writes
     // it: control codes and user-defined codes are text.
-    if (charset == TextCharset::Gbk)
+    if (charset == TextEncoding::Gbk)
         gbk_ = std::make_unique<DoubleByteDecoder>(TextEncoding::Gbk, /*allowPrivateUse=*/true);
 }
 
@@ -245,7 +231,7 @@ bool IsHexDigit(char c) {
 
 }  // namespace
 
-RecognisingDecryptTransform::RecognisingDecryptTransform(CipherParameters parameters, TextCharset charset,
+RecognisingDecryptTransform::RecognisingDecryptTransform(CipherParameters parameters, TextEncoding charset,
                                                          PlaintextForm plaintext)
     : parameters_(std::move(parameters)), charset_(charset), plaintext_(plaintext) {}
 
@@ -368,7 +354,7 @@ char* RecognisingDecryptTransform::finishUtf8Bytes(char* out) {
     return out + bytes.size();
 }
 
-std::u16string EncryptText(const CipherParameters& parameters, std::u16string_view text, TextCharset charset,
+std::u16string EncryptText(const CipherParameters& parameters, std::u16string_view text, TextEncoding charset,
                            BinaryTextFormat output) {
     StandardEncryptTransform transform(parameters, charset, output);
     std::u16string out;
@@ -378,7 +364,7 @@ std::u16string EncryptText(const CipherParameters& parameters, std::u16string_vi
 }
 
 std::u16string DecryptText(const CipherParameters& parameters, std::u16string_view text, BinaryTextInput input,
-                           TextCharset charset) {
+                           TextEncoding charset) {
     if (input == BinaryTextInput::Recognise) {
         RecognisingDecryptTransform transform(parameters, charset);
         std::u16string out;

@@ -2,12 +2,15 @@
 
 #include "ciphers/CipherStream.h"
 #include "common/Errors.h"
-#include "common/Gbk.h"
 #include "common/TextTransform.h"
 #include "common/Utf8.h"
 #include "common/Utf8Validator.h"
 #include "encodings/DoubleByteDecoder.h"
+#include "encodings/Gbk.h"
 #include "encodings/BinaryText.h"
+#include "encodings/EncodingWriter.h"
+#include "encodings/TextEncoding.h"
+#include "encodings/ToUtf8Converter.h"
 
 #include <memory>
 #include <optional>
@@ -20,37 +23,20 @@ namespace marvessa {
 // decrypt commands run them: the plaintext as the text's UTF-8 or GBK bytes,
 // the ciphertext written as hex or Base64.
 
-enum class TextCharset { Utf8, Gbk };
-
 // How the plaintext is read (encryption) or written (decryption): as text in
-// the charset, as the bytes it is (raw), or as hex or Base64 of the bytes.
+// its encoding (UTF-8 or GBK), as the bytes it is (raw), or as hex or Base64
+// of the bytes.
 enum class PlaintextForm { Text, Raw, Hex, Base64 };
-std::optional<TextCharset> TextCharsetByName(std::string_view name);  // "utf-8", "gbk"
-
-// The text's bytes in a charset, a piece at a time. GBK refuses a character
-// it has no code for (OperationError naming it) rather than writing "?".
-class CharsetEncoder {
-  public:
-    explicit CharsetEncoder(TextCharset charset) : charset_(charset) {}
-    TextCharset charset() const { return charset_; }
-    // `utf8` must be well-formed; answers the bytes, `utf8` itself for UTF-8.
-    std::string_view encode(std::string_view utf8, std::string& scratch);
-    void finish();
-
-  private:
-    TextCharset charset_;
-    Utf8ToGbkEncoder gbk_{GbkPolicy::Strict};
-};
 
 // Text in (UTF-8 bytes), ciphertext text out.
 class StandardEncryptTransform final : public TextTransform {
   public:
-    StandardEncryptTransform(CipherParameters parameters, TextCharset charset, BinaryTextFormat output);
+    StandardEncryptTransform(CipherParameters parameters, TextEncoding charset, BinaryTextFormat output);
 
     // UTF-8 plaintext goes in as the bytes it is (a file in any encoding is
     // encrypted as it stands); GBK needs the characters.
     TextInput input() const override {
-        return charset_.charset() == TextCharset::Gbk ? TextInput::Utf8Bytes : TextInput::Bytes;
+        return charset_.encoding() == TextEncoding::Gbk ? TextInput::Utf8Bytes : TextInput::Bytes;
     }
     void feedUtf8(std::string_view bytes, std::u16string& out) override;
     void finish(std::u16string& out) override;
@@ -62,7 +48,7 @@ class StandardEncryptTransform final : public TextTransform {
     char* finishUtf8Bytes(char* out) override;
 
   private:
-    CharsetEncoder charset_;
+    EncodingWriter charset_;
     EncryptStream stream_;
     BinaryTextEncoder encoder_;
     std::string scratch_, ciphertext_;
@@ -74,7 +60,7 @@ class StandardEncryptTransform final : public TextTransform {
 // charset are an error, so a wrong key does not print garbage.
 class StandardDecryptTransform final : public TextTransform {
   public:
-    StandardDecryptTransform(CipherParameters parameters, BinaryTextInput input, TextCharset charset,
+    StandardDecryptTransform(CipherParameters parameters, BinaryTextInput input, TextEncoding charset,
                              PlaintextForm plaintext = PlaintextForm::Text);
 
     // Hex or Base64, which the decoder checks character by character.
@@ -85,7 +71,7 @@ class StandardDecryptTransform final : public TextTransform {
     // UTF-8 plaintext is written as the bytes it is once they are checked,
     // with no detour through UTF-16.
     // Raw plaintext leaves only this way, unchecked, byte for byte.
-    bool writesUtf8Bytes() const override { return raw_ || (!plaintextAs_ && charset_ == TextCharset::Utf8); }
+    bool writesUtf8Bytes() const override { return raw_ || (!plaintextAs_ && charset_ == TextEncoding::Utf8); }
     size_t mostUtf8BytesFor(size_t inputBytes) const override;
     char* feedUtf8Bytes(std::string_view bytes, char* out) override;
     char* finishUtf8Bytes(char* out) override;
@@ -101,7 +87,7 @@ class StandardDecryptTransform final : public TextTransform {
 
     BinaryTextDecoder decoder_;
     DecryptStream stream_;
-    TextCharset charset_;
+    TextEncoding charset_;
     std::optional<BinaryTextEncoder> plaintextAs_;
     bool raw_ = false;
     Utf8Decoder utf8_{Utf8Policy::Strict};  // for output as units
@@ -120,7 +106,7 @@ class StandardDecryptTransform final : public TextTransform {
 // since either could be the wrong one.
 class RecognisingDecryptTransform final : public TextTransform {
   public:
-    RecognisingDecryptTransform(CipherParameters parameters, TextCharset charset,
+    RecognisingDecryptTransform(CipherParameters parameters, TextEncoding charset,
                                 PlaintextForm plaintext = PlaintextForm::Text);
 
     TextInput input() const override { return TextInput::Bytes; }
@@ -128,7 +114,7 @@ class RecognisingDecryptTransform final : public TextTransform {
     void finish(std::u16string& out) override;
 
     bool writesUtf8Bytes() const override {
-        return plaintext_ == PlaintextForm::Raw || (plaintext_ == PlaintextForm::Text && charset_ == TextCharset::Utf8);
+        return plaintext_ == PlaintextForm::Raw || (plaintext_ == PlaintextForm::Text && charset_ == TextEncoding::Utf8);
     }
     size_t mostUtf8BytesFor(size_t inputBytes) const override;
     char* feedUtf8Bytes(std::string_view bytes, char* out) override;
@@ -144,7 +130,7 @@ class RecognisingDecryptTransform final : public TextTransform {
     std::optional<std::string> decryptAs(BinaryTextInput input, std::string* error) const;
 
     CipherParameters parameters_;
-    TextCharset charset_;
+    TextEncoding charset_;
     PlaintextForm plaintext_;
     std::unique_ptr<StandardDecryptTransform> decided_;
     std::string aside_;
@@ -165,9 +151,9 @@ class PlaintextBytesReader {
 };
 
 // The whole-text forms.
-std::u16string EncryptText(const CipherParameters& parameters, std::u16string_view text, TextCharset charset,
+std::u16string EncryptText(const CipherParameters& parameters, std::u16string_view text, TextEncoding charset,
                            BinaryTextFormat output);
 std::u16string DecryptText(const CipherParameters& parameters, std::u16string_view text, BinaryTextInput input,
-                           TextCharset charset);
+                           TextEncoding charset);
 
 }  // namespace marvessa

@@ -66,21 +66,27 @@ void ThrowLibraryError(std::string_view what) {
     ThrowError(message);
 }
 
-CipherHandle FetchCipher(const char* name, bool legacy) {
+namespace {
+
+// The library context to fetch from: the default one, or the legacy one.
+OSSL_LIB_CTX* ContextFor(const char* name, bool legacy) {
     Initialise();
-    OSSL_LIB_CTX* context = nullptr;
-    if (legacy) {
-        context = Legacy();
-        if (!context) ThrowLibraryError(std::string(name) + " needs OpenSSL's legacy provider, which did not load");
-    }
-    CipherHandle cipher(EVP_CIPHER_fetch(context, name, nullptr));
+    if (!legacy) return nullptr;
+    OSSL_LIB_CTX* context = Legacy();
+    if (!context) ThrowLibraryError(std::string(name) + " needs OpenSSL's legacy provider, which did not load");
+    return context;
+}
+
+}  // namespace
+
+CipherHandle FetchCipher(const char* name, bool legacy) {
+    CipherHandle cipher(EVP_CIPHER_fetch(ContextFor(name, legacy), name, nullptr));
     if (!cipher) ThrowLibraryError(std::string("OpenSSL has no cipher ") + name);
     return cipher;
 }
 
-DigestHandle FetchDigest(const char* name) {
-    Initialise();
-    DigestHandle digest(EVP_MD_fetch(nullptr, name, nullptr));
+DigestHandle FetchDigest(const char* name, bool legacy) {
+    DigestHandle digest(EVP_MD_fetch(ContextFor(name, legacy), name, nullptr));
     if (!digest) ThrowLibraryError(std::string("OpenSSL has no digest ") + name);
     return digest;
 }

@@ -33,11 +33,12 @@ inline void Check(int result, std::string_view what) {
     if (result != 1) ThrowLibraryError(what);
 }
 
-// An algorithm by its library name. Single DES lives in the legacy provider,
-// which is loaded into a library context of its own the first time a legacy
-// algorithm is asked for, so the default context stays as the system set it.
+// An algorithm by its library name. Single DES and MD4 live in the legacy
+// provider, which is loaded into a library context of its own the first time
+// a legacy algorithm is asked for, so the default context stays as the system
+// set it.
 CipherHandle FetchCipher(const char* name, bool legacy = false);
-DigestHandle FetchDigest(const char* name);
+DigestHandle FetchDigest(const char* name, bool legacy = false);
 MacHandle FetchMac(const char* name);
 
 // Whole-block friendly views of our byte strings.

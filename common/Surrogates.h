@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace marvessa {
 
@@ -21,15 +23,14 @@ constexpr char32_t CombineSurrogates(char16_t high, char16_t low) {
     return 0x10000 + ((char32_t{high} - 0xD800) << 10) + (char32_t{low} - 0xDC00);
 }
 
-// Appends one code point (below 0x110000) as one unit or a surrogate pair.
-inline void AppendUtf16(std::u16string& out, char32_t codePoint) {
-    if (codePoint < 0x10000) {
-        out += static_cast<char16_t>(codePoint);
-    } else {
-        codePoint -= 0x10000;
-        out += static_cast<char16_t>(0xD800 + (codePoint >> 10));
-        out += static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
-    }
+// Reads the code point at `pos` and moves past it: a high surrogate with a
+// low one after it is the pair's code point; any other unit, a lone
+// surrogate too, is itself.
+constexpr char32_t NextCodePoint(std::u16string_view text, size_t& pos) {
+    const char16_t unit = text[pos++];
+    if (IsHighSurrogate(unit) && pos < text.size() && IsLowSurrogate(text[pos]))
+        return CombineSurrogates(unit, text[pos++]);
+    return unit;
 }
 
 }  // namespace marvessa

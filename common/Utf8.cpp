@@ -52,7 +52,8 @@ void WidenAscii(const unsigned char* data, size_t size, char16_t* out) {
     for (; i < size; ++i) out[i] = data[i];
 }
 
-// How many leading units are ASCII, narrowed to bytes on the way.
+}  // namespace
+
 size_t NarrowAsciiPrefix(const char16_t* units, size_t size, unsigned char* out) {
     size_t i = 0;
 #if defined(__SSE2__)
@@ -69,6 +70,8 @@ size_t NarrowAsciiPrefix(const char16_t* units, size_t size, unsigned char* out)
     for (; i < size && units[i] < 0x80; ++i) out[i] = static_cast<unsigned char>(units[i]);
     return i;
 }
+
+namespace {
 
 // How many leading bytes are whole runs of five three-byte sequences with
 // leads E1..EC, EE or EF, checked sixteen bytes at a time; their units are

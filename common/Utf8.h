@@ -45,14 +45,6 @@ constexpr size_t Utf8SequenceLength(unsigned char lead) {
     return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
 }
 
-// Where well-formed UTF-8 may be cut: not before a continuation byte. The
-// largest such point at most `at`.
-constexpr size_t Utf8SequenceBoundary(std::string_view bytes, size_t at) {
-    while (at > 0 && at < bytes.size() && (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80)
-        --at;
-    return at;
-}
-
 // Where the sequences that `bytes` holds whole end: before a last sequence
 // the end of the piece cuts.
 constexpr size_t Utf8WholeSequencesEnd(std::string_view bytes) {
@@ -67,6 +59,11 @@ constexpr size_t Utf8WholeSequencesEnd(std::string_view bytes) {
 // How many leading bytes are ASCII, sixteen at a time where SSE2 is there:
 // the scan every byte-level fast path of mostly ASCII text starts with.
 size_t AsciiPrefixLength(const unsigned char* data, size_t size);
+
+// How many leading units are ASCII, narrowed to bytes into `out` on the way
+// (the same bytes as UTF-8 and code page 936 give them), sixteen at a time
+// where SSE2 is there.
+size_t NarrowAsciiPrefix(const char16_t* units, size_t size, unsigned char* out);
 
 // The UTF-8 size of the units, a surrogate half counting two (a pair is
 // four bytes), without encoding them.

@@ -1,16 +1,13 @@
 #include "digests/DigestText.h"
 
-#include "common/Gbk.h"
+#include "encodings/Gbk.h"
 #include "common/Hex.h"
 #include "common/Utf8.h"
-#include "digests/Md4.h"
-#include "digests/Md5.h"
-#include "digests/Sha1.h"
-#include "digests/WipeMemory.h"
+#include "digests/StandardDigest.h"
 
-#include <algorithm>
+#include <openssl/crypto.h>
+
 #include <array>
-#include <span>
 
 namespace marvessa {
 
@@ -46,21 +43,16 @@ char* ToSevenBitAscii(std::string_view utf8, char* out) {
     return out;
 }
 
-void AppendHexDigits(std::span<const std::uint8_t> bytes, bool lowerCase, std::u16string& out) {
-    AppendHex({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, out,
-              lowerCase ? HexCase::Lower : HexCase::Upper);
+void AppendHexDigits(std::string_view bytes, bool lowerCase, std::u16string& out) {
+    AppendHex(bytes, out, lowerCase ? HexCase::Lower : HexCase::Upper);
 }
 
 // MD5 or MD4 of the text's units, one byte each.
-template <class Context, void (*Init)(Context&), void (*Update)(Context&, std::string_view),
-          void (*Final)(Context&, Md4FamilyDigest&)>
 class SevenBitTextDigest final : public TextTransform {
   public:
-    explicit SevenBitTextDigest(DigestTextForm form) : form_(form) { Init(context_); }
-    ~SevenBitTextDigest() override {
-        WipeMemory(&context_, sizeof context_);
-        WipeMemory(bytes_.data(), bytes_.size());
-    }
+    SevenBitTextDigest(const DigestAlgorithm& algorithm, DigestTextForm form)
+        : form_(form), digest_(algorithm) {}
+    ~SevenBitTextDigest() override { OPENSSL_cleanse(bytes_.data(), bytes_.size()); }
 
     TextInput input() const override { return TextInput::Utf8Bytes; }
 
@@ -68,41 +60,33 @@ class SevenBitTextDigest final : public TextTransform {
         for (std::size_t start = 0; start < utf8.size(); start += kPieceBytes) {
             const std::string_view piece = utf8.substr(start, kPieceBytes);
             if (IsAscii(piece)) {
-                Update(context_, piece);
+                digest_.feed(piece);
             } else {
                 const char* const end = ToSevenBitAscii(piece, bytes_.data());
-                Update(context_, {bytes_.data(), static_cast<std::size_t>(end - bytes_.data())});
+                digest_.feed({bytes_.data(), static_cast<std::size_t>(end - bytes_.data())});
             }
         }
     }
 
     void finish(std::u16string& out) override {
-        Md4FamilyDigest digest;
-        Final(context_, digest);
-        // Characters 9 to 24 of the 32 hex digits are digest bytes 4 to 11.
-        const std::span<const std::uint8_t> shown =
-            form_.middle16 ? std::span(digest).subspan(4, 8) : std::span(digest);
-        AppendHexDigits(shown, form_.lowerCase, out);
-        WipeMemory(digest.data(), digest.size());
+        std::string digest = digest_.finish();
+        std::u16string hex;
+        AppendHexDigits(digest, form_.lowerCase, hex);
+        out += form_.middle16 ? MiddleOfDigestHex(hex) : std::u16string_view(hex);
+        OPENSSL_cleanse(digest.data(), digest.size());
     }
 
   private:
     DigestTextForm form_;
-    Context context_;
+    StandardDigest digest_;
     std::array<char, 2 * kPieceBytes> bytes_;
 };
-
-using Md5TextDigest = SevenBitTextDigest<Md5Context, Md5Init, Md5Update, Md5Final>;
-using Md4TextDigest = SevenBitTextDigest<Md4Context, Md4Init, Md4Update, Md4Final>;
 
 // SHA-1 of the text's code page 936 bytes, a bounded piece at a time.
 class Sha1TextDigest final : public TextTransform {
   public:
-    explicit Sha1TextDigest(Sha1TextForm form) : form_(form) { Sha1Init(context_); }
-    ~Sha1TextDigest() override {
-        WipeMemory(&context_, sizeof context_);
-        WipeMemory(encoded_.data(), encoded_.size());
-    }
+    explicit Sha1TextDigest(Sha1TextForm form) : form_(form), digest_(*FindDigest("sha1")) {}
+    ~Sha1TextDigest() override { OPENSSL_cleanse(encoded_.data(), encoded_.size()); }
 
     TextInput input() const override { return TextInput::Utf8Bytes; }
 
@@ -110,7 +94,7 @@ class Sha1TextDigest final : public TextTransform {
         for (std::size_t start = 0; start < utf8.size(); start += kPieceBytes) {
             const std::string_view piece = utf8.substr(start, kPieceBytes);
             if (gbk_.idle() && IsAscii(piece)) {
-                Sha1Update(context_, piece);  // ASCII is its own code page 936 bytes
+                digest_.feed(piece);  // ASCII is its own code page 936 bytes
                 continue;
             }
             digestEncoded(gbk_.encode(piece, encoded_.data()));
@@ -119,31 +103,35 @@ class Sha1TextDigest final : public TextTransform {
 
     void finish(std::u16string& out) override {
         digestEncoded(gbk_.finish(encoded_.data()));
-        Sha1Digest digest;
-        Sha1Final(context_, digest);
+        std::string digest = digest_.finish();
         AppendHexDigits(digest, form_.lowerCase, out);
-        WipeMemory(digest.data(), digest.size());
+        OPENSSL_cleanse(digest.data(), digest.size());
     }
 
   private:
     void digestEncoded(const char* end) {
-        Sha1Update(context_, {encoded_.data(), static_cast<std::size_t>(end - encoded_.data())});
+        digest_.feed({encoded_.data(), static_cast<std::size_t>(end - encoded_.data())});
     }
 
     Sha1TextForm form_;
-    Sha1Context context_;
+    StandardDigest digest_;
     Utf8ToGbkEncoder gbk_;
     std::array<char, Utf8ToGbkEncoder::MaxBytesFor(kPieceBytes)> encoded_;
 };
 
+const DigestAlgorithm& Md5Algorithm() {
+    static const DigestAlgorithm& md5 = *FindDigest("md5");
+    return md5;
+}
+
 }  // namespace
 
 std::unique_ptr<TextTransform> MakeMd5TextDigest(DigestTextForm form) {
-    return std::make_unique<Md5TextDigest>(form);
+    return std::make_unique<SevenBitTextDigest>(Md5Algorithm(), form);
 }
 
 std::unique_ptr<TextTransform> MakeMd4TextDigest(DigestTextForm form) {
-    return std::make_unique<Md4TextDigest>(form);
+    return std::make_unique<SevenBitTextDigest>(kMd4Digest, form);
 }
 
 std::unique_ptr<TextTransform> MakeSha1TextDigest(Sha1TextForm form) {
@@ -151,12 +139,12 @@ std::unique_ptr<TextTransform> MakeSha1TextDigest(Sha1TextForm form) {
 }
 
 std::u16string Md5OfText(std::u16string_view text, DigestTextForm form) {
-    Md5TextDigest digest(form);
+    SevenBitTextDigest digest(Md5Algorithm(), form);
     return TransformWhole(digest, text);
 }
 
 std::u16string Md4OfText(std::u16string_view text, DigestTextForm form) {
-    Md4TextDigest digest(form);
+    SevenBitTextDigest digest(kMd4Digest, form);
     return TransformWhole(digest, text);
 }
 

@@ -25,6 +25,10 @@ struct DigestTextForm {
     bool middle16 = false;
 };
 
+// Characters 9 to 24 of the 32 hex digits of an MD5 or MD4 digest: its
+// 16-digit form.
+constexpr std::u16string_view MiddleOfDigestHex(std::u16string_view hex32) { return hex32.substr(8, 16); }
+
 // The form of a SHA-1 digest: 40 hex digits in upper or lower case.
 struct Sha1TextForm {
     bool lowerCase = false;

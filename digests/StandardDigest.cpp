@@ -53,7 +53,7 @@ const DigestAlgorithm* FindDigest(std::string_view name) {
 
 StandardDigest::StandardDigest(const DigestAlgorithm& algorithm) : algorithm_(algorithm) {
     if (!algorithm.hash()) return;
-    digest_ = libcrypto::FetchDigest(algorithm.libraryName);
+    digest_ = libcrypto::FetchDigest(algorithm.libraryName, algorithm.legacy);
     context_.reset(EVP_MD_CTX_new());
     if (!context_) libcrypto::ThrowLibraryError("digest context");
     Check(EVP_DigestInit_ex2(context_.get(), digest_.get(), nullptr), algorithm.libraryName);

@@ -16,11 +16,16 @@ struct DigestAlgorithm {
     std::string_view name;    // "sha512-256"
     const char* libraryName;  // "SHA512-256"; nullptr for crc32
     size_t bytes;             // length of the digest
+    bool legacy = false;      // MD4: only in OpenSSL's legacy provider
     bool hash() const { return libraryName != nullptr; }  // HMAC needs one
 };
 
 std::span<const DigestAlgorithm> AllDigests();
 const DigestAlgorithm* FindDigest(std::string_view name);  // nullptr when unknown
+
+// MD4 (RFC 1320), broken and so not among AllDigests(): only the md4 command
+// and the digest tab's MD4 run it.
+inline constexpr DigestAlgorithm kMd4Digest{"md4", "MD4", 16, true};
 
 // A digest a piece at a time; finish gives the raw digest bytes and ends it.
 class StandardDigest {

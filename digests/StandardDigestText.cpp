@@ -30,7 +30,7 @@ void StandardDigestTransform::feedUtf8(std::string_view bytes, std::u16string&) 
         digest(scratch_);
         return;
     }
-    digest(charset_.encode(bytes, scratch_));
+    digest(charset_.bytesOf(bytes, scratch_));
 }
 
 void StandardDigestTransform::finish(std::u16string& out) {
@@ -39,7 +39,9 @@ void StandardDigestTransform::finish(std::u16string& out) {
         hex_->finish(scratch_);
         digest(scratch_);
     }
-    charset_.finish();
+    scratch_.clear();
+    charset_.finish(scratch_);
+    digest(scratch_);
     out += EncodeBinaryText(hmac_ ? hmac_->finish() : digest_->finish(), output_);
 }
 

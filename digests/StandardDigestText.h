@@ -1,9 +1,10 @@
 #pragma once
 
-#include "ciphers/StandardCipherText.h"
 #include "common/TextTransform.h"
 #include "digests/StandardDigest.h"
 #include "encodings/BinaryText.h"
+#include "encodings/EncodingWriter.h"
+#include "encodings/TextEncoding.h"
 
 #include <memory>
 #include <optional>
@@ -19,7 +20,7 @@ struct DigestTextOptions {
     std::optional<std::string> hmacKey;  // raw bytes; none: the plain digest
     // The bytes digested: the text's UTF-8 or GBK bytes, or the bytes the
     // text writes in hex or Base64.
-    TextCharset charset = TextCharset::Utf8;
+    TextEncoding charset = TextEncoding::Utf8;  // UTF-8 or GBK
     std::optional<BinaryTextInput> binaryInput;  // the bytes written as hex or Base64
     BinaryTextFormat output = BinaryTextFormat::LowerHex;
 };
@@ -32,7 +33,7 @@ class StandardDigestTransform final : public TextTransform {
     // UTF-8 text is digested as the bytes it is, unchecked (a file in
     // another encoding digests as sha256sum would); GBK needs the characters.
     TextInput input() const override {
-        return charset_.charset() == TextCharset::Gbk && !hex_ ? TextInput::Utf8Bytes : TextInput::Bytes;
+        return charset_.encoding() == TextEncoding::Gbk && !hex_ ? TextInput::Utf8Bytes : TextInput::Bytes;
     }
     void feedUtf8(std::string_view bytes, std::u16string& out) override;
     void finish(std::u16string& out) override;
@@ -42,7 +43,7 @@ class StandardDigestTransform final : public TextTransform {
 
     std::optional<StandardDigest> digest_;
     std::optional<StandardHmac> hmac_;
-    CharsetEncoder charset_;
+    EncodingWriter charset_;
     std::optional<BinaryTextDecoder> hex_;
     BinaryTextFormat output_;
     std::string scratch_;

@@ -7,13 +7,20 @@
 namespace marvessa {
 
 EncodingWriter::EncodingWriter(TextEncoding encoding) : encoding_(encoding) {
-    if (!IsUtf8Family(encoding)) converter_ = OpenExactConverter(IcuConverterName(encoding));
+    if (!IsUtf8Family(encoding) && encoding != TextEncoding::Gbk)
+        converter_ = OpenExactConverter(IcuConverterName(encoding));
 }
 
 void EncodingWriter::convert(std::string_view utf8, std::string& out) {
     if (!markWritten_) {
         out.append(ByteOrderMark(encoding_));
         markWritten_ = true;
+    }
+    if (encoding_ == TextEncoding::Gbk) {
+        const size_t start = out.size();
+        out.resize(start + Utf8ToGbkEncoder::MaxBytesFor(utf8.size()));
+        out.resize(static_cast<size_t>(gbk_.encode(utf8, out.data() + start) - out.data()));
+        return;
     }
     if (!converter_) {
         out.append(utf8);
@@ -29,37 +36,33 @@ void EncodingWriter::finish(std::string& out) {
         out.append(ByteOrderMark(encoding_));
         markWritten_ = true;
     }
+    if (encoding_ == TextEncoding::Gbk) {
+        const size_t start = out.size();
+        out.resize(start + Utf8ToGbkEncoder::MaxBytesFor(0));
+        out.resize(static_cast<size_t>(gbk_.finish(out.data() + start) - out.data()));
+        return;
+    }
     if (!converter_) return;
     units_.clear();
     decoder_.finish(units_);
     writeUnits(true, out);
 }
 
+std::string_view EncodingWriter::bytesOf(std::string_view utf8, std::string& scratch) {
+    if (encoding_ == TextEncoding::Utf8 || encoding_ == TextEncoding::Ascii) return utf8;
+    scratch.clear();
+    convert(utf8, scratch);
+    return scratch;
+}
+
 void EncodingWriter::writeUnits(bool last, std::string& out) {
-    const UChar* source = reinterpret_cast<const UChar*>(units_.data());
-    const UChar* const sourceEnd = source + units_.size();
-    const size_t maxBytes = static_cast<size_t>(ucnv_getMaxCharSize(converter_.get()));
-    size_t start = out.size();
-    for (;;) {
-        out.resize(start + units_.size() * maxBytes + 16);
-        char* target = out.data() + start;
-        UErrorCode error = U_ZERO_ERROR;
-        ucnv_fromUnicode(converter_.get(), &target, out.data() + out.size(), &source, sourceEnd, nullptr, last,
-                         &error);
-        start = static_cast<size_t>(target - out.data());
-        out.resize(start);
-        if (error == U_BUFFER_OVERFLOW_ERROR) continue;
-        if (U_FAILURE(error)) {
-            UChar invalid[4];
-            int8_t length = sizeof invalid / sizeof invalid[0];
-            UErrorCode ignored = U_ZERO_ERROR;
-            ucnv_getInvalidUChars(converter_.get(), invalid, &length, &ignored);
-            const std::u16string character(reinterpret_cast<const char16_t*>(invalid), U_SUCCESS(ignored) ? length : 0);
-            ThrowError("'" + EncodeUtf8(character) + "' cannot be written in " +
-                       std::string(TextEncodingName(encoding_)));
-        }
-        return;
-    }
+    if (AppendExactBytes(converter_.get(), units_, out, last)) return;
+    UChar invalid[4];
+    int8_t length = sizeof invalid / sizeof invalid[0];
+    UErrorCode ignored = U_ZERO_ERROR;
+    ucnv_getInvalidUChars(converter_.get(), invalid, &length, &ignored);
+    const std::u16string character(reinterpret_cast<const char16_t*>(invalid), U_SUCCESS(ignored) ? length : 0);
+    ThrowError("'" + EncodeUtf8(character) + "' cannot be written in " + std::string(TextEncodingName(encoding_)));
 }
 
 }  // namespace marvessa

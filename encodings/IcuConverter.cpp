@@ -42,4 +42,21 @@ ExactConversion AppendExactUnits(UConverter* converter, std::string_view bytes, 
     }
 }
 
+bool AppendExactBytes(UConverter* converter, std::u16string_view units, std::string& out, bool last) {
+    const UChar* source = reinterpret_cast<const UChar*>(units.data());
+    const UChar* const sourceEnd = source + units.size();
+    const size_t maxBytes = static_cast<size_t>(ucnv_getMaxCharSize(converter));
+    size_t start = out.size();
+    for (;;) {
+        out.resize(start + units.size() * maxBytes + 16);
+        char* target = out.data() + start;
+        UErrorCode error = U_ZERO_ERROR;
+        ucnv_fromUnicode(converter, &target, out.data() + out.size(), &source, sourceEnd, nullptr, last, &error);
+        start = static_cast<size_t>(target - out.data());
+        out.resize(start);
+        if (error == U_BUFFER_OVERFLOW_ERROR) continue;
+        return !U_FAILURE(error);
+    }
+}
+
 }  // namespace marvessa

@@ -31,4 +31,10 @@ struct ExactConversion {
 ExactConversion AppendExactUnits(UConverter* converter, std::string_view bytes, std::u16string& out,
                                  bool last);
 
+// Appends the bytes of the units, growing `out` as it needs; false when the
+// converter stopped at a character it has no code for (what came before it
+// is appended). `last`: the units end the text; otherwise a high surrogate at
+// the end waits in the converter for the next piece.
+bool AppendExactBytes(UConverter* converter, std::u16string_view units, std::string& out, bool last);
+
 }  // namespace marvessa

@@ -1,5 +1,6 @@
 #include "encodings/StrictTextDecoder.h"
 
+#include "common/Surrogates.h"
 #include "encodings/Big5Readings.h"
 #include "encodings/IcuConverter.h"
 
@@ -15,28 +16,16 @@ namespace marvessa {
 
 namespace {
 
-const char* ConverterName(TextEncoding encoding) {
-    const char* name = IcuConverterName(encoding);
-    return name ? name : "UTF-8";
-}
-
 // A private-use code point, whole or as the lead of a pair (planes 15 and 16).
 bool IsPrivateUseUnit(char16_t unit) {
     return (unit >= 0xE000 && unit <= 0xF8FF) || (unit >= 0xDB80 && unit <= 0xDBFF);
 }
 
-char32_t CodePointAt(std::u16string_view units, size_t i) {
-    if (units[i] >= 0xD800 && units[i] <= 0xDBFF && i + 1 < units.size())
-        return 0x10000 + ((static_cast<char32_t>(units[i]) - 0xD800) << 10) +
-               (units[i + 1] - 0xDC00);
-    return units[i];
-}
-
 }  // namespace
 
 StrictTextDecoder::StrictTextDecoder(TextEncoding encoding, bool allowPrivateUse)
-    : converter_(OpenExactConverter(ConverterName(encoding))),
-      name_(ConverterName(encoding)),
+    : converter_(OpenExactConverter(IcuConverterName(encoding))),
+      name_(IcuConverterName(encoding)),
       bom_(ByteOrderMark(encoding)),
       utf16_(IsUtf16(encoding)),
       swap_(encoding == TextEncoding::Big5Hkscs ? &HkscsSwap()
@@ -119,7 +108,8 @@ bool StrictTextDecoder::decode(std::string_view bytes, std::u16string& out, bool
             const size_t held = std::min(tail_.size(), pending);
             std::string window = tail_.substr(tail_.size() - held);
             window.append(bytes);
-            privateUse_ = CodePointAt(out, index);
+            size_t at = index;
+            privateUse_ = NextCodePoint(out, at);
             failureOffset_ = dataStart - held + UnitOffset(window, index - begin, last);
             out.resize(index);
             failed_ = true;

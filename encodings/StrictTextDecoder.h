@@ -43,8 +43,6 @@ class StrictTextDecoder {
     // The private-use character the bytes at failureOffset() read as, when
     // that is why it stopped; 0 otherwise.
     char32_t privateUse() const { return privateUse_; }
-    // Bytes taken so far.
-    uint64_t consumed() const { return consumed_; }
 
   private:
     // Where the first bad byte of `bytes` is, read in one call by a fresh

@@ -15,9 +15,9 @@ struct Names {
 };
 
 constexpr Names kNames[] = {
-    {TextEncoding::Ascii, "ASCII", "", nullptr},
-    {TextEncoding::Utf8, "UTF-8", "", nullptr},
-    {TextEncoding::Utf8Bom, "UTF-8-BOM", "\xEF\xBB\xBF", nullptr},
+    {TextEncoding::Ascii, "ASCII", "", "UTF-8"},
+    {TextEncoding::Utf8, "UTF-8", "", "UTF-8"},
+    {TextEncoding::Utf8Bom, "UTF-8-BOM", "\xEF\xBB\xBF", "UTF-8"},
     {TextEncoding::Utf16Le, "UTF-16LE", "", "UTF-16LE"},
     {TextEncoding::Utf16Be, "UTF-16BE", "", "UTF-16BE"},
     {TextEncoding::Utf16LeBom, "UTF-16LE-BOM", "\xFF\xFE", "UTF-16LE"},
@@ -29,8 +29,10 @@ constexpr Names kNames[] = {
     {TextEncoding::EucKr, "EUC-KR", "", "ibm-970_P110_P110-2006_U2"},
     {TextEncoding::Windows1252, "windows-1252", "", "ibm-5348_P100-1997"},
     {TextEncoding::Big5Hkscs, "Big5-HKSCS", "", "ibm-1375_P100-2008"},
+    {TextEncoding::WindowsBig5, "windows-950", "", "windows-950-2000"},
+    {TextEncoding::Latin1, "ISO-8859-1", "", "ISO-8859-1"},
 };
-static_assert(std::size(kNames) == kAllTextEncodings.size());
+static_assert(std::size(kNames) == kTextEncodingCount);
 
 struct Alias {
     std::string_view alias;
@@ -84,8 +86,8 @@ std::string_view PortableEncodingName(TextEncoding encoding) {
 
 std::optional<TextEncoding> TextEncodingFromName(std::string_view name) {
     const std::string folded = Folded(name);
-    for (const Names& names : kNames)
-        if (Folded(names.name) == folded) return names.encoding;
+    for (const TextEncoding encoding : kAllTextEncodings)
+        if (Folded(NamesOf(encoding).name) == folded) return encoding;
     for (const Alias& alias : kAliases)
         if (alias.alias == folded) return alias.encoding;
     return std::nullopt;

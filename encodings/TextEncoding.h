@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -22,8 +23,16 @@ enum class TextEncoding : unsigned char {
     EucKr,
     Windows1252,
     Big5Hkscs,  // Big5 with the Hong Kong Supplementary Character Set
+    // Two more that Chinese text is garbled through, never detected: code
+    // page 950 as Windows itself reads it (without the ETEN rows), and
+    // ISO-8859-1.
+    WindowsBig5,
+    Latin1,
 };
 
+inline constexpr size_t kTextEncodingCount = static_cast<size_t>(TextEncoding::Latin1) + 1;
+
+// The encodings a file is detected as, converted from and named by.
 inline constexpr std::array kAllTextEncodings = {
     TextEncoding::Ascii,      TextEncoding::Utf8,       TextEncoding::Utf8Bom,
     TextEncoding::Utf16Le,    TextEncoding::Utf16Be,    TextEncoding::Utf16LeBom,
@@ -55,8 +64,8 @@ bool IsUtf16(TextEncoding encoding);
 // text says).
 bool IsCodePage(TextEncoding encoding);
 
-// ICU's converter, by canonical name so that no alias table can swap it;
-// none for the UTF-8 family.
+// ICU's converter, by canonical name so that no alias table can swap it
+// ("UTF-8" for the UTF-8 family).
 const char* IcuConverterName(TextEncoding encoding);
 
 }  // namespace marvessa

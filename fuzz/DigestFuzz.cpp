@@ -1,17 +1,13 @@
-// MD5, MD4 and SHA-1 (both implementations) of arbitrary bytes against
-// OpenSSL's, updated in two pieces split at a point the input chooses; then
-// the same bytes as a text (fuzzing::TextOf) through the text digests, its
-// UTF-8 fed in two pieces split at that point too, against OpenSSL's digest of
-// the bytes the text rules give. The raw bytes, UTF-8 or not, go through the
-// text digests too, which must survive them.
+// Arbitrary bytes as a text (fuzzing::TextOf) through the MD5, MD4 and SHA-1
+// text digests, its UTF-8 fed in two pieces split at a point the input
+// chooses, against OpenSSL's digest of the bytes the text rules give. The raw
+// bytes, UTF-8 or not, go through the text digests too, which must survive
+// them.
 // Input: two bytes of split point (little-endian, taken modulo the message
 // length + 1), then the message.
-#include "common/Gbk.h"
+#include "encodings/Gbk.h"
 #include "common/Utf8.h"
 #include "digests/DigestText.h"
-#include "digests/Md4.h"
-#include "digests/Md5.h"
-#include "digests/Sha1.h"
 #include "fuzz/EncodingFuzzInput.h"
 
 #include <openssl/evp.h>
@@ -55,26 +51,6 @@ std::u16string LowerHex(std::string_view bytes) {
     return hex;
 }
 
-bool AllZero(const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    return std::all_of(bytes, bytes + size, [](unsigned char b) { return b == 0; });
-}
-
-template <class Context, class Digest, class Init>
-void CheckContext(Init init, void (*update)(Context&, std::string_view),
-                  void (*final)(Context&, Digest&), const std::string& expected,
-                  std::string_view message, size_t split) {
-    Context context;
-    init(context);
-    update(context, message.substr(0, split));
-    update(context, message.substr(split));
-    Digest digest;
-    final(context, digest);
-    Require(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()) ==
-            expected);
-    Require(AllZero(&context, sizeof context));
-}
-
 void CheckTextDigest(TextTransform& transform, std::string_view utf8, size_t split,
                      const std::u16string& expected) {
     Require(transform.input() == TextInput::Utf8Bytes);
@@ -95,15 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const EVP_MD* const md5 = OpenSslMd("MD5");
     static const EVP_MD* const md4 = OpenSslMd("MD4");
     static const EVP_MD* const sha1 = OpenSslMd("SHA1");
-    CheckContext(Md5Init, Md5Update, Md5Final, OpenSslDigest(md5, message), message, split);
-    CheckContext(Md4Init, Md4Update, Md4Final, OpenSslDigest(md4, message), message, split);
-    const std::string sha1Digest = OpenSslDigest(sha1, message);
-    for (const Sha1Implementation implementation :
-         {Sha1Implementation::Portable, Sha1Implementation::ShaExtensions}) {
-        if (!Sha1ImplementationAvailable(implementation)) continue;
-        CheckContext([implementation](Sha1Context& c) { Sha1Init(c, implementation); }, Sha1Update,
-                     Sha1Final, sha1Digest, message, split);
-    }
 
     // The text rules, written out here: one byte per unit for MD5 and MD4,
     // code page 936 for SHA-1.

@@ -1,7 +1,7 @@
 // Arbitrary text, and arbitrary bytes read as GBK (text that looks garbled),
 // through the mojibake repair: no crash, the ranking holds, each candidate is
 // what its chain gives, and the transform gives the same in pieces as whole.
-#include "common/Gbk.h"
+#include "encodings/Gbk.h"
 #include "common/Errors.h"
 #include "fuzz/EncodingFuzzInput.h"
 #include "repair/ChainRepairer.h"

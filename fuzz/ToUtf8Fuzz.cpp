@@ -8,7 +8,7 @@
 #include "common/Utf8.h"
 #include "encodings/ToUtf8Converter.h"
 #include "fuzz/EncodingFuzzInput.h"
-#include "repair/EncodingDetector.h"
+#include "files/EncodingDetector.h"
 
 #include <optional>
 #include <string>

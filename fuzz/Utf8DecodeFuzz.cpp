@@ -1,5 +1,5 @@
 #include "common/Errors.h"
-#include "common/Gbk.h"
+#include "encodings/Gbk.h"
 #include "common/Utf8.h"
 #include "fuzz/EncodingFuzzInput.h"
 

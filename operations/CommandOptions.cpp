@@ -267,9 +267,10 @@ const CommandOption kPlainOption{
 const CommandOption kCharsetOption{
     .name = "--charset", .value = "NAME", .help = "the bytes of the text", .defaultValue = "utf-8", .choices = CharsetNames,
     .store = [](OperationOptions& options, std::string_view value) {
-        const std::optional<TextCharset> charset = TextCharsetByName(AsciiLowercase(value));
-        if (!charset) throw OptionError{"unknown charset '" + std::string(value) + "': utf-8 or gbk"};
-        options.charset = *charset;
+        const std::string folded = AsciiLowercase(value);
+        if (folded == "utf-8" || folded == "utf8") options.charset = TextEncoding::Utf8;
+        else if (folded == "gbk") options.charset = TextEncoding::Gbk;
+        else throw OptionError{"unknown charset '" + std::string(value) + "': utf-8 or gbk"};
     }};
 const CommandOption kBytesCharsetOption{
     .name = "--charset", .value = "NAME", .help = "the encoding of the bytes, any name detect prints",
@@ -401,7 +402,7 @@ const CommandOption kAllowPrivateUseOption{
 const CommandOption kBackupOption{
     .name = "--backup", .value = "SUFFIX", .help = "keep each original as FILE plus SUFFIX (never replacing a file of that name)",
     .store = [](OperationOptions& options, std::string_view value) {
-        if (value.empty() || value.find('/') != std::string_view::npos) throw OptionError{"--backup needs a suffix such as .orig"};
+        if (!IsBackupSuffix(value)) throw OptionError{"--backup needs a suffix such as .orig"};
         options.fileConversion.backupSuffix = std::string(value);
     }};
 const CommandOption kBackupNumberedOption{

@@ -1,10 +1,8 @@
 #include "operations/CommandOptions.h"
 #include "operations/Operations.h"
-#include "repair/EncodingTransforms.h"
-#include "repair/FileConversion.h"
+#include "files/EncodingTransforms.h"
+#include "files/FileConversion.h"
 
-#include <cmath>
-#include <cstdio>
 #include <ostream>
 
 namespace marvessa::operations {
@@ -15,13 +13,6 @@ using Failure = FileConversionResult::Failure;
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
-
-// "0.97": never rounded up to a certainty it is not.
-std::string Confidence(double confidence) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2f", std::floor(confidence * 100) / 100);
-    return text;
-}
 
 // Standard input alone goes through the transform.
 bool StandardInputAlone(std::span<const std::string> paths) {
@@ -47,7 +38,7 @@ std::optional<int> DetectFiles(std::span<const std::string> paths, const Operati
             streams.out << name << '\n';
             continue;
         }
-        streams.out << file << ": " << name << " (" << Confidence(result.confidence);
+        streams.out << file << ": " << name << " (" << ConfidenceText(result.confidence);
         // The exact reading, where the name leaves the byte-order mark out.
         if (options.verboseDetection && !binary && name != TextEncodingName(result.encoding))
             streams.out << ", " << TextEncodingName(result.encoding);
@@ -73,7 +64,7 @@ std::optional<int> ConvertFiles(std::span<const std::string> paths, const Operat
                 streams.out << file << ": " << encoding << " -> UTF-8\n";
                 break;
             case Outcome::WouldConvert:
-                streams.out << file << ": would convert " << encoding << " (" << Confidence(result.confidence)
+                streams.out << file << ": would convert " << encoding << " (" << ConfidenceText(result.confidence)
                             << ") -> UTF-8\n";
                 break;
             case Outcome::AlreadyUtf8:

@@ -10,7 +10,7 @@
 #include "operations/CommandOption.h"
 #include "digests/StandardDigest.h"
 #include "encodings/BinaryText.h"
-#include "repair/FileConversion.h"
+#include "files/FileConversion.h"
 #include "repair/MojibakeRepairTransform.h"
 
 #include <cstdint>
@@ -52,7 +52,7 @@ struct OperationOptions {
     bool noSalt = false;
     bool printKey = false;
     bool listPaddings = false;  // decrypt: name the paddings the plaintext satisfies instead
-    TextCharset charset = TextCharset::Utf8;
+    TextEncoding charset = TextEncoding::Utf8;  // encrypt, decrypt, hash: UTF-8 or GBK
     PlaintextForm plaintext = PlaintextForm::Text;  // encrypt, decrypt
     // Base64, URL and %XX encodings: the encoding of the bytes (none: UTF-8).
     std::optional<TextEncoding> bytesEncoding;

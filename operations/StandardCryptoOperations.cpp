@@ -82,8 +82,8 @@ DigestTextOptions DigestTextOptionsOf(const OperationOptions& options, bool hmac
     if (hmac) text.hmacKey = HmacKeyOf(options);
     // GBK through the digest's own writer, with "?" for what it lacks, as
     // the SHA-1 tab writes it; other encodings through EncodedDigest.
-    const bool gbk = options.charset == TextCharset::Gbk || options.bytesEncoding == TextEncoding::Gbk;
-    text.charset = gbk ? TextCharset::Gbk : TextCharset::Utf8;
+    const bool gbk = options.charset == TextEncoding::Gbk || options.bytesEncoding == TextEncoding::Gbk;
+    text.charset = gbk ? TextEncoding::Gbk : TextEncoding::Utf8;
     text.binaryInput = options.binaryInput;
     text.output = options.binaryOutput.value_or(BinaryTextFormat::LowerHex);
     return text;
@@ -132,7 +132,7 @@ std::optional<int> RunOnFiles(std::span<const std::string> paths, const Operatio
 // Streamed where nothing can fail once the cipher is set up.
 OutputTiming EncryptionTiming(const OperationOptions& options) {
     if (options.printKey) return OutputTiming::HeldUntilSuccess;
-    if (options.charset != TextCharset::Utf8 || !options.cipher) return OutputTiming::HeldUntilSuccess;
+    if (options.charset != TextEncoding::Utf8 || !options.cipher) return OutputTiming::HeldUntilSuccess;
     if (!options.cipher->takesPadding() && options.padding.value_or(Padding::None) == Padding::None)
         return OutputTiming::Streamed;
     switch (options.padding.value_or(Padding::Pkcs7)) {
@@ -187,10 +187,10 @@ const Operation kStandardEncrypt{
         const BinaryTextFormat output = options.binaryOutput.value_or(BinaryTextFormat::Base64);
         if (options.plaintext == PlaintextForm::Text)
             return std::make_unique<StandardEncryptTransform>(ParametersOf(options), options.charset, output);
-        if (options.charset != TextCharset::Utf8)
+        if (options.charset != TextEncoding::Utf8)
             ThrowError("--plain " + std::string(options.plaintext == PlaintextForm::Raw ? "raw" : "hex or base64") +
                        " takes bytes, which have no charset: give no --charset");
-        auto encryption = std::make_unique<StandardEncryptTransform>(ParametersOf(options), TextCharset::Utf8, output);
+        auto encryption = std::make_unique<StandardEncryptTransform>(ParametersOf(options), TextEncoding::Utf8, output);
         if (options.plaintext == PlaintextForm::Raw) return encryption;
         return std::make_unique<ConvertedInputTransform<PlaintextBytesReader>>(
             std::move(encryption),
@@ -212,7 +212,7 @@ const Operation kStandardDecrypt{
         if (options.listPaddings)
             return std::make_unique<PaddingListingTransform>(
                 ParametersOf(options), options.binaryInput.value_or(BinaryTextInput::Recognise));
-        if (options.plaintext != PlaintextForm::Text && options.charset != TextCharset::Utf8)
+        if (options.plaintext != PlaintextForm::Text && options.charset != TextEncoding::Utf8)
             ThrowError("--plain raw, hex and base64 write bytes, which have no charset: give no --charset");
         if (!options.binaryInput)
             return std::make_unique<RecognisingDecryptTransform>(ParametersOf(options), options.charset,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "repair/RepairChain.h"
-#include "repair/StrictConverter.h"
+#include "encodings/StrictConverter.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "repair/CleanLine.h"
 
-#include "common/Gbk.h"
-#include "repair/WordCoverage.h"
+#include "encodings/Gbk.h"
+#include "chinese/WordCoverage.h"
 
 namespace marvessa {
 namespace {

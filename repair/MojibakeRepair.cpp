@@ -2,9 +2,9 @@
 
 #include "common/Errors.h"
 #include "repair/ChainRepairer.h"
-#include "repair/CharacterCost.h"
-#include "repair/StrictConverter.h"
-#include "repair/WordCoverage.h"
+#include "chinese/CharacterCost.h"
+#include "encodings/StrictConverter.h"
+#include "chinese/WordCoverage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,12 +24,12 @@ constexpr unsigned kHkscsExtraSteps = 12;  // a bit and a half
 // GBK text read through either gives kana that both can undo: ETEN's reading,
 // that of the file tools, is the likelier and costs a little less.
 uint64_t GarblingCharge(Garbling garbling) {
-    const auto common = [](Charset charset) {
-        return charset != Charset::Utf16Le && charset != Charset::Utf16Be &&
-               charset != Charset::ShiftJis;
+    const auto common = [](TextEncoding charset) {
+        return charset != TextEncoding::Utf16Le && charset != TextEncoding::Utf16Be &&
+               charset != TextEncoding::ShiftJis;
     };
     const unsigned bits = common(garbling.written) && common(garbling.readAs) ? 12 : 20;
-    return bits * kStepsPerBit + (garbling.readAs == Charset::Big5Hkscs ? kHkscsExtraSteps : 0);
+    return bits * kStepsPerBit + (garbling.readAs == TextEncoding::Big5Hkscs ? kHkscsExtraSteps : 0);
 }
 
 // What a pair of neighbouring characters inside a word takes off a text's
@@ -44,9 +44,9 @@ constexpr size_t kMaxUnconfirmed = 16;
 // Text twice garbled went through byte charsets both times: UTF-16 and
 // Shift_JIS are left to single garblings, and GB18030 reads GBK's bytes.
 bool IsByteGarbling(Garbling garbling) {
-    const auto isByteCharset = [](Charset charset) {
-        return charset == Charset::Utf8 || charset == Charset::Gbk || charset == Charset::Big5 ||
-               charset == Charset::Windows1252 || charset == Charset::Latin1;
+    const auto isByteCharset = [](TextEncoding charset) {
+        return charset == TextEncoding::Utf8 || charset == TextEncoding::Gbk || charset == TextEncoding::WindowsBig5 ||
+               charset == TextEncoding::Windows1252 || charset == TextEncoding::Latin1;
     };
     return isByteCharset(garbling.written) && isByteCharset(garbling.readAs);
 }
@@ -76,9 +76,9 @@ bool ShowsLatin1(std::u16string_view text) {
 // The garbling as the candidates name it, or none when it is undone under
 // another name.
 std::optional<Garbling> Named(Garbling garbling, std::u16string_view text) {
-    if (garbling.readAs == Charset::Latin1) return std::nullopt;
-    if (garbling.readAs == Charset::Windows1252 && ShowsLatin1(text))
-        garbling.readAs = Charset::Latin1;
+    if (garbling.readAs == TextEncoding::Latin1) return std::nullopt;
+    if (garbling.readAs == TextEncoding::Windows1252 && ShowsLatin1(text))
+        garbling.readAs = TextEncoding::Latin1;
     return garbling;
 }
 

@@ -5,25 +5,25 @@
 namespace marvessa {
 namespace {
 
-constexpr bool AlmostAlike(Charset a, Charset b) {
-    const auto pair = [&](Charset x, Charset y) {
+constexpr bool AlmostAlike(TextEncoding a, TextEncoding b) {
+    const auto pair = [&](TextEncoding x, TextEncoding y) {
         return (a == x && b == y) || (a == y && b == x);
     };
-    return a == b || pair(Charset::Gbk, Charset::Gb18030) ||
-           pair(Charset::Windows1252, Charset::Latin1);
+    return a == b || pair(TextEncoding::Gbk, TextEncoding::Gb18030) ||
+           pair(TextEncoding::Windows1252, TextEncoding::Latin1);
 }
 
 // The other readings of Big5 differ from Windows' in a few rows only: they
 // are tried for what Chinese text meets most, UTF-8 and GBK read as Big5.
-constexpr bool Tried(Charset written, Charset readAs) {
+constexpr bool Tried(TextEncoding written, TextEncoding readAs) {
     if (AlmostAlike(written, readAs) || IsBig5Variant(written)) return false;
-    return !IsBig5Variant(readAs) || written == Charset::Utf8 || written == Charset::Gbk;
+    return !IsBig5Variant(readAs) || written == TextEncoding::Utf8 || written == TextEncoding::Gbk;
 }
 
 constexpr size_t kSingleCount = [] {
     size_t count = 0;
-    for (Charset written : kAllCharsets)
-        for (Charset readAs : kAllCharsets)
+    for (TextEncoding written : kGarblingEncodings)
+        for (TextEncoding readAs : kGarblingEncodings)
             if (Tried(written, readAs)) ++count;
     return count;
 }();
@@ -31,8 +31,8 @@ constexpr size_t kSingleCount = [] {
 std::optional<Garbling> ParseGarbling(std::string_view id) {
     const size_t as = id.find("-as-");
     if (as == std::string_view::npos) return std::nullopt;
-    const std::optional<Charset> written = CharsetFromId(id.substr(0, as));
-    const std::optional<Charset> readAs = CharsetFromId(id.substr(as + 4));
+    const std::optional<TextEncoding> written = GarblingEncodingFromId(id.substr(0, as));
+    const std::optional<TextEncoding> readAs = GarblingEncodingFromId(id.substr(as + 4));
     if (!written || !readAs || *written == *readAs) return std::nullopt;
     return Garbling{*written, *readAs};
 }
@@ -44,9 +44,9 @@ std::string RepairChainId(const RepairChain& chain) {
     std::string id;
     for (const Garbling& garbling : chain.garblings) {
         if (!id.empty()) id += '+';
-        id += CharsetId(garbling.written);
+        id += GarblingId(garbling.written);
         id += "-as-";
-        id += CharsetId(garbling.readAs);
+        id += GarblingId(garbling.readAs);
     }
     return id;
 }
@@ -56,9 +56,9 @@ std::u16string RepairChainWords(const RepairChain& chain) {
     std::u16string words;
     for (const Garbling& garbling : chain.garblings) {
         if (!words.empty()) words += u"，再 ";
-        words += CharsetName(garbling.written);
+        words += GarblingName(garbling.written);
         words += u" 按 ";
-        words += CharsetName(garbling.readAs);
+        words += GarblingName(garbling.readAs);
         words += u" 读取";
     }
     return words;
@@ -81,8 +81,8 @@ std::span<const Garbling> SingleGarblings() {
     static constexpr auto kSingles = [] {
         std::array<Garbling, kSingleCount> singles{};
         size_t i = 0;
-        for (Charset written : kAllCharsets)
-            for (Charset readAs : kAllCharsets)
+        for (TextEncoding written : kGarblingEncodings)
+            for (TextEncoding readAs : kGarblingEncodings)
                 if (Tried(written, readAs)) singles[i++] = {written, readAs};
         return singles;
     }();

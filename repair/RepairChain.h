@@ -1,6 +1,6 @@
 #pragma once
 
-#include "repair/Charset.h"
+#include "repair/GarblingEncodings.h"
 
 #include <optional>
 #include <span>
@@ -12,8 +12,8 @@ namespace marvessa {
 
 // One garbling: text written in one charset and read back as another.
 struct Garbling {
-    Charset written;
-    Charset readAs;
+    TextEncoding written;
+    TextEncoding readAs;
 
     bool operator==(const Garbling&) const = default;
 };

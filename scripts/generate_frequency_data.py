@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generate repair/data/CharacterFrequency.inc, the character model of the
+"""Generate chinese/data/CharacterFrequency.inc, the character model of the
 mojibake repair: how many bits each Chinese character costs in real text.
 
 Reads (a Debian package at its pinned version, nothing is fetched):
@@ -23,7 +23,7 @@ source that knows it:
     the rarest counted character costs; on a second-level list (kTGH 3,501..6,500,
     GB 2312 level 2, Big5 level 2), 1.5 bits more; on kTGH's third level, 3 bits more.
 The lowest of these is the character's cost. Characters none of them knows are
-left to the code (repair/CharacterCost.cpp), which costs them like the rarest
+left to the code (chinese/CharacterCost.cpp), which costs them like the rarest
 ones.
 
 Re-run from the repository root:
@@ -55,7 +55,7 @@ STEPS_PER_BIT = 8  # costs are written in eighths of a bit, 1..255
 SECOND_LEVEL_EXTRA = 1.5
 THIRD_LEVEL_EXTRA = 3.0
 TRADITIONAL_EXTRA = 0.5
-OUTPUT = os.path.join("repair", "data", "CharacterFrequency.inc")
+OUTPUT = os.path.join("chinese", "data", "CharacterFrequency.inc")
 
 
 def read_unihan(unihan_dir):

@@ -6,6 +6,7 @@
 
 #include "app/ControlText.h"
 #include "app/MemoRoles.h"
+#include "digests/DigestText.h"
 #include "operations/Operations.h"
 #include "ui_DigestTab.h"
 
@@ -31,7 +32,7 @@ std::u16string LowerHex(std::u16string_view upperHex) {
 // Shows the 32 upper-case hex digits of a digest in its four forms: whole
 // and characters 9 to 24 of it, each in upper and in lower case.
 void ShowInFourForms(const std::u16string& upper32, const DigestEdits& edits) {
-    const std::u16string_view upper16 = std::u16string_view(upper32).substr(8, 16);
+    const std::u16string_view upper16 = MiddleOfDigestHex(upper32);
     WriteText(edits.upper32, upper32);
     WriteText(edits.upper16, upper16);
     WriteText(edits.lower32, LowerHex(upper32));

@@ -7,14 +7,12 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QTableWidgetItem>
-#include <cmath>
-#include <cstdio>
 #include <optional>
 
 #include "app/BackgroundJobs.h"
 #include "app/ControlText.h"
 #include "app/Dialogs.h"
-#include "repair/FileConversion.h"
+#include "files/FileConversion.h"
 #include "ui_FileEncodingTab.h"
 
 namespace marvessa {
@@ -27,13 +25,6 @@ constexpr int kPathRole = Qt::UserRole;
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// "0.97": never rounded up to a certainty it is not.
-QString ConfidenceText(double confidence) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2f", std::floor(confidence * 100) / 100);
-    return QString::fromLatin1(text);
 }
 
 // Why a conversion was refused, in Chinese where the reason has its own words.
@@ -158,7 +149,7 @@ void FileEncodingTab::convertSelected() {
         options.from = static_cast<TextEncoding>(m_ui->Combo_FromEncoding->itemData(from).toInt());
     if (m_ui->Check_KeepBackup->isChecked()) {
         options.backupSuffix = m_ui->Edit_BackupSuffix->text().toStdString();
-        if (options.backupSuffix.empty() || options.backupSuffix.find('/') != std::string::npos) {
+        if (!IsBackupSuffix(options.backupSuffix)) {
             m_dialogs.showError(QStringLiteral("保留备份需要一个文件名后缀，例如 .orig"));
             return;
         }
@@ -218,7 +209,7 @@ void FileEncodingTab::showResult(const QString& path, const Job& job, const File
         // A refused conversion keeps what detection said, binary included.
         const bool binary = result.outcome == Outcome::Refused;
         encoding.setText(binary ? QStringLiteral("二进制") : FromUtf8(TextEncodingName(result.encoding)));
-        confidence.setText(binary ? QString() : ConfidenceText(result.confidence));
+        confidence.setText(binary ? QString() : FromUtf8(ConfidenceText(result.confidence)));
     }
     status.setText(StatusText(result, job.converting, job.backupSuffix));
     status.setToolTip(status.text());

@@ -259,7 +259,7 @@ OperationOptions StandardCipherTab::readOptions() const {
         options.tagBytes = static_cast<size_t>(kTagBits[m_ui->Combo_TagLength->currentIndex()] / 8);
     options.plaintext = kPlaintextForms[m_ui->Combo_PlainFormat->currentIndex()];
     if (options.plaintext == PlaintextForm::Text)
-        options.charset = m_ui->Combo_Charset->currentIndex() == 1 ? TextCharset::Gbk : TextCharset::Utf8;
+        options.charset = m_ui->Combo_Charset->currentIndex() == 1 ? TextEncoding::Gbk : TextEncoding::Utf8;
     options.binaryOutput = kOutputs[m_ui->Combo_Output->currentIndex()];
     return options;
 }

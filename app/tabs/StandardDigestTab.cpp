@@ -116,7 +116,7 @@ StandardDigestTab::~StandardDigestTab() = default;
 
 OperationOptions StandardDigestTab::readOptions() const {
     OperationOptions options;
-    options.charset = m_ui->Combo_InputBytes->currentIndex() == 1 ? TextCharset::Gbk : TextCharset::Utf8;
+    options.charset = m_ui->Combo_InputBytes->currentIndex() == 1 ? TextEncoding::Gbk : TextEncoding::Utf8;
     if (m_ui->Combo_InputBytes->currentIndex() == 2) options.binaryInput = BinaryTextInput::Hex;
     options.binaryOutput = kOutputs[m_ui->Combo_DigestOutput->currentIndex()];
     if (const std::u16string key = ReadText(*m_ui->Edit_HmacKey); !key.empty()) options.key = key;

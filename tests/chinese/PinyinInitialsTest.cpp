@@ -1,6 +1,6 @@
 #include "chinese/AreaPositionCode.h"
 #include "chinese/PinyinInitials.h"
-#include "common/Gbk.h"
+#include "encodings/Gbk.h"
 #include "common/Utf8.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "ciphers/AesText.h"
-#include "common/Gbk.h"
+#include "encodings/Gbk.h"
 #include "common/Errors.h"
 #include "common/Hex.h"
 #include "tests/ciphers/BlockHelpers.h"

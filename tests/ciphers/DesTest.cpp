@@ -1,4 +1,3 @@
-#include "ciphers/Des.h"
 #include "ciphers/DesText.h"
 #include "common/Hex.h"
 #include "tests/ciphers/BlockHelpers.h"
@@ -12,50 +11,9 @@
 namespace marvessa {
 namespace {
 
-using testing::HexToBytes;
-
-std::string TransformHex(const DesKey& key, bool forEncryption, std::string_view blockHex) {
-    const DesKeySchedule schedule(
-        key, forEncryption ? DesKeySchedule::Use::Encryption : DesKeySchedule::Use::Decryption);
-    const std::string in = HexToBytes(blockHex);
-    std::array<uint8_t, 8> input{}, output{};
-    std::copy(in.begin(), in.end(), input.begin());
-    DesTransformBlock(schedule, input, output);
-    return BytesToHex(std::string_view(reinterpret_cast<const char*>(output.data()), 8));
-}
-
-DesKey KeyFromHex(std::string_view hex) {
-    const std::string bytes = HexToBytes(hex);
-    DesKey key{};
-    std::copy(bytes.begin(), bytes.end(), key.begin());
-    return key;
-}
-
 // Random bytes of a random length up to maxLength.
 std::string RandomBytesUpTo(std::mt19937& random, size_t maxLength) {
     return testing::RandomBytes(random, random() % (maxLength + 1));
-}
-
-struct BlockVector {
-    const char* source;
-    std::string_view key, plain, cipher;
-};
-
-TEST(DesBlock, MatchesPublishedVectorsBothWays) {
-    const BlockVector vectors[] = {
-        {"FIPS 81 appendix B", "0123456789ABCDEF", "4E6F772069732074", "3FA40E8A984D4815"},
-        {"Grabbe worked example", "133457799BBCDFF1", "0123456789ABCDEF", "85E813540F0AB405"},
-        {"SP 500-20 variable plaintext", "0101010101010101", "8000000000000000",
-         "95F8A5E5DD31D900"},
-        {"SP 500-20 variable key", "8001010101010101", "0000000000000000", "95A8D72813DAA94D"},
-        {"SP 500-20 S-box test", "7CA110454A1A6E57", "01A1D6D039776742", "690F5B0D9A26939B"},
-        {"SP 500-20 S-box test", "0131D9619DC1376E", "5CD54CA83DEF57DA", "7A389D10354BD271"},
-    };
-    for (const auto& [source, key, plain, cipher] : vectors) {
-        SCOPED_TRACE(source);
-        EXPECT_EQ(TransformHex(KeyFromHex(key), true, plain), cipher);
-        EXPECT_EQ(TransformHex(KeyFromHex(key), false, cipher), plain);
-    }
 }
 
 TEST(DesKeyFolding, AddsByteKIntoKeyByteKPlusOneModEight) {

@@ -107,20 +107,20 @@ CipherParameters JavaCbc() {
 }
 
 TEST(StandardCipherText, EncryptsTheTextsBytesInItsCharset) {
-    EXPECT_EQ(EncryptText(JavaCbc(), u"你好，世界", TextCharset::Utf8, BinaryTextFormat::Base64),
+    EXPECT_EQ(EncryptText(JavaCbc(), u"你好，世界", TextEncoding::Utf8, BinaryTextFormat::Base64),
               u"0f+KkdmjDjwmYpoDvA5prA==");
-    EXPECT_EQ(EncryptText(JavaCbc(), u"你好，世界", TextCharset::Gbk, BinaryTextFormat::LowerHex),
+    EXPECT_EQ(EncryptText(JavaCbc(), u"你好，世界", TextEncoding::Gbk, BinaryTextFormat::LowerHex),
               u"47622ab2ad00894e1344022cb57f540f");
-    EXPECT_EQ(DecryptText(JavaCbc(), u"0f+KkdmjDjwmYpoDvA5prA==", BinaryTextInput::Recognise, TextCharset::Utf8),
+    EXPECT_EQ(DecryptText(JavaCbc(), u"0f+KkdmjDjwmYpoDvA5prA==", BinaryTextInput::Recognise, TextEncoding::Utf8),
               u"你好，世界");
     EXPECT_EQ(DecryptText(JavaCbc(), u"47622AB2AD00894E1344022CB57F540F", BinaryTextInput::Recognise,
-                          TextCharset::Gbk),
+                          TextEncoding::Gbk),
               u"你好，世界");
-    EXPECT_THAT([] { EncryptText(JavaCbc(), u"한국어", TextCharset::Gbk, BinaryTextFormat::Base64); },
+    EXPECT_THAT([] { EncryptText(JavaCbc(), u"한국어", TextEncoding::Gbk, BinaryTextFormat::Base64); },
                 ThrowsMessage<OperationError>(StrEq("'한' cannot be written in GBK")));
     // GBK bytes read as UTF-8 are not text: said, not printed as garbage.
     EXPECT_THAT([] { DecryptText(JavaCbc(), u"47622ab2ad00894e1344022cb57f540f", BinaryTextInput::Hex,
-                                 TextCharset::Utf8); },
+                                 TextEncoding::Utf8); },
                 ThrowsMessage<OperationError>(StrEq("the plaintext is not UTF-8 text: a wrong key, or another charset?")));
 }
 
@@ -128,9 +128,9 @@ TEST(StandardDigestText, DigestsTheBytesTheTextStandsFor) {
     DigestTextOptions options;
     options.digest = FindDigest("sha256");
     EXPECT_EQ(DigestText(options, u"中文"), u"72726d8818f693066ceb69afa364218b692e62ea92b385782363780f47529c21");
-    options.charset = TextCharset::Gbk;
+    options.charset = TextEncoding::Gbk;
     EXPECT_EQ(DigestText(options, u"中文"), u"9485702c85d23d7480e5b7d215e75d3a4cb0196265a5959c718288255553eb23");
-    options.charset = TextCharset::Utf8;
+    options.charset = TextEncoding::Utf8;
     options.binaryInput = BinaryTextInput::Hex;
     options.output = BinaryTextFormat::Base64;
     EXPECT_EQ(DigestText(options, u"d6 d0 ce c4"), u"lIVwLIXSPXSA5bfSFeddOkywGWJlpZWccYKIJVVT6yM=");

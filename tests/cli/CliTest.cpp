@@ -267,6 +267,11 @@ TEST(Cli, WritesAndReadsTheBytesOfAnyEncoding) {
     EXPECT_EQ(lacking.status, kExitTransformError);
     EXPECT_EQ(lacking.out, "");
     EXPECT_EQ(lacking.err, "marvessa-cli: '😀' cannot be written in GBK\n");
+    // A zero-width space has no code either: refused, never dropped unseen.
+    const CliRun invisible = RunCliWith({"base64-encode", "--charset", "gbk", "--text", "a\xE2\x80\x8B" "b"});
+    EXPECT_EQ(invisible.status, kExitTransformError);
+    EXPECT_EQ(invisible.out, "");
+    EXPECT_EQ(invisible.err, "marvessa-cli: '\xE2\x80\x8B' cannot be written in GBK\n");
     const CliRun notText = RunCliWith({"url-decode", "--charset", "gbk", "--text", "%FF"});
     EXPECT_EQ(notText.status, kExitTransformError);
     EXPECT_EQ(notText.out, "");

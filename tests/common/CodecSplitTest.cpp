@@ -1,6 +1,6 @@
 // The incremental codecs of the text layer: pieces cut anywhere give what the
 // whole text gives, and code page 936 agrees with ICU converting whole texts.
-#include "common/Gbk.h"
+#include "encodings/Gbk.h"
 #include "common/Errors.h"
 #include "common/Utf8.h"
 #include "tests/encodings/RandomText.h"

@@ -1,10 +1,32 @@
 #include "common/Errors.h"
+#include "common/Surrogates.h"
 #include "common/Utf8.h"
 
 #include <gtest/gtest.h>
 
 namespace marvessa {
 namespace {
+
+TEST(NextCodePoint, JoinsAHighSurrogateOnlyWithALowOne) {
+    struct Row {
+        const char* name;
+        std::u16string text;
+        std::u32string codePoints;
+    };
+    const Row rows[] = {
+        {"a pair and a unit", u"\U0001F600a", U"\U0001F600a"},
+        {"a high surrogate before another unit", std::u16string{0xD83D, u'a'}, std::u32string{0xD83D, U'a'}},
+        {"two high surrogates", std::u16string{0xD83D, 0xD83D, 0xDE00}, std::u32string{0xD83D, 0x1F600}},
+        {"a high surrogate at the end", std::u16string{u'a', 0xD83D}, std::u32string{U'a', 0xD83D}},
+        {"a low surrogate first", std::u16string{0xDE00, 0xD83D}, std::u32string{0xDE00, 0xD83D}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::u32string read;
+        for (size_t pos = 0; pos < row.text.size();) read += NextCodePoint(row.text, pos);
+        EXPECT_EQ(read, row.codePoints);
+    }
+}
 
 TEST(EncodeUtf8, WritesPairsAsOneCharacterAndLoneSurrogatesAsReplacement) {
     EXPECT_EQ(EncodeUtf8(u""), "");

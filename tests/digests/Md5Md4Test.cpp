@@ -1,7 +1,5 @@
 #include "common/Hex.h"
 #include "digests/DigestText.h"
-#include "digests/Md4.h"
-#include "digests/Md5.h"
 #include "tests/support/OpenSslPeer.h"
 #include "tests/support/RandomBytes.h"
 #include "text/AsciiCase.h"
@@ -22,11 +20,6 @@ constexpr Algorithm kBoth[] = {Algorithm::Md4, Algorithm::Md5};
 
 const char* NameOf(Algorithm algorithm) {
     return algorithm == Algorithm::Md4 ? "MD4" : "MD5";
-}
-
-std::string DigestOf(Algorithm algorithm, std::string_view bytes) {
-    const Md4FamilyDigest digest = algorithm == Algorithm::Md4 ? Md4(bytes) : Md5(bytes);
-    return std::string(digest.begin(), digest.end());
 }
 
 // The bytes the two digests take for a text, one per UTF-16 unit, written out
@@ -78,16 +71,6 @@ TEST(MessageDigest, MatchesTheRfcTestSuites) {
         SCOPED_TRACE(vector.name);
         EXPECT_EQ(DigestOfText(vector.algorithm, vector.text), vector.hex);
     }
-}
-
-TEST(MessageDigest, MatchesOpenSslOnRandomBytesOfEveryLengthUpTo300) {
-    std::mt19937 rng(1320);
-    for (const Algorithm algorithm : kBoth)
-        for (std::size_t size = 0; size <= 300; ++size) {
-            SCOPED_TRACE(std::string(NameOf(algorithm)) + " of " + std::to_string(size));
-            const std::string bytes = RandomBytes(rng, size);
-            EXPECT_EQ(DigestOf(algorithm, bytes), OpenSslDigest(NameOf(algorithm), bytes));
-        }
 }
 
 TEST(MessageDigest, PadsAroundTheLengthFieldBoundary) {

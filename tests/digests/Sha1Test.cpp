@@ -1,123 +1,42 @@
-#include "common/Gbk.h"
+#include "encodings/Gbk.h"
 #include "common/Hex.h"
 #include "digests/DigestText.h"
-#include "digests/Sha1.h"
 #include "tests/support/OpenSslPeer.h"
-#include "tests/support/RandomBytes.h"
 #include "text/AsciiCase.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <random>
-#include <sstream>
+#include <string>
 
 namespace marvessa {
 namespace {
 
 using testing::OpenSslDigest;
-using testing::RandomBytes;
 
-std::string AsBytes(const Sha1Digest& digest) {
-    return std::string(digest.begin(), digest.end());
-}
-
-// Every test runs on every implementation; one the processor lacks is skipped.
-class Sha1Implementations : public ::testing::TestWithParam<Sha1Implementation> {
-  protected:
-    void SetUp() override {
-        if (!Sha1ImplementationAvailable(GetParam()))
-            GTEST_SKIP() << "this processor cannot run this implementation";
-    }
-};
-
-TEST_P(Sha1Implementations, MatchTheFips180Vectors) {
+TEST(Sha1Text, MatchesTheFips180VectorsOnAsciiText) {
     struct Row {
         const char* name;
-        std::string message;
-        std::string_view hex;
+        std::u16string message;
+        std::u16string_view hex;
     };
     const Row rows[] = {
-        {"empty", "", "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709"},
         // FIPS 180-1 appendices A, B and C (RFC 3174 section 7.3, tests 1 to 3).
-        {"abc", "abc", "A9993E364706816ABA3E25717850C26C9CD0D89D"},
-        {"448 bits", "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
-         "84983E441C3BD26EBAAE4AA1F95129E5E54670F1"},
-        {"a million a", std::string(1'000'000, 'a'), "34AA973CD4C4DAA4F61EEB2BDBAD27316534016F"},
+        {"448 bits", u"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         u"84983E441C3BD26EBAAE4AA1F95129E5E54670F1"},
+        {"a million a", std::u16string(1'000'000, u'a'), u"34AA973CD4C4DAA4F61EEB2BDBAD27316534016F"},
         // RFC 3174 section 7.3, test 4: "01234567" eight times, ten times over.
         {"01234567 x 80",
          [] {
-             std::string s;
-             for (int i = 0; i < 80; ++i) s += "01234567";
+             std::u16string s;
+             for (int i = 0; i < 80; ++i) s += u"01234567";
              return s;
          }(),
-         "DEA356A2CDDD90C7A7ECEDC5EBB563934F460452"},
-        {"GBK of zhong guo", "\xD6\xD0\xB9\xFA", "AFE49B0708A2735778D679F56A8F8CEF993D702D"},
+         u"DEA356A2CDDD90C7A7ECEDC5EBB563934F460452"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(BytesToHex(AsBytes(Sha1(row.message, GetParam()))), row.hex);
+        EXPECT_EQ(Sha1OfText(row.message), row.hex);
     }
-}
-
-TEST_P(Sha1Implementations, MatchOpenSslOnRandomBytesOfEveryLengthUpTo300) {
-    std::mt19937 rng(1801);
-    for (std::size_t size = 0; size <= 300; ++size) {
-        SCOPED_TRACE(size);
-        const std::string bytes = RandomBytes(rng, size);
-        EXPECT_EQ(AsBytes(Sha1(bytes, GetParam())), OpenSslDigest("SHA1", bytes));
-    }
-}
-
-TEST_P(Sha1Implementations, MatchOpenSslOnLongMessagesInRandomPieces) {
-    std::mt19937 rng(1804);
-    for (int round = 0; round < 40; ++round) {
-        const std::string bytes =
-            RandomBytes(rng, std::uniform_int_distribution<std::size_t>(0, 20'000)(rng));
-        SCOPED_TRACE(bytes.size());
-        Sha1Context context;
-        Sha1Init(context, GetParam());
-        for (std::string_view rest = bytes; !rest.empty();) {
-            const std::size_t piece =
-                std::uniform_int_distribution<std::size_t>(0, 3 * kSha1BlockSize)(rng);
-            Sha1Update(context, rest.substr(0, piece));
-            rest.remove_prefix(std::min(piece, rest.size()));
-        }
-        Sha1Digest digest;
-        Sha1Final(context, digest);
-        EXPECT_EQ(AsBytes(digest), OpenSslDigest("SHA1", bytes));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Every, Sha1Implementations,
-                         ::testing::Values(Sha1Implementation::Portable, Sha1Implementation::ShaExtensions,
-                                           Sha1Implementation::VectorSchedule),
-                         [](const auto& info) {
-                             switch (info.param) {
-                                 case Sha1Implementation::Portable:
-                                     return "Portable";
-                                 case Sha1Implementation::ShaExtensions:
-                                     return "ShaExtensions";
-                                 case Sha1Implementation::VectorSchedule:
-                                     return "VectorSchedule";
-                             }
-                             return "Unknown";
-                         });
-
-// The kernel's own reading of the processor, where there is one to ask.
-TEST(Sha1, FindsTheShaExtensionsWhereTheKernelDoes) {
-    std::ifstream cpuinfo("/proc/cpuinfo");
-    std::string line;
-    while (std::getline(cpuinfo, line) && !line.starts_with("flags")) {
-    }
-    if (!line.starts_with("flags")) GTEST_SKIP() << "no x86 flags in /proc/cpuinfo";
-    std::istringstream flags(line);
-    bool kernelSays = false;
-    for (std::string flag; flags >> flag;) kernelSays = kernelSays || flag == "sha_ni";
-    EXPECT_EQ(Sha1ImplementationAvailable(Sha1Implementation::ShaExtensions), kernelSays);
-    // With the extensions they are the fastest; without, never chosen.
-    EXPECT_EQ(FastestSha1Implementation() == Sha1Implementation::ShaExtensions, kernelSays);
-    EXPECT_TRUE(Sha1ImplementationAvailable(Sha1Implementation::Portable));
 }
 
 TEST(Sha1Text, ShowsTheTabsTwoFormsOfTheGbkBytes) {

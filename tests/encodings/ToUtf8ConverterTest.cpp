@@ -1,6 +1,6 @@
 #include "encodings/ToUtf8Converter.h"
 
-#include "common/Gbk.h"
+#include "encodings/Gbk.h"
 #include "common/Utf8.h"
 #include "encodings/TextEncoding.h"
 
@@ -168,7 +168,7 @@ TEST(ToUtf8ConverterTest, SingleBytesThatTripleInUtf8) {
 }
 
 // The table of every GBK code against ICU's code page 936 through UTF-16
-// (common/Gbk), over text of every GBK character in random pieces.
+// (encodings/Gbk), over text of every GBK character in random pieces.
 TEST(ToUtf8ConverterTest, GbkTableAgreesWithCodePage936) {
     std::u16string text;
     for (char16_t c = 0x20; c < 0xFFFE; ++c) {

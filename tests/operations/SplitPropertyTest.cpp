@@ -197,7 +197,7 @@ std::vector<OperationOptions> StandardCipherOptions() {
     all[2].keyFormat = KeyFormat::GbkText;
     all[2].iv = u"MDEyMzQ1Njc4OWFiY2RlZg==";
     all[2].ivFormat = KeyFormat::Base64;
-    all[2].charset = TextCharset::Gbk;
+    all[2].charset = TextEncoding::Gbk;
     return all;
 }
 
@@ -274,10 +274,10 @@ std::vector<OperationOptions> OptionsFor(const Operation& operation) {
             options.digest = FindDigest(name);
             options.key = u"key";
         }
-        all.back().charset = TextCharset::Gbk;
+        all.back().charset = TextEncoding::Gbk;
         all.back().binaryOutput = BinaryTextFormat::Base64;
         OperationOptions big5 = all.back();
-        big5.charset = TextCharset::Utf8;
+        big5.charset = TextEncoding::Utf8;
         big5.bytesEncoding = TextEncoding::Big5;
         all.push_back(big5);
     }

@@ -16,14 +16,14 @@ TEST(RepairChain, NamesChainsOnTheCommandLineAndInWords) {
     };
     const Row rows[] = {
         {"none", {}, u"原文"},
-        {"utf8-as-gbk", {{{Charset::Utf8, Charset::Gbk}}}, u"UTF-8 按 GBK 读取"},
-        {"big5-as-gb18030", {{{Charset::Big5, Charset::Gb18030}}}, u"Big5 按 GB18030 读取"},
+        {"utf8-as-gbk", {{{TextEncoding::Utf8, TextEncoding::Gbk}}}, u"UTF-8 按 GBK 读取"},
+        {"big5-as-gb18030", {{{TextEncoding::WindowsBig5, TextEncoding::Gb18030}}}, u"Big5 按 GB18030 读取"},
         {"sjis-as-utf16be",
-         {{{Charset::ShiftJis, Charset::Utf16Be}}},
+         {{{TextEncoding::ShiftJis, TextEncoding::Utf16Be}}},
          u"Shift_JIS 按 UTF-16BE 读取"},
-        {"utf16le-as-latin1", {{{Charset::Utf16Le, Charset::Latin1}}}, u"UTF-16LE 按 Latin-1 读取"},
+        {"utf16le-as-latin1", {{{TextEncoding::Utf16Le, TextEncoding::Latin1}}}, u"UTF-16LE 按 Latin-1 读取"},
         {"gbk-as-cp1252+utf8-as-gbk",
-         {{{Charset::Gbk, Charset::Windows1252}, {Charset::Utf8, Charset::Gbk}}},
+         {{{TextEncoding::Gbk, TextEncoding::Windows1252}, {TextEncoding::Utf8, TextEncoding::Gbk}}},
          u"GBK 按 Windows-1252 读取，再 UTF-8 按 GBK 读取"},
     };
     for (const Row& row : rows) {

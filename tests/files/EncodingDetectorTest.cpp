@@ -1,4 +1,4 @@
-#include "repair/EncodingDetector.h"
+#include "files/EncodingDetector.h"
 #include "tests/support/VectorEngines.h"
 
 #include <gtest/gtest.h>

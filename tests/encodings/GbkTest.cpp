@@ -1,4 +1,4 @@
-#include "common/Gbk.h"
+#include "encodings/Gbk.h"
 
 #include <gtest/gtest.h>
 

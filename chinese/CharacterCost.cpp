@@ -1,4 +1,4 @@
-#include "repair/CharacterCost.h"
+#include "chinese/CharacterCost.h"
 
 #include "common/Surrogates.h"
 
@@ -15,7 +15,7 @@ struct IdeographCost {
     unsigned char cost;
 };
 
-#include "repair/data/CharacterFrequency.inc"
+#include "chinese/data/CharacterFrequency.inc"
 
 constexpr unsigned Bits(double bits) {
     return static_cast<unsigned>(bits * kStepsPerBit + 0.5);

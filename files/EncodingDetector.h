@@ -95,6 +95,10 @@ class PartReadingCheck {
     std::optional<Detection> found_;
 };
 
+// A detection's confidence as shown, two decimals cut, never rounded up to a
+// certainty it is not: "0.97".
+std::string ConfidenceText(double confidence);
+
 // What a refusal of binary data says: "byte N is not text in any encoding:
 // the data looks binary".
 std::string BinaryDataMessage(uint64_t offset);

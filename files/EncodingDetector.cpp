@@ -1,12 +1,14 @@
-#include "repair/EncodingDetector.h"
+#include "files/EncodingDetector.h"
 
+#include "chinese/CharacterCost.h"
+#include "common/Utf8.h"
 #include "encodings/BinaryBytes.h"
 #include "encodings/StrictTextDecoder.h"
-#include "repair/CharacterCost.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -112,7 +114,7 @@ inline size_t MultibyteUtf8At(std::string_view bytes, size_t at) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
     const unsigned lead = p[0];
     if (lead < 0xC2 || lead > 0xF4) return 0;
-    const size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const size_t length = Utf8SequenceLength(static_cast<unsigned char>(lead));
     if (bytes.size() - at < length || (p[1] & 0xC0) != 0x80) return 0;
     // The second byte's range: no overlong forms, surrogates or code points
     // beyond U+10FFFF.
@@ -461,6 +463,12 @@ Detection DetectEncoding(std::string_view bytes) {
     EncodingDetector detector;
     detector.feed(bytes);
     return detector.finish(true);
+}
+
+std::string ConfidenceText(double confidence) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", std::floor(confidence * 100) / 100);
+    return text;
 }
 
 std::string BinaryDataMessage(uint64_t offset) {

@@ -1,4 +1,4 @@
-#include "common/Gbk.h"
+#include "encodings/Gbk.h"
 
 #include "common/Errors.h"
 #include "common/Surrogates.h"
@@ -134,23 +134,25 @@ size_t ContinuationsPresent(const unsigned char* sequence, size_t length, size_t
 
 // One whole sequence (`length` bytes, the continuations checked) in code page 936.
 char* Utf8ToGbkEncoder::put(const unsigned char* sequence, size_t length, char* out) const {
-    if (length == 4) {
-        if (policy_ == GbkPolicy::Strict) ThrowError("characters beyond U+FFFF cannot be written in GBK");
-        *out++ = '?';
-        return out;
+    // Code page 936 has no character beyond U+FFFF.
+    if (length < 4) {
+        const unsigned unit = length == 2 ? (sequence[0] & 0x1Fu) << 6 | (sequence[1] & 0x3Fu)
+                                          : (sequence[0] & 0x0Fu) << 12 | (sequence[1] & 0x3Fu) << 6 |
+                                                (sequence[2] & 0x3Fu);
+        const UnitBytes& entry = UnitTable()[unit];
+        if (entry.length > 1 || entry.bytes[0] != '?') {
+            *out++ = entry.bytes[0];
+            if (entry.length > 1) *out++ = entry.bytes[1];
+            return out;
+        }
     }
-    const unsigned unit = length == 2 ? (sequence[0] & 0x1Fu) << 6 | (sequence[1] & 0x3Fu)
-                                      : (sequence[0] & 0x0Fu) << 12 | (sequence[1] & 0x3Fu) << 6 |
-                                            (sequence[2] & 0x3Fu);
-    const UnitBytes& entry = UnitTable()[unit];
-    if (policy_ == GbkPolicy::Strict && entry.length == 1 && entry.bytes[0] == '?') {
+    if (policy_ == GbkPolicy::Strict) {
         std::string message(1, '\'');
         message.append(reinterpret_cast<const char*>(sequence), length);
         message += "' cannot be written in GBK";
         ThrowError(message);
     }
-    *out++ = entry.bytes[0];
-    if (entry.length > 1) *out++ = entry.bytes[1];
+    *out++ = '?';
     return out;
 }
 

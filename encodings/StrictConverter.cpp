@@ -1,4 +1,4 @@
-#include "repair/StrictConverter.h"
+#include "encodings/StrictConverter.h"
 
 #include "encodings/Big5Readings.h"
 #include "encodings/IcuConverter.h"
@@ -8,46 +8,15 @@
 
 #include <array>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace marvessa {
 namespace {
 
-// ICU's converters by their canonical names, so no alias table can swap them:
-// the Windows code pages the garbling programs use.
-const char* IcuName(Charset charset) {
-    switch (charset) {
-        case Charset::Utf8:
-            return "UTF-8";
-        case Charset::Gbk:
-            return "windows-936-2000";
-        case Charset::Gb18030:
-            return "gb18030";
-        case Charset::Big5:
-            return "windows-950-2000";
-        case Charset::Windows1252:
-            return "ibm-5348_P100-1997";
-        case Charset::Latin1:
-            return "ISO-8859-1";
-        case Charset::ShiftJis:
-            return "ibm-943_P15A-2003";
-        case Charset::Utf16Le:
-            return "UTF-16LE";
-        case Charset::Utf16Be:
-            return "UTF-16BE";
-        case Charset::Big5Eten:  // code page 950 with the ETEN rows mapped on top
-            return "windows-950-2000";
-        case Charset::Big5Hkscs:
-            return "ibm-1375_P100-2008";
-    }
-    throw std::logic_error("unknown charset");
-}
-
 // Converters not in use, by charset, reset and ready; closed when the thread ends.
 struct ConverterPool {
-    std::array<std::vector<UConverter*>, kAllCharsets.size()> idle;
+    std::array<std::vector<UConverter*>, kTextEncodingCount> idle;
     ~ConverterPool() {
         for (auto& converters : idle)
             for (UConverter* converter : converters) ucnv_close(converter);
@@ -55,14 +24,14 @@ struct ConverterPool {
 };
 thread_local ConverterPool pool;
 
-detail::ConverterPointer Open(Charset charset) {
+detail::ConverterPointer Open(TextEncoding charset) {
     std::vector<UConverter*>& idle = pool.idle[static_cast<size_t>(charset)];
     if (!idle.empty()) {
         detail::ConverterPointer converter(idle.back(), {charset});
         idle.pop_back();
         return converter;
     }
-    return detail::ConverterPointer(OpenExactConverter(IcuName(charset)).release(), {charset});
+    return detail::ConverterPointer(OpenExactConverter(IcuConverterName(charset)).release(), {charset});
 }
 
 // Windows-1252's characters at 0x80..0x9F; 0 where it assigns none.
@@ -112,17 +81,17 @@ bool HasRotatedControl(std::u16string_view units) {
     return units.find_first_of(u"\x1A\x1C\x7F") != std::u16string_view::npos;
 }
 
-// The swap of a charset, or none.
-const PrivateUseSwap* SwapOf(Charset charset) {
-    if (charset == Charset::Big5Eten) return &EtenSwap();
-    if (charset == Charset::Big5Hkscs) return &HkscsSwap();
+// The swap of a reading of Big5, or none.
+const PrivateUseSwap* SwapOf(TextEncoding charset) {
+    if (charset == TextEncoding::Big5) return &EtenSwap();
+    if (charset == TextEncoding::Big5Hkscs) return &HkscsSwap();
     return nullptr;
 }
 
 }  // namespace
 
-bool IsSingleByteLatin(Charset charset) {
-    return charset == Charset::Windows1252 || charset == Charset::Latin1;
+bool IsSingleByteLatin(TextEncoding charset) {
+    return charset == TextEncoding::Windows1252 || charset == TextEncoding::Latin1;
 }
 
 bool IsWindows1252High(char16_t unit) {
@@ -134,7 +103,7 @@ void detail::ConverterReturn::operator()(UConverter* converter) const {
     pool.idle[static_cast<size_t>(charset)].push_back(converter);
 }
 
-StrictEncoder::StrictEncoder(Charset charset)
+StrictEncoder::StrictEncoder(TextEncoding charset)
     : charset_(charset),
       converter_(IsSingleByteLatin(charset) ? detail::ConverterPointer(nullptr, {charset})
                                             : Open(charset)) {}
@@ -159,7 +128,7 @@ bool StrictEncoder::encode(std::u16string_view units, std::string& out, bool las
         }
         return true;
     }
-    if (charset_ == Charset::ShiftJis && HasRotatedControl(units)) {
+    if (charset_ == TextEncoding::ShiftJis && HasRotatedControl(units)) {
         mapped_.assign(units);
         for (char16_t& unit : mapped_) unit = ToIbm943(unit);
         units = mapped_;
@@ -177,28 +146,14 @@ bool StrictEncoder::encode(std::u16string_view units, std::string& out, bool las
         }
         units = mapped_;
     }
-    const UChar* source = reinterpret_cast<const UChar*>(units.data());
-    const UChar* const sourceEnd = source + units.size();
-    const size_t maxBytes = static_cast<size_t>(ucnv_getMaxCharSize(converter_.get()));
-    size_t start = out.size();
-    for (;;) {
-        out.resize(start + units.size() * maxBytes + 16);
-        char* target = out.data() + start;
-        UErrorCode error = U_ZERO_ERROR;
-        ucnv_fromUnicode(converter_.get(), &target, out.data() + out.size(), &source, sourceEnd,
-                         nullptr, last, &error);
-        start = static_cast<size_t>(target - out.data());
-        out.resize(start);
-        if (error == U_BUFFER_OVERFLOW_ERROR) continue;
-        if (U_FAILURE(error)) {
-            failed_ = true;
-            return false;
-        }
-        return true;
+    if (!AppendExactBytes(converter_.get(), units, out, last)) {
+        failed_ = true;
+        return false;
     }
+    return true;
 }
 
-StrictDecoder::StrictDecoder(Charset charset) : charset_(charset), converter_(Open(charset)) {}
+StrictDecoder::StrictDecoder(TextEncoding charset) : charset_(charset), converter_(Open(charset)) {}
 
 bool StrictDecoder::decode(std::string_view bytes, std::u16string& out, bool last) {
     if (failed_) return false;
@@ -207,7 +162,7 @@ bool StrictDecoder::decode(std::string_view bytes, std::u16string& out, bool las
         failed_ = true;
         return false;
     }
-    if (charset_ == Charset::ShiftJis)
+    if (charset_ == TextEncoding::ShiftJis)
         for (size_t i = begin; i < out.size(); ++i) out[i] = FromIbm943(out[i]);
     if (const PrivateUseSwap* swap = SwapOf(charset_)) {
         for (size_t i = begin; i < out.size(); ++i) {

@@ -1,6 +1,6 @@
-#include "repair/FileConversion.h"
+#include "files/FileConversion.h"
 
-#include "common/Gbk.h"
+#include "encodings/Gbk.h"
 #include "common/Utf8.h"
 #include "tests/support/WithinSeconds.h"
 

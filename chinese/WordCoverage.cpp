@@ -1,4 +1,4 @@
-#include "repair/WordCoverage.h"
+#include "chinese/WordCoverage.h"
 
 #include "chinese/ReadingDictionary.h"
 #include "common/Surrogates.h"
@@ -13,14 +13,7 @@ size_t PairsInWords(std::u16string_view text) {
     // The words are looked up by simplified characters.
     std::u32string folded;
     folded.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            c = CombineSurrogates(text[i], text[i + 1]);
-            ++i;
-        }
-        folded.push_back(dictionary.foldOf(c));
-    }
+    for (size_t i = 0; i < text.size();) folded.push_back(dictionary.foldOf(NextCodePoint(text, i)));
     // linked[i]: characters i and i + 1 are inside one word.
     std::vector<bool> linked(folded.size(), false);
     for (size_t i = 0; i + 1 < folded.size(); ++i) {

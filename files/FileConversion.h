@@ -1,14 +1,19 @@
 #pragma once
 
 #include "encodings/TextEncoding.h"
-#include "repair/EncodingDetector.h"
+#include "files/EncodingDetector.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace marvessa {
+
+// A suffix a backup's name can take: not empty, and no "/" that would put the
+// backup in another folder.
+bool IsBackupSuffix(std::string_view suffix);
 
 struct FileConversionOptions {
     std::optional<TextEncoding> from;  // none: detect

@@ -2,7 +2,7 @@
 
 #include "common/TextTransform.h"
 #include "encodings/ToUtf8Converter.h"
-#include "repair/EncodingDetector.h"
+#include "files/EncodingDetector.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "repair/Charset.h"
+#include "encodings/TextEncoding.h"
 
 #include <memory>
 #include <string>
@@ -14,7 +14,7 @@ namespace detail {
 // Gives an ICU converter back to the thread's pool: opening one costs more
 // than converting a short text, and a repair tries a hundred chains.
 struct ConverterReturn {
-    Charset charset;
+    TextEncoding charset;
     void operator()(UConverter* converter) const;
 };
 using ConverterPointer = std::unique_ptr<UConverter, ConverterReturn>;
@@ -33,14 +33,14 @@ using ConverterPointer = std::unique_ptr<UConverter, ConverterReturn>;
 // is dropped.
 class StrictEncoder {
   public:
-    explicit StrictEncoder(Charset charset);
+    explicit StrictEncoder(TextEncoding charset);
 
     // Appends the bytes of the units; false once the text cannot be written
     // exactly, and from then on. `last`: the units end the text.
     bool encode(std::u16string_view units, std::string& out, bool last);
 
   private:
-    Charset charset_;
+    TextEncoding charset_;
     detail::ConverterPointer converter_;
     std::u16string mapped_;
     bool failed_ = false;
@@ -51,7 +51,7 @@ class StrictEncoder {
 // piece is completed by the next.
 class StrictDecoder {
   public:
-    explicit StrictDecoder(Charset charset);
+    explicit StrictDecoder(TextEncoding charset);
 
     // Appends the text of the bytes; false once they are not text in the
     // charset, and from then on. `last`: the bytes end the input; a sequence
@@ -59,13 +59,13 @@ class StrictDecoder {
     bool decode(std::string_view bytes, std::u16string& out, bool last);
 
   private:
-    Charset charset_;
+    TextEncoding charset_;
     detail::ConverterPointer converter_;
     bool failed_ = false;
 };
 
 // Latin-1 or Windows-1252: written alike (see StrictEncoder).
-bool IsSingleByteLatin(Charset charset);
+bool IsSingleByteLatin(TextEncoding charset);
 // One of the characters Windows-1252 reads 0x80..0x9F as (€, …, “).
 bool IsWindows1252High(char16_t unit);
 

@@ -1,4 +1,4 @@
-#include "repair/FileConversion.h"
+#include "files/FileConversion.h"
 
 #include "common/FileReplacement.h"
 #include "common/RegularFile.h"
@@ -139,6 +139,10 @@ bool TakeDetection(FileConversionResult& result, const Detection& detection, boo
 }
 
 }  // namespace
+
+bool IsBackupSuffix(std::string_view suffix) {
+    return !suffix.empty() && suffix.find('/') == std::string_view::npos;
+}
 
 FileConversionResult DetectFileEncoding(const std::string& path) {
     FileConversionResult result;

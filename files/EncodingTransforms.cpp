@@ -1,4 +1,4 @@
-#include "repair/EncodingTransforms.h"
+#include "files/EncodingTransforms.h"
 
 #include "common/Errors.h"
 #include "common/Utf8.h"
