@@ -236,9 +236,9 @@ void PinyinSegmenter::readInContext(std::vector<CharacterReading>& out, RankedRe
     for (size_t i = 0; i < out.size(); ++i) {
         // A word's reading stands (on everyday text the words are right far
         // more often than a model of a few sentences a character), but for
-        // the few characters whose words the model was trained to doubt.
+        // the few word readings the model was trained to doubt.
         const bool settled = !out[i].closeCall;
-        if (settled && !model->overrulesWords(folded_[i])) continue;
+        if (settled && !model->overrulesWords(folded_[i], out[i].reading)) continue;
         if (!model->rank(folded_, i, settled, ranked)) continue;
         out[i].reading = ranked.readings[0];
         out[i].closeCall = ranked.count > 1 && ranked.probability[0] < kSureProbability;
