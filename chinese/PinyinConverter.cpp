@@ -3,6 +3,8 @@
 #include "common/Surrogates.h"
 
 #include <algorithm>
+#include <exception>
+#include <thread>
 
 namespace marvessa {
 namespace {
@@ -178,11 +180,16 @@ constexpr std::u16string_view kSoftBreaks = u"，、：,: \t";
 
 }  // namespace
 
-void PinyinTransform::feed(std::u16string_view units, std::u16string& out) {
-    held_.append(units);
+PinyinTransform::PinyinTransform(const ReadingDictionary& dictionary, PinyinOptions options, unsigned threads)
+    : dictionary_(dictionary),
+      threads_(threads ? threads : std::clamp(std::thread::hardware_concurrency(), 1u, 4u)),
+      converter_(dictionary, std::move(options)) {}
+
+size_t PinyinTransform::ConvertSentences(PinyinConverter& converter, std::u16string_view text,
+                                         std::u16string& out) {
     size_t done = 0;
     for (;;) {
-        std::u16string_view rest = std::u16string_view(held_).substr(done);
+        std::u16string_view rest = text.substr(done);
         size_t end = rest.find_first_of(kSentenceEnds);
         if (end != std::u16string_view::npos && end < kMaxHeld) {
             end += 1;
@@ -198,11 +205,59 @@ void PinyinTransform::feed(std::u16string_view units, std::u16string& out) {
                 end += 1;
             }
         } else {
-            break;
+            return done;
         }
-        converter_.convert(rest.substr(0, end), out);
+        converter.convert(rest.substr(0, end), out);
         done += end;
     }
+}
+
+void PinyinTransform::convertInParallel(std::u16string_view text, std::u16string& out) {
+    // Every sentence end is a cut of ConvertSentences whatever came before it,
+    // and after one the output ends with punctuation, so ranges that end with
+    // one read and write as the whole does, each on a converter of its own.
+    const size_t parts = std::min<size_t>(threads_, text.size() / kParallelFrom);
+    std::vector<std::u16string_view> ranges;
+    size_t start = 0;
+    for (size_t k = 1; k < parts && start < text.size(); ++k) {
+        const size_t end = text.find_first_of(kSentenceEnds, std::max(start, text.size() * k / parts));
+        if (end == std::u16string_view::npos || end + 1 >= text.size()) break;
+        ranges.push_back(text.substr(start, end + 1 - start));
+        start = end + 1;
+    }
+    ranges.push_back(text.substr(start));
+    while (helpers_.size() + 1 < ranges.size())
+        helpers_.push_back(std::make_unique<PinyinConverter>(dictionary_, converter_.options()));
+    results_.resize(ranges.size());
+    std::vector<std::exception_ptr> errors(ranges.size());
+    std::vector<std::thread> workers;
+    auto work = [&](size_t k) {
+        try {
+            results_[k].clear();
+            ConvertSentences(k == 0 ? converter_ : *helpers_[k - 1], ranges[k], results_[k]);
+        } catch (...) {
+            errors[k] = std::current_exception();
+        }
+    };
+    for (size_t k = 1; k < ranges.size(); ++k) workers.emplace_back(work, k);
+    work(0);
+    for (std::thread& worker : workers) worker.join();
+    for (const std::exception_ptr& error : errors)
+        if (error) std::rethrow_exception(error);
+    for (const std::u16string& result : results_) out += result;
+}
+
+void PinyinTransform::feed(std::u16string_view units, std::u16string& out) {
+    held_.append(units);
+    size_t done = 0;
+    if (threads_ > 1 && held_.size() >= 2 * kParallelFrom) {
+        const size_t last = std::u16string_view(held_).find_last_of(kSentenceEnds);
+        if (last != std::u16string_view::npos && last + 1 >= 2 * kParallelFrom) {
+            convertInParallel(std::u16string_view(held_).substr(0, last + 1), out);
+            done = last + 1;
+        }
+    }
+    done += ConvertSentences(converter_, std::u16string_view(held_).substr(done), out);
     held_.erase(0, done);
 }
 

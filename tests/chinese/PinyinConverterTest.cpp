@@ -139,5 +139,40 @@ TEST(Pinyin, AnySplitOfTheTextGivesTheWholeResult) {
     }
 }
 
+TEST(Pinyin, SeveralThreadsWriteWhatOneDoes) {
+    // Sentences of every ending, a stretch with no sentence end (forced cuts
+    // at soft breaks and at the limit) and characters beyond the basic plane,
+    // over the size at which threads start.
+    const std::u16string_view sentences[] = {
+        u"他在银行工作。", u"行长说：“我们试着重复一遍！”", u"abc 𠀀中文\n", u"好了；", u"为什么？",
+        u"一个不对…", u"孩子睡着了!", u"还书, 还有;", u"数一数?",
+    };
+    std::u16string text;
+    std::mt19937 random(11);
+    while (text.size() < 6 * PinyinTransform::kParallelFrom) {
+        if (random() % 50 == 0) {
+            for (int i = 0; i < 5000; ++i) text += i % 1500 == 0 ? u"，" : u"长";
+        }
+        text += sentences[random() % std::size(sentences)];
+    }
+    PinyinOptions options;
+    options.toneChange = true;
+    std::u16string whole;
+    PinyinTransform alone(BuiltInReadingDictionary(), options, 1);
+    alone.feed(text, whole);
+    alone.finish(whole);
+    for (const unsigned threads : {2u, 3u, 4u}) {
+        PinyinTransform transform(BuiltInReadingDictionary(), options, threads);
+        std::u16string out;
+        for (size_t pos = 0; pos < text.size();) {
+            size_t piece = std::min<size_t>(text.size() - pos, random() % (5 * PinyinTransform::kParallelFrom));
+            transform.feed(std::u16string_view(text).substr(pos, piece), out);
+            pos += piece;
+        }
+        transform.finish(out);
+        ASSERT_EQ(out, whole) << threads << " threads";
+    }
+}
+
 }  // namespace
 }  // namespace marvessa
