@@ -104,6 +104,16 @@ TEST(Pinyin, ReadsSurnamesInSurnameMode) {
     EXPECT_EQ(PinyinOfText(u"单田芳，曾国藩、欧阳修", options),
               u"shàn tián fāng，zēng guó fān、ōu yáng xiū");
     EXPECT_EQ(PinyinOfText(u"单", {}), u"dān");
+    // Surnames read otherwise than the character alone (现代汉语词典).
+    const std::pair<std::u16string_view, std::u16string_view> names[] = {
+        {u"单雄信", u"shàn xióng xìn"}, {u"仇英", u"qiú yīng"},       {u"区志强", u"ōu zhì qiáng"},
+        {u"查良镛", u"zhā liáng yōng"}, {u"朴正熙", u"piáo zhèng xī"}, {u"翟志刚", u"zhái zhì gāng"},
+        {u"尉迟恭", u"yù chí gōng"},    {u"万俟卨", u"mò qí xiè"},
+    };
+    for (const auto& [name, expected] : names) {
+        SCOPED_TRACE(EncodeUtf8(name));
+        EXPECT_EQ(PinyinOfText(name, options), expected);
+    }
 }
 
 TEST(Pinyin, UserDictionaryWinsAndRejectsMalformedLines) {
