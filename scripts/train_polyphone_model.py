@@ -8,9 +8,11 @@ computes (the two must stay alike): the characters one and two places either
 side, the pairs left of it, right of it and around it. (Characters three places
 away, a bag of those within four, and the dictionary's reading as a feature
 were tried and left out: 5-fold cross-validation showed no gain.) The
-characters a word settled train it too, marked apart. It is trained on labelled sentences, one
-scored character each, marked ▁字▁, with the reading on the same line of a
-second file (tone numbers, u: for ü):
+characters a word settled train it too, marked apart, and it reads them over
+their word where the word's reading of the character is one the sentences
+mostly read otherwise (learned within the training folds when measuring).
+It is trained on labelled sentences, one scored character each, marked ▁字▁,
+with the reading on the same line of a second file (tone numbers, u: for ü):
 
   /work/shared/data/polyphone-sentences   9,893 sentences of Chinese Wikipedia
       (the development split of the CPP data set of Park and Lee, "A Neural
