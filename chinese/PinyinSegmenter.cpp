@@ -200,8 +200,9 @@ void PinyinSegmenter::applyRules(std::u32string_view run, std::vector<CharacterR
             char32_t c = folded_[begin];
             bool followed = end < run.size();
             if (c == U'地' && begin > 0 &&
-                (IsReduplicated(folded_, begin, previousLength) || (previousLength >= 2 && followed))) {
-                // An adverb before a verb: 慢慢地走, 认真地说.
+                (IsReduplicated(folded_, begin, previousLength) || (previousLength >= 2 && followed)) &&
+                std::u32string_view(U"块片亩").find(folded_[begin - 1]) == std::u32string_view::npos) {
+                // An adverb before a verb: 慢慢地走, 认真地说; but 这块地, 一片地: land.
                 set(begin, u"de", 5);
             } else if (c == U'为' && begin > 0 &&
                        std::u32string_view(U"选称视成作改变认评列转划定誉尊封任推奉拜").find(

@@ -99,6 +99,13 @@ READING_ORDER_OVERRIDES = {
 }
 
 
+# Characters whose everyday reading alone is the neutral tone: particles, and
+# the suffixes 们 and 儿 (a word not in the dictionary still takes them so).
+# Any other character alone leads with a full tone even where kHanyuPinlu
+# counts more neutral ones, all of them in words (耳朵 ěrduo, 眼睛 yǎnjing, 姓李).
+NEUTRAL_ALONE = set("了么麼吗嗎呢吧啊呀啦的着们們呗唄哩喽嘍嘛吶呐哇咧嚜囖儿兒")
+
+
 # Words whose reading the sources leave open (Terra lists several readings, or
 # none and the essay's guess is wrong), read as the 现代汉语词典 gives them.
 WORD_READINGS = {
@@ -126,6 +133,10 @@ WORD_READINGS = {
     "换行": "huan4 hang2", "替换": "ti4 huan4", "任何": "ren4 he2", "调制": "tiao2 zhi4",
     "解调": "jie3 tiao2", "尽力": "jin4 li4", "应尽": "ying1 jin4", "尽量": "jin3 liang4", "尽快": "jin3 kuai4",
     "太薄": "tai4 bao2", "很薄": "hen3 bao2", "差了": "cha4 le5", "差一点": "cha4 yi1 dian3",
+    "很差": "hen3 cha4", "太差": "tai4 cha4", "最差": "zui4 cha4", "变差": "bian4 cha4",
+    "倒水": "dao4 shui3", "倒茶": "dao4 cha2", "倒酒": "dao4 jiu3", "倒一杯": "dao4 yi1 bei1",
+    # The verb and its particle far more often than the noun (attire).
+    "穿着": "chuan1 zhe5",
 }
 
 
@@ -312,6 +323,11 @@ def generate():
         order = READING_ORDER_OVERRIDES.get(char, []) + unihan_readings(fields, char)
         order += [r for r, _ in sorted(terra_chars.get(char, []), key=lambda rs: -rs[1])]
         order = [CITATION_TONES.get((char, r), r) for r in order]
+        order = list(dict.fromkeys(order))
+        full = [r for r in order if not r.endswith("5")]
+        if order and order[0].endswith("5") and full and char not in NEUTRAL_ALONE:
+            order.remove(full[0])
+            order.insert(0, full[0])
         if order:
             char_readings[char] = list(dict.fromkeys(order))
 
