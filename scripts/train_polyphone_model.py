@@ -370,10 +370,10 @@ def main():
     parser.add_argument("--minimum", type=int, default=2, metavar="N",
                         help="read over a word's reading of a character seen in at least N "
                              "sentences and wrong in most of them")
-    parser.add_argument("--keep-neutral", action="store_true",
-                        help="never read over a word's neutral tone (the sentences write the "
-                             "full tone in words such as 知识 and 石头, where the dictionaries "
-                             "write the neutral one)")
+    parser.add_argument("--learn-neutral", action="store_true",
+                        help="read over a word's neutral tone too: the sentences write the full "
+                             "tone in words such as 知识 and 石头, where both dictionaries write "
+                             "the neutral one (5-fold: 96.55 %% with, 96.32 %% without)")
     parser.add_argument("--write", action="store_true")
     args = parser.parse_args()
     readings, fold = load_reading_data()
@@ -388,7 +388,7 @@ def main():
         print(f"{len(extra)} dictionary-labelled uses from the corpora")
     def doubt(training):
         over = overruling(training, minimum=args.minimum)
-        return {(c, r) for c, r in over if not (args.keep_neutral and r.endswith("5"))}
+        return {(c, r) for c, r in over if args.learn_neutral or not r.endswith("5")}
     if args.folds:
         right, total = cross_validate(samples, extra, known, args.folds, args.c, pinlu, args.prior,
                                       doubt)

@@ -34,7 +34,7 @@ TEST(Pinyin, WritesEveryStyle) {
         {Options(None, Finals), u"有鱼去", u"iou ü ü"},
         {Options(None, Initials), u"有鱼去", u"y y q"},
         {Options(Marks, Zhuyin), u"中文的女儿", u"ㄓㄨㄥ ㄨㄣˊ ˙ㄉㄜ ㄋㄩˇ ㄦˊ"},
-        {Options(Marks, Zhuyin), u"钥匙光", u"ㄧㄠˋ ˙ㄕ ㄍㄨㄤ"},
+        {Options(Marks, Zhuyin), u"知识光", u"ㄓ ˙ㄕ ㄍㄨㄤ"},
         {Options(Marks), u"绿女略", u"lǜ nǚ lüè"},
         {Options(Numbers, Full, UmlautStyle::V), u"绿女", u"lv4 nv3"},
         {Options(Numbers, Full, UmlautStyle::UColon), u"绿女", u"lu:4 nu:3"},
