@@ -43,14 +43,20 @@ std::u16string_view PinyinConverter::written(SyllableId id) {
     return written_[id];
 }
 
-void PinyinConverter::readRun(std::u16string_view text, size_t begin, size_t end) {
+size_t PinyinConverter::readRun(std::u16string_view text, size_t begin) {
     run_.clear();
-    for (size_t pos = begin, length; pos < end; pos += length) run_ += CodePointAt(text, pos, length);
+    size_t end = begin;
+    for (size_t length; end < text.size(); end += length) {
+        const char32_t c = CodePointAt(text, end, length);
+        if (end > begin && dictionary_.readingsOf(c).empty()) break;
+        run_ += c;
+    }
     readings_.clear();
     const bool ranking = options_.heteronyms || spans_;
     if (!ranking) ranked_.clear();
     segmenter_.read(run_, options_.surname, readings_, ranking ? &ranked_ : nullptr);
     if (options_.toneChange) changeTones();
+    return end;
 }
 
 // 一 reads yí before a fourth tone and yì before the others; 不 reads bú
@@ -114,7 +120,7 @@ void PinyinConverter::convert(std::u16string_view text, std::u16string& out) {
             pos += length;
             continue;
         }
-        readRun(text, pos, runEnd(text, pos));
+        readRun(text, pos);
         for (size_t i = 0; i < run_.size(); ++i) {
             size_t units = run_[i] >= 0x10000 ? 2 : 1;
             if (options_.annotate) {
@@ -137,16 +143,6 @@ void PinyinConverter::convert(std::u16string_view text, std::u16string& out) {
     }
 }
 
-size_t PinyinConverter::runEnd(std::u16string_view text, size_t begin) const {
-    size_t end = begin;
-    while (end < text.size()) {
-        size_t length;
-        if (dictionary_.readingsOf(CodePointAt(text, end, length)).empty()) break;
-        end += length;
-    }
-    return end;
-}
-
 void PinyinConverter::convert(std::u16string_view text, std::u16string& out,
                               std::vector<ReadingSpan>& spans) {
     spans_ = &spans;
@@ -163,7 +159,7 @@ std::vector<ReadCharacter> PinyinConverter::read(std::u16string_view text) {
             pos += length;
             continue;
         }
-        readRun(text, pos, runEnd(text, pos));
+        readRun(text, pos);
         for (size_t i = 0; i < run_.size(); ++i) {
             size_t units = run_[i] >= 0x10000 ? 2 : 1;
             result.push_back({pos, units, readings_[i].reading, readings_[i].closeCall});
@@ -175,7 +171,28 @@ std::vector<ReadCharacter> PinyinConverter::read(std::u16string_view text) {
 
 namespace {
 
-constexpr std::u16string_view kSentenceEnds = u"。！？；…\n!?;";
+// 。！？；… a line feed, ! ? and ;
+bool IsSentenceEnd(char16_t c) {
+    switch (c) {
+        case u'。': case u'！': case u'？': case u'；': case u'…': case u'\n': case u'!': case u'?': case u';':
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Faster than find_first_of with the list: this runs over every unit.
+size_t FindSentenceEnd(std::u16string_view text, size_t from = 0) {
+    for (size_t i = from; i < text.size(); ++i)
+        if (IsSentenceEnd(text[i])) return i;
+    return std::u16string_view::npos;
+}
+
+size_t FindLastSentenceEnd(std::u16string_view text) {
+    for (size_t i = text.size(); i > 0; --i)
+        if (IsSentenceEnd(text[i - 1])) return i - 1;
+    return std::u16string_view::npos;
+}
 constexpr std::u16string_view kSoftBreaks = u"，、：,: \t";
 
 }  // namespace
@@ -190,7 +207,7 @@ size_t PinyinTransform::ConvertSentences(PinyinConverter& converter, std::u16str
     size_t done = 0;
     for (;;) {
         std::u16string_view rest = text.substr(done);
-        size_t end = rest.find_first_of(kSentenceEnds);
+        size_t end = FindSentenceEnd(rest);
         if (end != std::u16string_view::npos && end < kMaxHeld) {
             end += 1;
         } else if (rest.size() >= kMaxHeld) {
@@ -220,7 +237,7 @@ void PinyinTransform::convertInParallel(std::u16string_view text, std::u16string
     std::vector<std::u16string_view> ranges;
     size_t start = 0;
     for (size_t k = 1; k < parts && start < text.size(); ++k) {
-        const size_t end = text.find_first_of(kSentenceEnds, std::max(start, text.size() * k / parts));
+        const size_t end = FindSentenceEnd(text, std::max(start, text.size() * k / parts));
         if (end == std::u16string_view::npos || end + 1 >= text.size()) break;
         ranges.push_back(text.substr(start, end + 1 - start));
         start = end + 1;
@@ -251,7 +268,7 @@ void PinyinTransform::feed(std::u16string_view units, std::u16string& out) {
     held_.append(units);
     size_t done = 0;
     if (threads_ > 1 && held_.size() >= 2 * kParallelFrom) {
-        const size_t last = std::u16string_view(held_).find_last_of(kSentenceEnds);
+        const size_t last = FindLastSentenceEnd(held_);
         if (last != std::u16string_view::npos && last + 1 >= 2 * kParallelFrom) {
             convertInParallel(std::u16string_view(held_).substr(0, last + 1), out);
             done = last + 1;

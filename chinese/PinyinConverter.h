@@ -68,9 +68,9 @@ class PinyinConverter {
     const PinyinOptions& options() const { return options_; }
 
   private:
-    // The end of the run of characters with readings that starts at `begin`.
-    size_t runEnd(std::u16string_view text, size_t begin) const;
-    void readRun(std::u16string_view text, size_t begin, size_t end);
+    // Reads the run of characters with readings that starts at `begin` (its
+    // first character has one); returns where it ends.
+    size_t readRun(std::u16string_view text, size_t begin);
     void changeTones();
     void writeReadings(size_t index, std::u16string& out);
     // Every reading of run_[index], the chosen one first, then as the model
