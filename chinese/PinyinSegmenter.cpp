@@ -194,11 +194,14 @@ void PinyinSegmenter::applyRules(std::u32string_view run, std::vector<CharacterR
     };
     size_t begin = 0;
     uint32_t previousLength = 0;
-    for (uint32_t end : tokenLength_) {
+    for (size_t token = 0; token < tokenLength_.size(); ++token) {
+        const uint32_t end = tokenLength_[token];
         uint32_t length = end - static_cast<uint32_t>(begin);
         if (length == 1) {
             char32_t c = folded_[begin];
             bool followed = end < run.size();
+            // Whether the next token is 了 alone.
+            const bool beforeLe = followed && folded_[end] == U'了' && tokenLength_[token + 1] == end + 1;
             if (c == U'地' && begin > 0 &&
                 (IsReduplicated(folded_, begin, previousLength) || (previousLength >= 2 && followed)) &&
                 std::u32string_view(U"块片亩").find(folded_[begin - 1]) == std::u32string_view::npos) {
@@ -212,6 +215,10 @@ void PinyinSegmenter::applyRules(std::u32string_view run, std::vector<CharacterR
                        std::u32string_view(U"一了到着过").find(folded_[begin + 1]) !=
                            std::u32string_view::npos) {
                 set(begin, u"shu", 3);  // 数一数, 数到十: to count
+            } else if (c == U'还' && (!followed || beforeLe)) {
+                set(begin, u"huan", 2);  // 按时还, 还了钱: to give back
+            } else if (c == U'着' && beforeLe) {
+                set(begin, u"zhao", 2);  // 着了凉, 着了火
             } else if (c == U'得' && begin > 0) {
                 char32_t before = folded_[begin - 1];
                 static constexpr std::u32string_view kSubjects = U"我你他她它们咱谁就还也都总可又";
