@@ -136,6 +136,9 @@ WORD_READINGS = {
     "太薄": "tai4 bao2", "很薄": "hen3 bao2", "差了": "cha4 le5", "差一点": "cha4 yi1 dian3",
     "很差": "hen3 cha4", "太差": "tai4 cha4", "最差": "zui4 cha4", "变差": "bian4 cha4",
     "倒水": "dao4 shui3", "倒茶": "dao4 cha2", "倒酒": "dao4 jiu3", "倒一杯": "dao4 yi1 bei1",
+    "长高": "zhang3 gao1", "长胖": "zhang3 pang4", "教我们": "jiao1 wo3 men5",
+    "教你们": "jiao1 ni3 men5", "教他们": "jiao1 ta1 men5", "教她": "jiao1 ta1",
+    "教她们": "jiao1 ta1 men5",
     # The verb and its particle far more often than the noun (attire).
     "穿着": "chuan1 zhe5",
 }
