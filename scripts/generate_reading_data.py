@@ -138,7 +138,8 @@ WORD_READINGS = {
     "倒水": "dao4 shui3", "倒茶": "dao4 cha2", "倒酒": "dao4 jiu3", "倒一杯": "dao4 yi1 bei1",
     "长高": "zhang3 gao1", "长胖": "zhang3 pang4", "教我们": "jiao1 wo3 men5",
     "教你们": "jiao1 ni3 men5", "教他们": "jiao1 ta1 men5", "教她": "jiao1 ta1",
-    "教她们": "jiao1 ta1 men5",
+    "教她们": "jiao1 ta1 men5", "弹钢琴": "tan2 gang1 qin2", "弹吉他": "tan2 ji2 ta1",
+    "切蛋糕": "qie1 dan4 gao1",
     # The verb and its particle far more often than the noun (attire).
     "穿着": "chuan1 zhe5",
 }
