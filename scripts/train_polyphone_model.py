@@ -373,7 +373,7 @@ def main():
     parser.add_argument("--learn-neutral", action="store_true",
                         help="read over a word's neutral tone too: the sentences write the full "
                              "tone in words such as 知识 and 石头, where both dictionaries write "
-                             "the neutral one (5-fold: 96.55 %% with, 96.32 %% without)")
+                             "the neutral one (5-fold: 96.56 %% with, 96.33 %% without)")
     parser.add_argument("--write", action="store_true")
     args = parser.parse_args()
     readings, fold = load_reading_data()
