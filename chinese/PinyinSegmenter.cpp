@@ -194,9 +194,33 @@ void PinyinSegmenter::applyRules(std::u32string_view run, std::vector<CharacterR
     };
     size_t begin = 0;
     uint32_t previousLength = 0;
+    SyllableId complementDe = 0;
+    const bool knowsDe = dictionary_.find(u"de", 5, complementDe);
+    // Verbs that take 得到, 得见 or 得了 as a complement: 做得到, 看得见, 吃得了.
+    static constexpr std::u32string_view kVerbsBeforeDe = U"做找买看听办拿吃写说用猜跑走飞逃来去干搬";
     for (size_t token = 0; token < tokenLength_.size(); ++token) {
         const uint32_t end = tokenLength_[token];
         uint32_t length = end - static_cast<uint32_t>(begin);
+        // 了 after the complement 得 at the end or before a question: 吃得了吗,
+        // 跑得了: can manage.
+        if (knowsDe && begin > 0 && folded_[begin] == U'了' && folded_[begin - 1] == U'得' &&
+            out[begin - 1].reading == complementDe &&
+            (begin + 1 == run.size() ||
+             std::u32string_view(U"吗吧呢").find(folded_[begin + 1]) != std::u32string_view::npos)) {
+            set(begin, u"liao", 3);
+        }
+        if (length == 2 && folded_[begin] == U'得' && begin > 0 &&
+            kVerbsBeforeDe.find(folded_[begin - 1]) != std::u32string_view::npos) {
+            const char32_t second = folded_[begin + 1];
+            const bool last = end == run.size() ||
+                              std::u32string_view(U"吗吧呢").find(folded_[end]) != std::u32string_view::npos;
+            if (second == U'到' || second == U'见') {
+                set(begin, u"de", 5);  // 做得到, 看得见: can, not 得到 (to get)
+            } else if (second == U'了' && last) {
+                set(begin, u"de", 5);  // 跑得了: can manage
+                set(begin + 1, u"liao", 3);
+            }
+        }
         if (length == 1) {
             char32_t c = folded_[begin];
             bool followed = end < run.size();
