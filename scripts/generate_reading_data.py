@@ -146,6 +146,8 @@ WORD_READINGS = {
     "教你们": "jiao1 ni3 men5", "教他们": "jiao1 ta1 men5", "教她": "jiao1 ta1",
     "教她们": "jiao1 ta1 men5", "弹钢琴": "tan2 gang1 qin2", "弹吉他": "tan2 ji2 ta1",
     "切蛋糕": "qie1 dan4 gao1", "长着": "zhang3 zhe5", "下着": "xia4 zhe5",
+    "为国家": "wei4 guo2 jia1", "为祖国": "wei4 zu3 guo2", "为社会": "wei4 she4 hui4",
+    "琴行": "qin2 hang2",
     # The verb and its particle far more often than the noun (attire).
     "穿着": "chuan1 zhe5",
 }
