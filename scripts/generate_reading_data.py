@@ -148,6 +148,10 @@ WORD_READINGS = {
     "切蛋糕": "qie1 dan4 gao1", "长着": "zhang3 zhe5", "下着": "xia4 zhe5",
     "为国家": "wei4 guo2 jia1", "为祖国": "wei4 zu3 guo2", "为社会": "wei4 she4 hui4",
     "琴行": "qin2 hang2",
+    # A thing far more often than east and west, which these words keep.
+    "东西": "dong1 xi5", "东西向": "dong1 xi1 xiang4", "东西宽": "dong1 xi1 kuan1",
+    "东西长": "dong1 xi1 chang2", "东西半球": "dong1 xi1 ban4 qiu2",
+    "东西南北": "dong1 xi1 nan2 bei3", "东西走向": "dong1 xi1 zou3 xiang4",
     # The verb and its particle far more often than the noun (attire).
     "穿着": "chuan1 zhe5",
 }
@@ -386,8 +390,11 @@ def generate():
     def composed(text, simple, reading, curated):
         """The reading of a phrase with the words inside it whose reading is
         known (和睦相处 takes chǔ from 相处): the override list, and for a
-        guessed reading Terra's curated words too."""
+        guessed reading Terra's curated words too; a phrase the override list
+        reads itself (东西向) keeps that."""
         reading = list(reading)
+        if simple in override:
+            return reading
         for length in range(2, len(text)):
             for i in range(len(text) - length + 1):
                 known = None if curated else terra_words.get(text[i:i + length])
