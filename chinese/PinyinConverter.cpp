@@ -3,6 +3,8 @@
 #include "common/Surrogates.h"
 
 #include <algorithm>
+#include <exception>
+#include <thread>
 
 namespace marvessa {
 namespace {
@@ -38,14 +40,20 @@ std::u16string_view PinyinConverter::written(SyllableId id) {
     return written_[id];
 }
 
-void PinyinConverter::readRun(std::u16string_view text, size_t begin, size_t end) {
+size_t PinyinConverter::readRun(std::u16string_view text, size_t begin) {
     run_.clear();
-    for (size_t pos = begin, length; pos < end; pos += length) run_ += CodePointAt(text, pos, length);
+    size_t end = begin;
+    for (size_t length; end < text.size(); end += length) {
+        const char32_t c = CodePointAt(text, end, length);
+        if (end > begin && dictionary_.readingsOf(c).empty()) break;
+        run_ += c;
+    }
     readings_.clear();
     const bool ranking = options_.heteronyms || spans_;
     if (!ranking) ranked_.clear();
     segmenter_.read(run_, options_.surname, readings_, ranking ? &ranked_ : nullptr);
     if (options_.toneChange) changeTones();
+    return end;
 }
 
 // 一 reads yí before a fourth tone and yì before the others; 不 reads bú
@@ -109,7 +117,7 @@ void PinyinConverter::convert(std::u16string_view text, std::u16string& out) {
             pos += length;
             continue;
         }
-        readRun(text, pos, runEnd(text, pos));
+        readRun(text, pos);
         for (size_t i = 0; i < run_.size(); ++i) {
             size_t units = run_[i] >= 0x10000 ? 2 : 1;
             if (options_.annotate) {
@@ -132,16 +140,6 @@ void PinyinConverter::convert(std::u16string_view text, std::u16string& out) {
     }
 }
 
-size_t PinyinConverter::runEnd(std::u16string_view text, size_t begin) const {
-    size_t end = begin;
-    while (end < text.size()) {
-        size_t length;
-        if (dictionary_.readingsOf(CodePointAt(text, end, length)).empty()) break;
-        end += length;
-    }
-    return end;
-}
-
 void PinyinConverter::convert(std::u16string_view text, std::u16string& out,
                               std::vector<ReadingSpan>& spans) {
     spans_ = &spans;
@@ -158,7 +156,7 @@ std::vector<ReadCharacter> PinyinConverter::read(std::u16string_view text) {
             pos += length;
             continue;
         }
-        readRun(text, pos, runEnd(text, pos));
+        readRun(text, pos);
         for (size_t i = 0; i < run_.size(); ++i) {
             size_t units = run_[i] >= 0x10000 ? 2 : 1;
             result.push_back({pos, units, readings_[i].reading, readings_[i].closeCall});
@@ -170,17 +168,43 @@ std::vector<ReadCharacter> PinyinConverter::read(std::u16string_view text) {
 
 namespace {
 
-constexpr std::u16string_view kSentenceEnds = u"。！？；…\n!?;";
+// 。！？；… a line feed, ! ? and ;
+bool IsSentenceEnd(char16_t c) {
+    switch (c) {
+        case u'。': case u'！': case u'？': case u'；': case u'…': case u'\n': case u'!': case u'?': case u';':
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Faster than find_first_of with the list: this runs over every unit.
+size_t FindSentenceEnd(std::u16string_view text, size_t from = 0) {
+    for (size_t i = from; i < text.size(); ++i)
+        if (IsSentenceEnd(text[i])) return i;
+    return std::u16string_view::npos;
+}
+
+size_t FindLastSentenceEnd(std::u16string_view text) {
+    for (size_t i = text.size(); i > 0; --i)
+        if (IsSentenceEnd(text[i - 1])) return i - 1;
+    return std::u16string_view::npos;
+}
 constexpr std::u16string_view kSoftBreaks = u"，、：,: \t";
 
 }  // namespace
 
-void PinyinTransform::feed(std::u16string_view units, std::u16string& out) {
-    held_.append(units);
+PinyinTransform::PinyinTransform(const ReadingDictionary& dictionary, PinyinOptions options, unsigned threads)
+    : dictionary_(dictionary),
+      threads_(threads ? threads : std::clamp(std::thread::hardware_concurrency(), 1u, 4u)),
+      converter_(dictionary, std::move(options)) {}
+
+size_t PinyinTransform::ConvertSentences(PinyinConverter& converter, std::u16string_view text,
+                                         std::u16string& out) {
     size_t done = 0;
     for (;;) {
-        std::u16string_view rest = std::u16string_view(held_).substr(done);
-        size_t end = rest.find_first_of(kSentenceEnds);
+        std::u16string_view rest = text.substr(done);
+        size_t end = FindSentenceEnd(rest);
         if (end != std::u16string_view::npos && end < kMaxHeld) {
             end += 1;
         } else if (rest.size() >= kMaxHeld) {
@@ -195,11 +219,59 @@ void PinyinTransform::feed(std::u16string_view units, std::u16string& out) {
                 end += 1;
             }
         } else {
-            break;
+            return done;
         }
-        converter_.convert(rest.substr(0, end), out);
+        converter.convert(rest.substr(0, end), out);
         done += end;
     }
+}
+
+void PinyinTransform::convertInParallel(std::u16string_view text, std::u16string& out) {
+    // Every sentence end is a cut of ConvertSentences whatever came before it,
+    // and after one the output ends with punctuation, so ranges that end with
+    // one read and write as the whole does, each on a converter of its own.
+    const size_t parts = std::min<size_t>(threads_, text.size() / kParallelFrom);
+    std::vector<std::u16string_view> ranges;
+    size_t start = 0;
+    for (size_t k = 1; k < parts && start < text.size(); ++k) {
+        const size_t end = FindSentenceEnd(text, std::max(start, text.size() * k / parts));
+        if (end == std::u16string_view::npos || end + 1 >= text.size()) break;
+        ranges.push_back(text.substr(start, end + 1 - start));
+        start = end + 1;
+    }
+    ranges.push_back(text.substr(start));
+    while (helpers_.size() + 1 < ranges.size())
+        helpers_.push_back(std::make_unique<PinyinConverter>(dictionary_, converter_.options()));
+    results_.resize(ranges.size());
+    std::vector<std::exception_ptr> errors(ranges.size());
+    std::vector<std::thread> workers;
+    auto work = [&](size_t k) {
+        try {
+            results_[k].clear();
+            ConvertSentences(k == 0 ? converter_ : *helpers_[k - 1], ranges[k], results_[k]);
+        } catch (...) {
+            errors[k] = std::current_exception();
+        }
+    };
+    for (size_t k = 1; k < ranges.size(); ++k) workers.emplace_back(work, k);
+    work(0);
+    for (std::thread& worker : workers) worker.join();
+    for (const std::exception_ptr& error : errors)
+        if (error) std::rethrow_exception(error);
+    for (const std::u16string& result : results_) out += result;
+}
+
+void PinyinTransform::feed(std::u16string_view units, std::u16string& out) {
+    held_.append(units);
+    size_t done = 0;
+    if (threads_ > 1 && held_.size() >= 2 * kParallelFrom) {
+        const size_t last = FindLastSentenceEnd(held_);
+        if (last != std::u16string_view::npos && last + 1 >= 2 * kParallelFrom) {
+            convertInParallel(std::u16string_view(held_).substr(0, last + 1), out);
+            done = last + 1;
+        }
+    }
+    done += ConvertSentences(converter_, std::u16string_view(held_).substr(done), out);
     held_.erase(0, done);
 }
 

@@ -65,11 +65,12 @@ class PinyinConverter {
     std::u16string_view written(SyllableId id);
 
     const ReadingDictionary& dictionary() const { return dictionary_; }
+    const PinyinOptions& options() const { return options_; }
 
   private:
-    // The end of the run of characters with readings that starts at `begin`.
-    size_t runEnd(std::u16string_view text, size_t begin) const;
-    void readRun(std::u16string_view text, size_t begin, size_t end);
+    // Reads the run of characters with readings that starts at `begin` (its
+    // first character has one); returns where it ends.
+    size_t readRun(std::u16string_view text, size_t begin);
     void changeTones();
     void writeReadings(size_t index, std::u16string& out);
     // Every reading of run_[index], the chosen one first, then as the model
@@ -93,20 +94,35 @@ class PinyinConverter {
 
 // PinyinConverter a piece at a time: text is held back until a sentence ends
 // (。！？；… or a line feed), or until a safe cut in a long stretch, so memory
-// stays bounded whatever the input.
+// stays bounded whatever the input. A large piece is read on several threads,
+// whole sentences each, and written in order.
 class PinyinTransform final : public TextTransform {
   public:
-    PinyinTransform(const ReadingDictionary& dictionary, PinyinOptions options)
-        : converter_(dictionary, std::move(options)) {}
+    // `threads`: 0 for as many as the machine has, up to 4.
+    PinyinTransform(const ReadingDictionary& dictionary, PinyinOptions options, unsigned threads = 0);
 
     void feed(std::u16string_view units, std::u16string& out) override;
     void finish(std::u16string& out) override;
 
     // The most units held back before a cut is forced.
     static constexpr size_t kMaxHeld = 4096;
+    // Below this many units of whole sentences one thread reads them all:
+    // starting a thread costs more than it saves.
+    static constexpr size_t kParallelFrom = 16 << 10;
 
   private:
+    // Converts the sentences of `text` up to where the next would need more
+    // text; returns how many units they took.
+    static size_t ConvertSentences(PinyinConverter& converter, std::u16string_view text, std::u16string& out);
+    // Converts text that ends with a sentence end, on several threads.
+    void convertInParallel(std::u16string_view text, std::u16string& out);
+
+    const ReadingDictionary& dictionary_;
+    unsigned threads_;
     PinyinConverter converter_;
+    // One for each thread besides the calling one, made when first needed.
+    std::vector<std::unique_ptr<PinyinConverter>> helpers_;
+    std::vector<std::u16string> results_;
     std::u16string held_;
 };
 

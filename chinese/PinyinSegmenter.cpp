@@ -186,14 +186,42 @@ void PinyinSegmenter::applyRules(std::u32string_view run, std::vector<CharacterR
     };
     size_t begin = 0;
     uint32_t previousLength = 0;
-    for (uint32_t end : tokenLength_) {
+    SyllableId complementDe = 0;
+    const bool knowsDe = dictionary_.find(u"de", 5, complementDe);
+    // Verbs that take 得到, 得见 or 得了 as a complement: 做得到, 看得见, 吃得了.
+    static constexpr std::u32string_view kVerbsBeforeDe = U"做找买看听办拿吃写说用猜跑走飞逃来去干搬";
+    for (size_t token = 0; token < tokenLength_.size(); ++token) {
+        const uint32_t end = tokenLength_[token];
         uint32_t length = end - static_cast<uint32_t>(begin);
+        // 了 after the complement 得 at the end or before a question: 吃得了吗,
+        // 跑得了: can manage.
+        if (knowsDe && begin > 0 && folded_[begin] == U'了' && folded_[begin - 1] == U'得' &&
+            out[begin - 1].reading == complementDe &&
+            (begin + 1 == run.size() ||
+             std::u32string_view(U"吗吧呢").find(folded_[begin + 1]) != std::u32string_view::npos)) {
+            set(begin, u"liao", 3);
+        }
+        if (length == 2 && folded_[begin] == U'得' && begin > 0 &&
+            kVerbsBeforeDe.find(folded_[begin - 1]) != std::u32string_view::npos) {
+            const char32_t second = folded_[begin + 1];
+            const bool last = end == run.size() ||
+                              std::u32string_view(U"吗吧呢").find(folded_[end]) != std::u32string_view::npos;
+            if (second == U'到' || second == U'见') {
+                set(begin, u"de", 5);  // 做得到, 看得见: can, not 得到 (to get)
+            } else if (second == U'了' && last) {
+                set(begin, u"de", 5);  // 跑得了: can manage
+                set(begin + 1, u"liao", 3);
+            }
+        }
         if (length == 1) {
             char32_t c = folded_[begin];
             bool followed = end < run.size();
+            // Whether the next token is 了 alone.
+            const bool beforeLe = followed && folded_[end] == U'了' && tokenLength_[token + 1] == end + 1;
             if (c == U'地' && begin > 0 &&
-                (IsReduplicated(folded_, begin, previousLength) || (previousLength >= 2 && followed))) {
-                // An adverb before a verb: 慢慢地走, 认真地说.
+                (IsReduplicated(folded_, begin, previousLength) || (previousLength >= 2 && followed)) &&
+                std::u32string_view(U"块片亩").find(folded_[begin - 1]) == std::u32string_view::npos) {
+                // An adverb before a verb: 慢慢地走, 认真地说; but 这块地, 一片地: land.
                 set(begin, u"de", 5);
             } else if (c == U'为' && begin > 0 &&
                        std::u32string_view(U"选称视成作改变认评列转划定誉尊封任推奉拜").find(
@@ -203,6 +231,10 @@ void PinyinSegmenter::applyRules(std::u32string_view run, std::vector<CharacterR
                        std::u32string_view(U"一了到着过").find(folded_[begin + 1]) !=
                            std::u32string_view::npos) {
                 set(begin, u"shu", 3);  // 数一数, 数到十: to count
+            } else if (c == U'还' && (!followed || beforeLe)) {
+                set(begin, u"huan", 2);  // 按时还, 还了钱: to give back
+            } else if (c == U'着' && beforeLe) {
+                set(begin, u"zhao", 2);  // 着了凉, 着了火
             } else if (c == U'得' && begin > 0) {
                 char32_t before = folded_[begin - 1];
                 static constexpr std::u32string_view kSubjects = U"我你他她它们咱谁就还也都总可又";
@@ -228,9 +260,9 @@ void PinyinSegmenter::readInContext(std::vector<CharacterReading>& out, RankedRe
     for (size_t i = 0; i < out.size(); ++i) {
         // A word's reading stands (on everyday text the words are right far
         // more often than a model of a few sentences a character), but for
-        // the few characters whose words the model was trained to doubt.
+        // the few word readings the model was trained to doubt.
         const bool settled = !out[i].closeCall;
-        if (settled && !model->overrulesWords(folded_[i])) continue;
+        if (settled && !model->overrulesWords(folded_[i], out[i].reading)) continue;
         if (!model->rank(folded_, i, settled, ranked)) continue;
         out[i].reading = ranked.readings[0];
         out[i].closeCall = ranked.count > 1 && ranked.probability[0] < kSureProbability;

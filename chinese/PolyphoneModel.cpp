@@ -36,21 +36,30 @@ PolyphoneModel::PolyphoneModel(const ReadingDictionary& syllables, std::u16strin
         uint32_t count = 0;
         for (; at < line.size() && line[at] >= u'0' && line[at] <= u'9'; ++at)
             count = count * 10 + (line[at] - u'0');
-        Entry entry{c, feature, count, weight, static_cast<uint32_t>(readings_.size()), 0, 0, 0, false};
-        if (at < line.size() && line[at] == u'*') {
-            entry.overrulesWords = true;
-            ++at;
-        }
-        bool known = true;
+        Entry entry{c, feature, count, weight, static_cast<uint32_t>(readings_.size()), 0, 0, 0,
+                    static_cast<uint32_t>(doubted_.size()), 0};
+        bool known = true, afterSlash = false;
         while (at < line.size()) {
             if (line[at] != u' ') Malformed(u"readings are not separated by spaces");
             size_t next = std::min(line.find(u' ', at + 1), line.size());
             std::u16string_view text = line.substr(at + 1, next - at - 1);
             at = next;
+            if (text == u"/" && !afterSlash) {
+                afterSlash = true;
+                continue;
+            }
             if (text.size() < 2 || text.back() < u'1' || text.back() > u'5') Malformed(u"a reading has no tone");
             SyllableId id = 0;
-            if (!syllables.find(text.substr(0, text.size() - 1), static_cast<uint8_t>(text.back() - u'0'), id))
-                known = false;
+            const bool found =
+                syllables.find(text.substr(0, text.size() - 1), static_cast<uint8_t>(text.back() - u'0'), id);
+            if (afterSlash) {
+                if (found) {
+                    doubted_.push_back(id);
+                    ++entry.doubtedCount;
+                }
+                continue;
+            }
+            if (!found) known = false;
             readings_.push_back(id);
             ++entry.readingCount;
         }
@@ -60,8 +69,12 @@ PolyphoneModel::PolyphoneModel(const ReadingDictionary& syllables, std::u16strin
         weight += count * entry.readingCount;
         if (feature > hashes.size() || weight > weights.size()) Malformed(u"the weights end early");
         if (!entries_.empty() && entries_.back().character >= c) Malformed(u"the characters are not sorted");
-        if (known) entries_.push_back(entry);
-        else readings_.resize(entry.firstReading);
+        if (known) {
+            entries_.push_back(entry);
+        } else {
+            readings_.resize(entry.firstReading);
+            doubted_.resize(entry.firstDoubted);
+        }
     }
     if (feature != hashes.size() || weight != weights.size()) Malformed(u"weights are left over");
     if (entries_.size() >= 0xFFFF) Malformed(u"too many characters");

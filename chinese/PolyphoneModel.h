@@ -24,19 +24,22 @@ struct RankedReadings {
 // A log-linear classifier per polyphonic character over the characters around
 // it: the characters one and two places either side and the pairs left of it,
 // right of it and around it. It reads characters no word settled (its
-// training marks them apart from the others), and a few whose words the
-// labelled sentences mostly read otherwise. Each feature
+// training marks them apart from the others), and those a word gives a
+// reading the labelled sentences mostly read otherwise (知识 shi5 where the
+// sentences read shí, 黄陂 bēi where they read pí). Each feature
 // is hashed with the character it scores; the weights of every feature present
 // add up to one score per reading, and a softmax turns the scores into
 // probabilities. Trained by scripts/train_polyphone_model.py.
 class PolyphoneModel {
   public:
-    // `characters` holds one line per modelled character, "字 N reading...":
-    // its number of features (with "*" after it when the model reads the
-    // character over its words) and its readings in tone-number form. `hashes`
+    // `characters` holds one line per modelled character,
+    // "字 N reading... [/ reading...]": its number of features, its readings
+    // in tone-number form and, after a slash, the readings of words it reads
+    // over. `hashes`
     // holds each character's feature hashes in order and sorted within the
     // character; `weights` one weight per reading per feature, in 1/kScale.
-    // Readings the dictionary lacks leave the character out. Throws
+    // Readings the dictionary lacks leave the character out (after the
+    // slash, only the reading). Throws
     // OperationError when the data does not fit together.
     PolyphoneModel(const ReadingDictionary& syllables, std::u16string_view characters,
                    std::span<const uint32_t> hashes, std::span<const int16_t> weights);
@@ -46,10 +49,13 @@ class PolyphoneModel {
     // word or rule gave it a reading. False when the character is not modelled.
     bool rank(std::u32string_view text, size_t at, bool settled, RankedReadings& out) const;
     bool models(char32_t folded) const { return find(folded) != nullptr; }
-    // Whether the model reads the character even where a word settled it.
-    bool overrulesWords(char32_t folded) const {
+    // Whether the model reads the character even where a word gave it this reading.
+    bool overrulesWords(char32_t folded, SyllableId wordReading) const {
         const Entry* entry = find(folded);
-        return entry && entry->overrulesWords;
+        if (!entry) return false;
+        for (uint32_t k = 0; k < entry->doubtedCount; ++k)
+            if (doubted_[entry->firstDoubted + k] == wordReading) return true;
+        return false;
     }
 
     static constexpr float kScale = 256;
@@ -61,7 +67,7 @@ class PolyphoneModel {
         uint32_t firstWeight = 0;
         uint32_t firstReading = 0, readingCount = 0;
         uint32_t firstSlot = 0, slotMask = 0;
-        bool overrulesWords = false;
+        uint32_t firstDoubted = 0, doubtedCount = 0;
     };
     const Entry* find(char32_t folded) const {
         if (folded < 0x10000) {
@@ -76,6 +82,8 @@ class PolyphoneModel {
     // For the basic plane: one more than the entry of each character, 0 for none.
     std::vector<uint16_t> entryOfBasic_;
     std::vector<SyllableId> readings_;
+    // The word readings each character reads over.
+    std::vector<SyllableId> doubted_;
     std::span<const int16_t> weights_;
     // Each character's features in an open-addressing table of its own (a
     // power of two, at most half full, hash 0 a free slot), all of them in

@@ -104,6 +104,16 @@ TEST(Pinyin, ReadsSurnamesInSurnameMode) {
     EXPECT_EQ(PinyinOfText(u"单田芳，曾国藩、欧阳修", options),
               u"shàn tián fāng，zēng guó fān、ōu yáng xiū");
     EXPECT_EQ(PinyinOfText(u"单", {}), u"dān");
+    // Surnames read otherwise than the character alone (现代汉语词典).
+    const std::pair<std::u16string_view, std::u16string_view> names[] = {
+        {u"单雄信", u"shàn xióng xìn"}, {u"仇英", u"qiú yīng"},       {u"区志强", u"ōu zhì qiáng"},
+        {u"查良镛", u"zhā liáng yōng"}, {u"朴正熙", u"piáo zhèng xī"}, {u"翟志刚", u"zhái zhì gāng"},
+        {u"尉迟恭", u"yù chí gōng"},    {u"万俟卨", u"mò qí xiè"},
+    };
+    for (const auto& [name, expected] : names) {
+        SCOPED_TRACE(EncodeUtf8(name));
+        EXPECT_EQ(PinyinOfText(name, options), expected);
+    }
 }
 
 TEST(Pinyin, UserDictionaryWinsAndRejectsMalformedLines) {
@@ -136,6 +146,41 @@ TEST(Pinyin, AnySplitOfTheTextGivesTheWholeResult) {
         }
         transform.finish(out);
         ASSERT_EQ(out, whole) << "round " << round;
+    }
+}
+
+TEST(Pinyin, SeveralThreadsWriteWhatOneDoes) {
+    // Sentences of every ending, a stretch with no sentence end (forced cuts
+    // at soft breaks and at the limit) and characters beyond the basic plane,
+    // over the size at which threads start.
+    const std::u16string_view sentences[] = {
+        u"他在银行工作。", u"行长说：“我们试着重复一遍！”", u"abc 𠀀中文\n", u"好了；", u"为什么？",
+        u"一个不对…", u"孩子睡着了!", u"还书, 还有;", u"数一数?",
+    };
+    std::u16string text;
+    std::mt19937 random(11);
+    while (text.size() < 6 * PinyinTransform::kParallelFrom) {
+        if (random() % 50 == 0) {
+            for (int i = 0; i < 5000; ++i) text += i % 1500 == 0 ? u"，" : u"长";
+        }
+        text += sentences[random() % std::size(sentences)];
+    }
+    PinyinOptions options;
+    options.toneChange = true;
+    std::u16string whole;
+    PinyinTransform alone(BuiltInReadingDictionary(), options, 1);
+    alone.feed(text, whole);
+    alone.finish(whole);
+    for (const unsigned threads : {2u, 3u, 4u}) {
+        PinyinTransform transform(BuiltInReadingDictionary(), options, threads);
+        std::u16string out;
+        for (size_t pos = 0; pos < text.size();) {
+            size_t piece = std::min<size_t>(text.size() - pos, random() % (5 * PinyinTransform::kParallelFrom));
+            transform.feed(std::u16string_view(text).substr(pos, piece), out);
+            pos += piece;
+        }
+        transform.finish(out);
+        ASSERT_EQ(out, whole) << threads << " threads";
     }
 }
 

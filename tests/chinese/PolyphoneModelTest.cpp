@@ -58,8 +58,25 @@ TEST(PolyphoneModel, RejectsDataThatDoesNotFitTogether) {
     EXPECT_THROW(PolyphoneModel(dictionary, u"行\n", one, two), OperationError);
     EXPECT_THROW(PolyphoneModel(dictionary, u"行 1 xing2 hang2\n", one, std::vector<int16_t>{0, 0, 0}),
                  OperationError);
-    EXPECT_FALSE(PolyphoneModel(dictionary, u"行 1 xing2 hang2\n", one, two).overrulesWords(U'行'));
-    EXPECT_TRUE(PolyphoneModel(dictionary, u"行 1* xing2 hang2\n", one, two).overrulesWords(U'行'));
+    EXPECT_THROW(PolyphoneModel(dictionary, u"行 1 xing2 hang2 / / hang2\n", one, two), OperationError);
+}
+
+TEST(PolyphoneModel, ReadsOverTheWordReadingsAfterTheSlash) {
+    const ReadingDictionary& dictionary = BuiltInReadingDictionary();
+    const std::vector<uint32_t> one{kBias};
+    const std::vector<int16_t> two{0, 0};
+    SyllableId xing, hang, heng;
+    ASSERT_TRUE(dictionary.find(u"xing", 2, xing));
+    ASSERT_TRUE(dictionary.find(u"hang", 2, hang));
+    ASSERT_TRUE(dictionary.find(u"heng", 2, heng));
+    const PolyphoneModel plain(dictionary, u"行 1 xing2 hang2\n", one, two);
+    EXPECT_FALSE(plain.overrulesWords(U'行', xing));
+    // A reading the dictionary lacks after the slash is dropped, not the character.
+    const PolyphoneModel doubting(dictionary, u"行 1 xing2 hang2 / heng2 zzz4\n", one, two);
+    EXPECT_TRUE(doubting.models(U'行'));
+    EXPECT_TRUE(doubting.overrulesWords(U'行', heng));
+    EXPECT_FALSE(doubting.overrulesWords(U'行', xing));
+    EXPECT_FALSE(doubting.overrulesWords(U'银', heng));
 }
 
 }  // namespace
