@@ -1,0 +1,235 @@
+#include "publickey/KeyReading.h"
+
+#include "ciphers/KeyMaterial.h"
+#include "common/Errors.h"
+#include "publickey/Sm2Key.h"
+
+#include <openssl/decoder.h>
+#include <openssl/err.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <span>
+
+namespace marvessa {
+namespace {
+
+using DecoderHandle = std::unique_ptr<OSSL_DECODER_CTX, libcrypto::Deleter<OSSL_DECODER_CTX, OSSL_DECODER_CTX_free>>;
+
+// Key files are small; anything larger is not one.
+constexpr std::streamsize kLargestKeyFile = 1 << 20;
+
+std::string RoleName(KeyRole role) { return role == KeyRole::Private ? "the private key" : "the public key"; }
+
+std::string ReadKeyFile(const std::string& path, const std::string& what) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) ThrowError(what + " file '" + path + "' cannot be read: " + std::strerror(errno));
+    std::string contents;
+    contents.resize(static_cast<size_t>(kLargestKeyFile) + 1);
+    file.read(contents.data(), kLargestKeyFile + 1);
+    if (file.bad()) ThrowError(what + " file '" + path + "' cannot be read");
+    contents.resize(static_cast<size_t>(file.gcount()));
+    if (contents.size() > static_cast<size_t>(kLargestKeyFile))
+        ThrowError(what + " file '" + path + "' is larger than any key (1 MiB)");
+    return contents;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    constexpr std::string_view kSpace = " \t\r\n\f\v";
+    const size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
+std::string WithoutSpace(std::string_view text) {
+    std::string compact;
+    for (const char c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') compact += c;
+    return compact;
+}
+
+bool IsHex(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+}
+
+std::string HexBytes(std::string_view hex) {
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+        const auto value = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+        bytes += static_cast<char>(value(hex[i]) << 4 | value(hex[i + 1]));
+    }
+    return bytes;
+}
+
+// Fails instead of asking: an encrypted key has no passphrase here.
+int NoPassphrase(char*, size_t, size_t*, const OSSL_PARAM*, void*) { return 0; }
+
+// The key in DER of this structure, or none.
+libcrypto::KeyHandle DecodeDer(std::string_view der, const char* structure, int selection, KeyAlgorithm algorithm) {
+    EVP_PKEY* key = nullptr;
+    const DecoderHandle decoder(OSSL_DECODER_CTX_new_for_pkey(
+        &key, "DER", structure, algorithm == KeyAlgorithm::Rsa ? "RSA" : nullptr, selection, nullptr, nullptr));
+    if (!decoder || OSSL_DECODER_CTX_get_num_decoders(decoder.get()) == 0) return nullptr;
+    OSSL_DECODER_CTX_set_passphrase_cb(decoder.get(), NoPassphrase, nullptr);
+    const unsigned char* data = libcrypto::Bytes(der);
+    size_t size = der.size();
+    if (OSSL_DECODER_from_data(decoder.get(), &data, &size) != 1 || size != 0) {
+        EVP_PKEY_free(key);
+        return nullptr;
+    }
+    return libcrypto::KeyHandle(key);
+}
+
+struct DerForm {
+    const char* structure;
+    bool isPrivate;
+    const char* rsaName;
+    const char* sm2Name;
+};
+constexpr DerForm kPrivateForms[] = {{"PrivateKeyInfo", true, "PKCS#8", "PKCS#8"},
+                                     {"type-specific", true, "PKCS#1", "SEC1"}};
+constexpr DerForm kPublicForms[] = {{"SubjectPublicKeyInfo", false, "SubjectPublicKeyInfo", "SubjectPublicKeyInfo"},
+                                    {"type-specific", false, "PKCS#1", "EC point"}};
+
+class KeyReader {
+  public:
+    KeyReader(KeyAlgorithm algorithm, KeyRole role) : algorithm_(algorithm), role_(role), what_(RoleName(role)) {}
+
+    LoadedKey read(std::string_view text) {
+        text = Trimmed(text);
+        if (text.starts_with('@')) {
+            const std::string path(text.substr(1));
+            if (path.empty()) ThrowError(what_ + ": '@' needs a file name after it");
+            const std::string contents = ReadKeyFile(path, what_);
+            return readText(contents, " file");
+        }
+        return readText(text, "");
+    }
+
+  private:
+    LoadedKey readText(std::string_view text, std::string_view source) {
+        text = Trimmed(text);
+        if (text.empty()) ThrowError(what_ + std::string(source) + " is empty");
+        if (text.find("-----BEGIN ") != std::string_view::npos) return readPem(text);
+        const std::string compact = WithoutSpace(text);
+        if (IsHex(compact)) {
+            if (algorithm_ == KeyAlgorithm::Sm2)
+                if (std::optional<LoadedKey> raw = readRawSm2(compact)) return std::move(*raw);
+            if (compact.size() % 2 == 0) return readDer(HexBytes(compact), "hex");
+        }
+        const std::optional<std::string> der = DecodeBase64Loosely(compact);
+        if (!der || der->empty())
+            ThrowError(what_ + std::string(source) + " is neither PEM nor the hex or Base64 of a key" +
+                       (algorithm_ == KeyAlgorithm::Sm2 ? " (SM2 raw keys are 64, 128 or 130 hex digits)" : ""));
+        return readDer(*der, "Base64");
+    }
+
+    std::optional<LoadedKey> readRawSm2(const std::string& hex) {
+        const std::string bytes = HexBytes(hex);
+        if (hex.size() == 64) {
+            return finish(Sm2PrivateKey(bytes, what_), true, "raw hex private key (32 bytes)");
+        }
+        if (hex.size() == 128) return finish(Sm2PublicKey("\x04" + bytes, what_), false, "raw hex x‖y (64 bytes)");
+        if (hex.size() == 130 && bytes[0] == 0x04) return finish(Sm2PublicKey(bytes, what_), false, "raw hex 04‖x‖y");
+        if (hex.size() == 66 && (bytes[0] == 0x02 || bytes[0] == 0x03))
+            return finish(Sm2PublicKey(bytes, what_), false, "raw hex compressed 0" + std::string(1, hex[1]) + "‖x");
+        return std::nullopt;
+    }
+
+    LoadedKey readPem(std::string_view text) {
+        // The first block that holds a key; EC PARAMETERS and the like before
+        // it are passed over.
+        size_t at = 0;
+        while ((at = text.find("-----BEGIN ", at)) != std::string_view::npos) {
+            const size_t labelStart = at + 11;
+            const size_t labelEnd = text.find("-----", labelStart);
+            if (labelEnd == std::string_view::npos) break;
+            const std::string label(text.substr(labelStart, labelEnd - labelStart));
+            const std::string end = "-----END " + label + "-----";
+            const size_t bodyStart = labelEnd + 5;
+            const size_t bodyEnd = text.find(end, bodyStart);
+            if (bodyEnd == std::string_view::npos) ThrowError(what_ + " PEM has no '" + end + "' line");
+            at = bodyEnd + end.size();
+            const std::string_view body = text.substr(bodyStart, bodyEnd - bodyStart);
+            if (label == "ENCRYPTED PRIVATE KEY" || body.find("ENCRYPTED") != std::string_view::npos)
+                ThrowError(what_ + " is encrypted with a passphrase; give it decrypted (openssl pkey -in FILE)");
+            const DerForm* form = nullptr;
+            if (label == "PRIVATE KEY") form = &kPrivateForms[0];
+            else if (label == "RSA PRIVATE KEY" || label == "EC PRIVATE KEY") form = &kPrivateForms[1];
+            else if (label == "PUBLIC KEY") form = &kPublicForms[0];
+            else if (label == "RSA PUBLIC KEY") form = &kPublicForms[1];
+            else if (label == "CERTIFICATE") ThrowError(what_ + " is a certificate; give its public key (openssl x509 -pubkey)");
+            if (!form) continue;
+            const std::optional<std::string> der = DecodeBase64Loosely(body);
+            if (!der) ThrowError(what_ + " PEM block '" + label + "' is not Base64");
+            libcrypto::KeyHandle key = DecodeDer(*der, form->structure, selection(form->isPrivate), algorithm_);
+            if (!key) ThrowError(what_ + " PEM block '" + label + "' does not hold a " + algorithmName() + " key");
+            return finish(std::move(key), form->isPrivate, nameOf(*form) + " PEM");
+        }
+        ThrowError(what_ + " PEM holds no key block (PRIVATE KEY, PUBLIC KEY, RSA PRIVATE KEY...)");
+    }
+
+    LoadedKey readDer(const std::string& der, std::string_view written) {
+        const auto tryForms = [&](std::span<const DerForm> forms) -> std::optional<LoadedKey> {
+            for (const DerForm& form : forms)
+                if (libcrypto::KeyHandle key = DecodeDer(der, form.structure, selection(form.isPrivate), algorithm_))
+                    return finish(std::move(key), form.isPrivate, nameOf(form) + " DER as " + std::string(written));
+            return std::nullopt;
+        };
+        if (role_ == KeyRole::Public)
+            if (std::optional<LoadedKey> key = tryForms(kPublicForms)) return std::move(*key);
+        if (std::optional<LoadedKey> key = tryForms(kPrivateForms)) return std::move(*key);
+        ERR_clear_error();
+        ThrowError(what_ + " is " + std::string(written) + " but no " + algorithmName() +
+                   " key in DER (PKCS#8, PKCS#1, SEC1 or SubjectPublicKeyInfo)");
+    }
+
+    static int selection(bool isPrivate) { return isPrivate ? EVP_PKEY_KEYPAIR : EVP_PKEY_PUBLIC_KEY; }
+    std::string algorithmName() const { return std::string(KeyAlgorithmName(algorithm_)); }
+    std::string nameOf(const DerForm& form) const {
+        return algorithm_ == KeyAlgorithm::Rsa ? form.rsaName : form.sm2Name;
+    }
+
+    LoadedKey finish(libcrypto::KeyHandle key, bool isPrivate, std::string form) {
+        ERR_clear_error();
+        if (algorithm_ == KeyAlgorithm::Rsa && !EVP_PKEY_is_a(key.get(), "RSA"))
+            ThrowError(what_ + " is no RSA key (" + form + ")");
+        if (algorithm_ == KeyAlgorithm::Sm2) {
+            if (!IsSm2Curve(key.get())) ThrowError(what_ + " is no SM2 key (" + form + ")");
+            key = AsSm2Key(std::move(key));
+        }
+        if (role_ == KeyRole::Private && !isPrivate)
+            ThrowError(what_ + " is a public key (" + form + "); signing and decryption need the private key");
+        return {std::move(key), algorithm_, isPrivate, std::move(form)};
+    }
+
+    KeyAlgorithm algorithm_;
+    KeyRole role_;
+    std::string what_;
+};
+
+}  // namespace
+
+std::string_view KeyAlgorithmName(KeyAlgorithm algorithm) { return algorithm == KeyAlgorithm::Sm2 ? "SM2" : "RSA"; }
+
+std::optional<KeyAlgorithm> KeyAlgorithmByName(std::string_view name) {
+    if (name == "sm2" || name == "SM2") return KeyAlgorithm::Sm2;
+    if (name == "rsa" || name == "RSA") return KeyAlgorithm::Rsa;
+    return std::nullopt;
+}
+
+std::string LoadedKey::description() const {
+    std::string text(KeyAlgorithmName(algorithm));
+    if (algorithm == KeyAlgorithm::Rsa) text += " " + std::to_string(RsaModulusBytes(key.get()) * 8) + "-bit";
+    return text + (isPrivate ? " private key, " : " public key, ") + form;
+}
+
+LoadedKey ReadKey(std::string_view text, KeyAlgorithm algorithm, KeyRole role) {
+    return KeyReader(algorithm, role).read(text);
+}
+
+size_t RsaModulusBytes(const EVP_PKEY* key) { return static_cast<size_t>(EVP_PKEY_get_size(key)); }
+
+}  // namespace marvessa
