@@ -81,14 +81,14 @@ std::span<const Operation* const> AllOperations() {
         &kStandardDecrypt,
         &kStandardHash,
         &kStandardHmac,
+        &kPinyin,
+        &kDetectEncoding,
+        &kToUtf8,
         &kKeygen,
         &kPkEncrypt,
         &kPkDecrypt,
         &kSign,
         &kVerify,
-        &kPinyin,
-        &kDetectEncoding,
-        &kToUtf8,
     };
     return kAll;
 }

@@ -97,6 +97,7 @@ struct OperationOptions {
 enum class CommandFamily {
     Toolbox,       // the transforms of the window's first tabs
     Cryptography,  // standard ciphers, hashes and HMACs
+    PublicKey,     // SM2 and RSA
     ChineseText,   // conversions and readings of Chinese text
     Files,         // the encodings of files
 };

@@ -134,7 +134,7 @@ const Operation kKeygen{
     .name = "keygen",
     .summary = "a new SM2 or RSA key pair, printed or written to files",
     .options = kKeygenOptions,
-    .family = CommandFamily::Cryptography,
+    .family = CommandFamily::PublicKey,
     .output = OutputTiming::HeldUntilSuccess,
     .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
         if (!options.publicKey.privateOut.empty() || !options.publicKey.publicOut.empty())
@@ -150,7 +150,7 @@ const Operation kPkEncrypt{
     .name = "pk-encrypt",
     .summary = "SM2 or RSA encryption under a public key, as hex or Base64",
     .options = kPkEncryptOptions,
-    .family = CommandFamily::Cryptography,
+    .family = CommandFamily::PublicKey,
     .output = OutputTiming::HeldUntilSuccess,
     .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
         CheckAlgorithmOptions(options);
@@ -165,7 +165,7 @@ const Operation kPkDecrypt{
     .name = "pk-decrypt",
     .summary = "SM2 (any layout, found by its C3 check) or RSA decryption under a private key",
     .options = kPkDecryptOptions,
-    .family = CommandFamily::Cryptography,
+    .family = CommandFamily::PublicKey,
     .output = OutputTiming::HeldUntilSuccess,
     .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
         CheckAlgorithmOptions(options);
@@ -182,7 +182,7 @@ const Operation kSign{
     .name = "sign",
     .summary = "an SM2 (SM3 with Z) or RSA (PKCS#1 v1.5 or PSS) signature of the text's bytes",
     .options = kSignOptions,
-    .family = CommandFamily::Cryptography,
+    .family = CommandFamily::PublicKey,
     .output = OutputTiming::HeldUntilSuccess,
     .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
         CheckAlgorithmOptions(options);
@@ -197,7 +197,7 @@ const Operation kVerify{
     .name = "verify",
     .summary = "OK when the signature matches the text's bytes, else why not (exit status 1)",
     .options = kVerifyOptions,
-    .family = CommandFamily::Cryptography,
+    .family = CommandFamily::PublicKey,
     .output = OutputTiming::HeldUntilSuccess,
     .make = [](const OperationOptions& options) -> std::unique_ptr<TextTransform> {
         CheckAlgorithmOptions(options);
