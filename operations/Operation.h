@@ -153,6 +153,10 @@ struct Operation {
                                      const OperationOptions& options,
                                      CommandStreams streams) = nullptr;
 
+    // What the command line says on standard error before the run (such as
+    // --verbose's account of the key it read); empty for nothing.
+    std::string (*notice)(const OperationOptions& options) = nullptr;
+
     // Whether the command line offers the option, by its name ("--key").
     bool takes(std::string_view option) const;
 };

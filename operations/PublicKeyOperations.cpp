@@ -45,18 +45,12 @@ BinaryTextFormat OutputOf(const OperationOptions& options) {
     return options.binaryOutput.value_or(DefaultBinaryOutput(AlgorithmOf(options)));
 }
 
-// --verbose: what the key was read as, on standard error, before the text
-// goes through as usual. Public-key commands take no FILE arguments.
-std::optional<int> SayKeyForm(std::span<const std::string> paths, const OperationOptions& options,
-                              CommandStreams streams, KeyRole role) {
-    if (!paths.empty())
-        ThrowError("unexpected argument '" + paths.front() + "': the text is standard input or --text, keys are "
-                   "--private-key and --public-key");
-    if (options.publicKey.verbose) {
-        CheckAlgorithmOptions(options);
-        streams.err << "marvessa-cli: read " << KeyOf(options, role).description() << '\n';
-    }
-    return std::nullopt;
+// --verbose: what the key was read as.
+template <KeyRole role>
+std::string KeyForm(const OperationOptions& options) {
+    if (!options.publicKey.verbose) return {};
+    CheckAlgorithmOptions(options);
+    return "read " + KeyOf(options, role).description();
 }
 
 // keygen: the key pair as it is printed or written.
@@ -157,9 +151,7 @@ const Operation kPkEncrypt{
         return std::make_unique<PublicKeyEncryptTransform>(KeyOf(options, KeyRole::Public), options.publicKey.cipher,
                                                            options.plaintext, options.charset, OutputOf(options));
     },
-    .runOnFiles = [](std::span<const std::string> paths, const OperationOptions& options, CommandStreams streams) {
-        return SayKeyForm(paths, options, streams, KeyRole::Public);
-    }};
+    .notice = KeyForm<KeyRole::Public>};
 
 const Operation kPkDecrypt{
     .name = "pk-decrypt",
@@ -174,9 +166,7 @@ const Operation kPkDecrypt{
             options.binaryInput.value_or(BinaryTextInput::Recognise), options.charset, options.plaintext,
             options.publicKey.listFormats);
     },
-    .runOnFiles = [](std::span<const std::string> paths, const OperationOptions& options, CommandStreams streams) {
-        return SayKeyForm(paths, options, streams, KeyRole::Private);
-    }};
+    .notice = KeyForm<KeyRole::Private>};
 
 const Operation kSign{
     .name = "sign",
@@ -189,9 +179,7 @@ const Operation kSign{
         return std::make_unique<SignTransform>(KeyOf(options, KeyRole::Private), SignatureOptionsOf(options),
                                                OutputOf(options));
     },
-    .runOnFiles = [](std::span<const std::string> paths, const OperationOptions& options, CommandStreams streams) {
-        return SayKeyForm(paths, options, streams, KeyRole::Private);
-    }};
+    .notice = KeyForm<KeyRole::Private>};
 
 const Operation kVerify{
     .name = "verify",
@@ -207,8 +195,6 @@ const Operation kVerify{
                                                  options.binaryInput.value_or(BinaryTextInput::Recognise), "the signature");
         return std::make_unique<VerifyTransform>(key, SignatureOptionsOf(options), std::move(signature));
     },
-    .runOnFiles = [](std::span<const std::string> paths, const OperationOptions& options, CommandStreams streams) {
-        return SayKeyForm(paths, options, streams, KeyRole::Public);
-    }};
+    .notice = KeyForm<KeyRole::Public>};
 
 }  // namespace marvessa::operations

@@ -33,6 +33,13 @@ bool Reader::read(unsigned char tag, std::string_view& contents, std::string_vie
     return true;
 }
 
+bool Reader::readAny(unsigned char& tag, std::string_view& contents, std::string_view what) {
+    if (!problem_.empty()) return false;
+    if (rest_.empty()) return fail(std::string(what) + " is missing");
+    tag = static_cast<unsigned char>(rest_[0]);
+    return read(tag, contents, what);
+}
+
 bool Reader::readUnsigned(std::string_view& magnitude, std::string_view what) {
     std::string_view contents;
     if (!read(kInteger, contents, what)) return false;

@@ -23,6 +23,8 @@ class Reader {
 
     // The contents of the next element of this tag.
     bool read(unsigned char tag, std::string_view& contents, std::string_view what);
+    // The next element whatever its tag.
+    bool readAny(unsigned char& tag, std::string_view& contents, std::string_view what);
     // An INTEGER that must be non-negative, as its unsigned big-endian bytes
     // without leading zeros.
     bool readUnsigned(std::string_view& magnitude, std::string_view what);

@@ -2,6 +2,7 @@
 
 #include "ciphers/KeyMaterial.h"
 #include "common/Errors.h"
+#include "publickey/Der.h"
 #include "publickey/Sm2Key.h"
 
 #include <openssl/decoder.h>
@@ -11,7 +12,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <span>
 
 namespace marvessa {
 namespace {
@@ -83,15 +83,34 @@ libcrypto::KeyHandle DecodeDer(std::string_view der, const char* structure, int 
 }
 
 struct DerForm {
-    const char* structure;
+    const char* structure;  // the decoder's name for it
     bool isPrivate;
     const char* rsaName;
     const char* sm2Name;
 };
-constexpr DerForm kPrivateForms[] = {{"PrivateKeyInfo", true, "PKCS#8", "PKCS#8"},
-                                     {"type-specific", true, "PKCS#1", "SEC1"}};
-constexpr DerForm kPublicForms[] = {{"SubjectPublicKeyInfo", false, "SubjectPublicKeyInfo", "SubjectPublicKeyInfo"},
-                                    {"type-specific", false, "PKCS#1", "EC point"}};
+constexpr DerForm kPkcs8{"PrivateKeyInfo", true, "PKCS#8", "PKCS#8"};
+constexpr DerForm kTypeSpecificPrivate{"type-specific", true, "PKCS#1", "SEC1"};
+constexpr DerForm kSubjectPublicKeyInfo{"SubjectPublicKeyInfo", false, "SubjectPublicKeyInfo", "SubjectPublicKeyInfo"};
+constexpr DerForm kTypeSpecificPublic{"type-specific", false, "PKCS#1", "EC point"};
+
+// Which structure the DER is, from its first two elements: PKCS#8 is
+// { version, AlgorithmIdentifier, ... }, SubjectPublicKeyInfo
+// { AlgorithmIdentifier, BIT STRING }, PKCS#1's RSAPrivateKey { version, n,
+// e, ... } and RSAPublicKey { n, e }, SEC1 { version, OCTET STRING, ... }.
+const DerForm* FormOf(std::string_view der) {
+    der::Reader outer(der);
+    std::string_view sequence, contents;
+    if (!outer.read(der::kSequence, sequence, "key") || !outer.atEnd()) return nullptr;
+    der::Reader inner(sequence);
+    unsigned char first = 0, second = 0;
+    if (!inner.readAny(first, contents, "first") || !inner.readAny(second, contents, "second")) return nullptr;
+    if (first == der::kSequence) return &kSubjectPublicKeyInfo;
+    if (first != der::kInteger) return nullptr;
+    if (second == der::kSequence) return &kPkcs8;
+    if (second == der::kOctetString) return &kTypeSpecificPrivate;
+    if (second == der::kInteger) return inner.atEnd() ? &kTypeSpecificPublic : &kTypeSpecificPrivate;
+    return nullptr;
+}
 
 class KeyReader {
   public:
@@ -156,10 +175,11 @@ class KeyReader {
             if (label == "ENCRYPTED PRIVATE KEY" || body.find("ENCRYPTED") != std::string_view::npos)
                 ThrowError(what_ + " is encrypted with a passphrase; give it decrypted (openssl pkey -in FILE)");
             const DerForm* form = nullptr;
-            if (label == "PRIVATE KEY") form = &kPrivateForms[0];
-            else if (label == "RSA PRIVATE KEY" || label == "EC PRIVATE KEY") form = &kPrivateForms[1];
-            else if (label == "PUBLIC KEY") form = &kPublicForms[0];
-            else if (label == "RSA PUBLIC KEY") form = &kPublicForms[1];
+            if (label == "PRIVATE KEY") form = &kPkcs8;
+            else if (label == "RSA PRIVATE KEY" || label == "EC PRIVATE KEY" || label == "SM2 PRIVATE KEY")
+                form = &kTypeSpecificPrivate;
+            else if (label == "PUBLIC KEY") form = &kSubjectPublicKeyInfo;
+            else if (label == "RSA PUBLIC KEY") form = &kTypeSpecificPublic;
             else if (label == "CERTIFICATE") ThrowError(what_ + " is a certificate; give its public key (openssl x509 -pubkey)");
             if (!form) continue;
             const std::optional<std::string> der = DecodeBase64Loosely(body);
@@ -172,18 +192,15 @@ class KeyReader {
     }
 
     LoadedKey readDer(const std::string& der, std::string_view written) {
-        const auto tryForms = [&](std::span<const DerForm> forms) -> std::optional<LoadedKey> {
-            for (const DerForm& form : forms)
-                if (libcrypto::KeyHandle key = DecodeDer(der, form.structure, selection(form.isPrivate), algorithm_))
-                    return finish(std::move(key), form.isPrivate, nameOf(form) + " DER as " + std::string(written));
-            return std::nullopt;
-        };
-        if (role_ == KeyRole::Public)
-            if (std::optional<LoadedKey> key = tryForms(kPublicForms)) return std::move(*key);
-        if (std::optional<LoadedKey> key = tryForms(kPrivateForms)) return std::move(*key);
-        ERR_clear_error();
-        ThrowError(what_ + " is " + std::string(written) + " but no " + algorithmName() +
-                   " key in DER (PKCS#8, PKCS#1, SEC1 or SubjectPublicKeyInfo)");
+        const DerForm* form = FormOf(der);
+        libcrypto::KeyHandle key =
+            form ? DecodeDer(der, form->structure, selection(form->isPrivate), algorithm_) : nullptr;
+        if (!key) {
+            ERR_clear_error();
+            ThrowError(what_ + " is " + std::string(written) + " but no " + algorithmName() +
+                       " key in DER (PKCS#8, PKCS#1, SEC1 or SubjectPublicKeyInfo)");
+        }
+        return finish(std::move(key), form->isPrivate, nameOf(*form) + " DER as " + std::string(written));
     }
 
     static int selection(bool isPrivate) { return isPrivate ? EVP_PKEY_KEYPAIR : EVP_PKEY_PUBLIC_KEY; }

@@ -95,7 +95,8 @@ std::optional<std::string> Sm2CiphertextToAsn1(std::string_view ciphertext, Sm2C
         ciphertext.remove_prefix(1);
     }
     if (ciphertext.size() < kPointBytes + kCheckBytes) {
-        problem = "the ciphertext is shorter than C1 and C3 (96 bytes, 97 with 04)";
+        problem = "it is " + std::to_string(ciphertext.size() + (format.prefix ? 1 : 0)) +
+                  " bytes, shorter than C1 and C3 (96 bytes, 97 with 04)";
         return std::nullopt;
     }
     Parts parts;
@@ -136,20 +137,24 @@ Sm2Decryption Sm2Decrypt(const EVP_PKEY* key, std::string_view ciphertext, std::
         else candidates.insert(candidates.end(), {{each, true}, {each, false}});
     };
     // DER first when the bytes start as a SEQUENCE would.
-    if (static_cast<unsigned char>(ciphertext[0]) == der::kSequence) add(Sm2Order::Asn1);
+    const bool sequence = static_cast<unsigned char>(ciphertext[0]) == der::kSequence;
+    if (sequence) add(Sm2Order::Asn1);
     add(Sm2Order::C1C3C2);
     add(Sm2Order::C1C2C3);
-    if (static_cast<unsigned char>(ciphertext[0]) != der::kSequence) add(Sm2Order::Asn1);
+    if (!sequence) add(Sm2Order::Asn1);
 
     libcrypto::KeyContextHandle context(EVP_PKEY_CTX_new_from_pkey(nullptr, const_cast<EVP_PKEY*>(key), nullptr));
     if (!context) Failed("SM2 decryption could not start");
+    // What is wrong with the layout the bytes look most like, when none fits.
     std::string layoutProblem;
     bool anyLayout = false;
     for (const Sm2CiphertextFormat& format : candidates) {
         std::string problem;
         const std::optional<std::string> asn1 = Sm2CiphertextToAsn1(ciphertext, format, problem);
         if (!asn1) {
-            if (layoutProblem.empty() || format.order == Sm2Order::Asn1) layoutProblem = problem;
+            if ((format.order == Sm2Order::Asn1) == sequence && (layoutProblem.empty() || !format.prefix))
+                layoutProblem = problem;
+            if (layoutProblem.empty()) layoutProblem = problem;
             continue;
         }
         anyLayout = true;
