@@ -42,6 +42,8 @@ OSSL_LIB_CTX* Legacy() {
     return context.get();
 }
 
+}  // namespace
+
 // Algorithms are fetched by the names their providers give them, so the
 // library need not first fill its table of the old names of every cipher
 // and digest, which costs a millisecond or two of every run. Settled once,
@@ -51,8 +53,6 @@ void Initialise() {
         OPENSSL_INIT_NO_ADD_ALL_CIPHERS | OPENSSL_INIT_NO_ADD_ALL_DIGESTS, nullptr);
     (void)done;
 }
-
-}  // namespace
 
 void ThrowLibraryError(std::string_view what) {
     std::string message(what);

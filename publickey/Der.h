@@ -30,6 +30,7 @@ class Reader {
     bool readUnsigned(std::string_view& magnitude, std::string_view what);
 
     bool atEnd() const { return rest_.empty(); }
+    bool nextIs(unsigned char tag) const { return !rest_.empty() && static_cast<unsigned char>(rest_[0]) == tag; }
     const std::string& problem() const { return problem_; }
 
   private:

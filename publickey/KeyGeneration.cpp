@@ -46,6 +46,7 @@ std::optional<KeyTextFormat> KeyTextFormatByName(std::string_view name) {
 }
 
 libcrypto::KeyHandle GenerateKey(KeyAlgorithm algorithm, int rsaBits) {
+    libcrypto::Initialise();
     EVP_PKEY* key = nullptr;
     libcrypto::KeyContextHandle context(
         EVP_PKEY_CTX_new_from_name(nullptr, algorithm == KeyAlgorithm::Sm2 ? "SM2" : "RSA", nullptr));

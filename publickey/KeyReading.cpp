@@ -3,14 +3,18 @@
 #include "ciphers/KeyMaterial.h"
 #include "common/Errors.h"
 #include "publickey/Der.h"
+#include "publickey/KeyStructures.h"
 #include "publickey/Sm2Key.h"
 
+#include <openssl/core_names.h>
 #include <openssl/decoder.h>
+#include <openssl/param_build.h>
 #include <openssl/err.h>
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <vector>
 #include <iterator>
 
 namespace marvessa {
@@ -63,11 +67,55 @@ std::string HexBytes(std::string_view hex) {
     return bytes;
 }
 
+using ParamBuilder = std::unique_ptr<OSSL_PARAM_BLD, libcrypto::Deleter<OSSL_PARAM_BLD, OSSL_PARAM_BLD_free>>;
+using Params = std::unique_ptr<OSSL_PARAM, libcrypto::Deleter<OSSL_PARAM, OSSL_PARAM_free>>;
+using BigNumber = std::unique_ptr<BIGNUM, libcrypto::Deleter<BIGNUM, BN_clear_free>>;
+
+// An RSA key from its numbers; none when the library refuses them.
+libcrypto::KeyHandle RsaKey(const RsaNumbers& numbers) {
+    ParamBuilder builder(OSSL_PARAM_BLD_new());
+    if (!builder) libcrypto::ThrowLibraryError("out of memory");
+    std::vector<BigNumber> owned;
+    const auto push = [&](const char* name, const std::string& bytes) {
+        owned.emplace_back(BN_bin2bn(libcrypto::Bytes(bytes), static_cast<int>(bytes.size()), nullptr));
+        return owned.back() && OSSL_PARAM_BLD_push_BN(builder.get(), name, owned.back().get());
+    };
+    bool pushed = push(OSSL_PKEY_PARAM_RSA_N, numbers.n) && push(OSSL_PKEY_PARAM_RSA_E, numbers.e);
+    if (numbers.isPrivate())
+        pushed = pushed && push(OSSL_PKEY_PARAM_RSA_D, numbers.d) && push(OSSL_PKEY_PARAM_RSA_FACTOR1, numbers.p) &&
+                 push(OSSL_PKEY_PARAM_RSA_FACTOR2, numbers.q) && push(OSSL_PKEY_PARAM_RSA_EXPONENT1, numbers.dp) &&
+                 push(OSSL_PKEY_PARAM_RSA_EXPONENT2, numbers.dq) &&
+                 push(OSSL_PKEY_PARAM_RSA_COEFFICIENT1, numbers.qinv);
+    if (!pushed) libcrypto::ThrowLibraryError("the RSA key could not be set up");
+    Params params(OSSL_PARAM_BLD_to_param(builder.get()));
+    libcrypto::KeyContextHandle context(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr));
+    if (!params || !context || EVP_PKEY_fromdata_init(context.get()) != 1)
+        libcrypto::ThrowLibraryError("OpenSSL has no RSA keys");
+    EVP_PKEY* key = nullptr;
+    if (EVP_PKEY_fromdata(context.get(), &key, numbers.isPrivate() ? EVP_PKEY_KEYPAIR : EVP_PKEY_PUBLIC_KEY,
+                          params.get()) != 1)
+        return nullptr;
+    return libcrypto::KeyHandle(key);
+}
+
 // Fails instead of asking: an encrypted key has no passphrase here.
 int NoPassphrase(char*, size_t, size_t*, const OSSL_PARAM*, void*) { return 0; }
 
-// The key in DER of this structure, or none.
-libcrypto::KeyHandle DecodeDer(std::string_view der, const char* structure, int selection, KeyAlgorithm algorithm) {
+// The key in DER of this structure, or none: the usual structures read
+// here, the rest by the library's decoders.
+libcrypto::KeyHandle DecodeDer(std::string_view der, const char* structure, int selection, KeyAlgorithm algorithm,
+                               std::string_view what) {
+    if (algorithm == KeyAlgorithm::Rsa) {
+        if (const std::optional<RsaNumbers> numbers = ReadRsaStructure(der))
+            if (numbers->isPrivate() == (selection == EVP_PKEY_KEYPAIR))
+                if (libcrypto::KeyHandle key = RsaKey(*numbers)) return key;
+    } else if (const std::optional<Sm2Numbers> numbers = ReadSm2Structure(der)) {
+        if (numbers->privateKey.empty() != (selection == EVP_PKEY_KEYPAIR)) {
+            if (numbers->privateKey.empty()) return Sm2PublicKey(numbers->point, what);
+            if (numbers->point.empty()) return Sm2PrivateKey(numbers->privateKey, what);
+            return Sm2KeyPair(numbers->privateKey, numbers->point, what);
+        }
+    }
     EVP_PKEY* key = nullptr;
     const DecoderHandle decoder(OSSL_DECODER_CTX_new_for_pkey(
         &key, "DER", structure, algorithm == KeyAlgorithm::Rsa ? "RSA" : nullptr, selection, nullptr, nullptr));
@@ -184,7 +232,7 @@ class KeyReader {
             if (!form) continue;
             const std::optional<std::string> der = DecodeBase64Loosely(body);
             if (!der) ThrowError(what_ + " PEM block '" + label + "' is not Base64");
-            libcrypto::KeyHandle key = DecodeDer(*der, form->structure, selection(form->isPrivate), algorithm_);
+            libcrypto::KeyHandle key = DecodeDer(*der, form->structure, selection(form->isPrivate), algorithm_, what_);
             if (!key) ThrowError(what_ + " PEM block '" + label + "' does not hold a " + algorithmName() + " key");
             return finish(std::move(key), form->isPrivate, nameOf(*form) + " PEM");
         }
@@ -194,7 +242,7 @@ class KeyReader {
     LoadedKey readDer(const std::string& der, std::string_view written) {
         const DerForm* form = FormOf(der);
         libcrypto::KeyHandle key =
-            form ? DecodeDer(der, form->structure, selection(form->isPrivate), algorithm_) : nullptr;
+            form ? DecodeDer(der, form->structure, selection(form->isPrivate), algorithm_, what_) : nullptr;
         if (!key) {
             ERR_clear_error();
             ThrowError(what_ + " is " + std::string(written) + " but no " + algorithmName() +
@@ -244,6 +292,7 @@ std::string LoadedKey::description() const {
 }
 
 LoadedKey ReadKey(std::string_view text, KeyAlgorithm algorithm, KeyRole role) {
+    libcrypto::Initialise();
     return KeyReader(algorithm, role).read(text);
 }
 

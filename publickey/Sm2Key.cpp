@@ -55,16 +55,28 @@ std::string BigNumberBytes(const BIGNUM* number, size_t size) {
     return bytes;
 }
 
-}  // namespace
-
-libcrypto::KeyHandle Sm2PrivateKey(std::string_view privateBytes, std::string_view what) {
+// The private number, checked: GB/T 32918.1 takes d in [1, n-2], as d = n-1
+// has no inverse of 1+d.
+BigNumber PrivateNumber(const EC_GROUP* group, std::string_view privateBytes, std::string_view what) {
     if (privateBytes.size() != kSm2FieldBytes) NotAKey(what, "a private key is 32 bytes");
-    const Group group = Sm2Group();
     BigNumber d(BN_bin2bn(libcrypto::Bytes(privateBytes), static_cast<int>(privateBytes.size()), nullptr));
-    BigNumber limit(BN_dup(EC_GROUP_get0_order(group.get())));
-    // GB/T 32918.1 takes d in [1, n-2]: d = n-1 has no inverse of 1+d.
+    BigNumber limit(BN_dup(EC_GROUP_get0_order(group)));
     if (!d || !limit || !BN_sub_word(limit.get(), 1)) libcrypto::ThrowLibraryError("out of memory");
     if (BN_is_zero(d.get()) || BN_cmp(d.get(), limit.get()) >= 0) NotAKey(what, "the private number is out of range");
+    return d;
+}
+
+}  // namespace
+
+libcrypto::KeyHandle Sm2KeyPair(std::string_view privateBytes, std::string_view point, std::string_view what) {
+    const Group group = Sm2Group();
+    const BigNumber d = PrivateNumber(group.get(), privateBytes, what);
+    return FromData(d.get(), point, what);
+}
+
+libcrypto::KeyHandle Sm2PrivateKey(std::string_view privateBytes, std::string_view what) {
+    const Group group = Sm2Group();
+    const BigNumber d = PrivateNumber(group.get(), privateBytes, what);
     Point point(EC_POINT_new(group.get()));
     if (!point || EC_POINT_mul(group.get(), point.get(), d.get(), nullptr, nullptr, nullptr) != 1)
         libcrypto::ThrowLibraryError("the SM2 public key could not be derived");

@@ -16,6 +16,9 @@ inline constexpr size_t kSm2FieldBytes = 32;
 // key of the curve; a private key's public key is derived.
 libcrypto::KeyHandle Sm2PrivateKey(std::string_view privateBytes, std::string_view what);
 libcrypto::KeyHandle Sm2PublicKey(std::string_view point, std::string_view what);
+// A private key whose file holds its public point too, as PKCS#8 and SEC1
+// keys do: the point is taken as written (checked to be on the curve).
+libcrypto::KeyHandle Sm2KeyPair(std::string_view privateBytes, std::string_view point, std::string_view what);
 
 // An EC key on the SM2 curve as a key of type SM2, which the SM2 signature
 // and encryption need; other keys as they are.
