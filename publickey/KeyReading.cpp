@@ -30,13 +30,16 @@ std::string RoleName(KeyRole role) { return role == KeyRole::Private ? "the priv
 std::string ReadKeyFile(const std::string& path, const std::string& what) {
     std::ifstream file(path, std::ios::binary);
     if (!file) ThrowError(what + " file '" + path + "' cannot be read: " + std::strerror(errno));
+    // A piece at a time: a key file is a few hundred bytes, and a buffer of
+    // the largest size would cost more than the key to fill.
     std::string contents;
-    contents.resize(static_cast<size_t>(kLargestKeyFile) + 1);
-    file.read(contents.data(), kLargestKeyFile + 1);
+    char piece[4096];
+    while (file.read(piece, sizeof piece) || file.gcount() > 0) {
+        contents.append(piece, static_cast<size_t>(file.gcount()));
+        if (contents.size() > static_cast<size_t>(kLargestKeyFile))
+            ThrowError(what + " file '" + path + "' is larger than any key (1 MiB)");
+    }
     if (file.bad()) ThrowError(what + " file '" + path + "' cannot be read");
-    contents.resize(static_cast<size_t>(file.gcount()));
-    if (contents.size() > static_cast<size_t>(kLargestKeyFile))
-        ThrowError(what + " file '" + path + "' is larger than any key (1 MiB)");
     return contents;
 }
 
