@@ -17,6 +17,7 @@
 #include "app/tabs/StandardCipherTab.h"
 #include "app/tabs/StandardDigestTab.h"
 #include "app/tabs/AmountWidthTab.h"
+#include "app/tabs/PublicKeyTab.h"
 #include "app/tabs/FileEncodingTab.h"
 #include "app/tabs/PhraseConversionTab.h"
 #include "app/tabs/PinyinTab.h"
@@ -105,6 +106,7 @@ void MainWindow::addExtraTabs() {
         {new AmountWidthTab(run, *m_jobs), "金额大写/全半角"},
         {new PinyinTab(m_dialogs, *m_jobs), "拼音注音"},
         {new FileEncodingTab(m_dialogs), "文件编码"},
+        {new PublicKeyTab, "非对称加密"},
     };
     for (const auto& [tab, title] : tabs) m_ui->PageControl1->addTab(tab, QString::fromUtf8(title));
 }
