@@ -19,7 +19,8 @@ node_peer() { node "$peer" "$@"; }
 # Node refuses PKCS#1 v1.5 decryption since the Marvin attack unless told;
 # the interop is what is tested here.
 node_decrypt_pkcs1() {
-    node --security-revert=CVE-2023-46809 "$peer" "$@" 2>/dev/null || node "$peer" "$@"
+    # It says so on standard output, before the answer.
+    { node --security-revert=CVE-2023-46809 "$peer" "$@" 2>/dev/null || node "$peer" "$@"; } | tail -n 1
 }
 hex() { xxd -p -c0; }
 
