@@ -64,6 +64,12 @@ constexpr MemoRoleEntry kMemoRoles[] = {
     {"Memo_WidthOutput", kOut},
     {"Memo_PinyinInput", kIn},
     {"Text_PinyinOutput", kOut},
+    // "非对称加密": keys are opened from files and saved to them
+    {"Memo_PrivateKey", kBoth},
+    {"Memo_PublicKey", kBoth},
+    {"Memo_PkPlaintext", kBoth},
+    {"Memo_PkCiphertext", kBoth},
+    {"Memo_SignMessage", kIn},
 };
 
 }  // namespace
