@@ -68,7 +68,7 @@ constexpr Translation kTranslations[] = {
     {R"(public)", "公钥"},
     {R"(the (private|public) key is neither PEM nor the hex or Base64 of a key.*)", "%1既不是 PEM, 也不是密钥的 hex 或 Base64"},
     {R"(the (private|public) key is (hex|Base64) but no (SM2|RSA) key in DER.*)", "%1是 %2, 但不是 DER 格式的 %3 密钥 (PKCS#8、PKCS#1、SEC1 或 SubjectPublicKeyInfo)"},
-    {R"(the (private|public) key PEM block '(.*)' does not hold a (SM2|RSA) key)", "%1的 PEM 块 '%2' 中没有 %3 密钥"},
+    {R"(the (private|public) key PEM block '(.*)' does not hold an (SM2|RSA) key)", "%1的 PEM 块 '%2' 中没有 %3 密钥"},
     {R"(the (private|public) key is not an SM2 key: the point is not on the curve)", "%1不是 SM2 密钥: 该点不在曲线上"},
     {R"(the (private|public) key is not an SM2 key: the private number is out of range)", "%1不是 SM2 密钥: 私钥数值超出范围"},
     {R"(the private key is a public key \((.*)\); signing and decryption need the private key)", "私钥框中是公钥 (%1): 签名和解密需要私钥"},

@@ -236,7 +236,7 @@ class KeyReader {
             const std::optional<std::string> der = DecodeBase64Loosely(body);
             if (!der) ThrowError(what_ + " PEM block '" + label + "' is not Base64");
             libcrypto::KeyHandle key = DecodeDer(*der, form->structure, selection(form->isPrivate), algorithm_, what_);
-            if (!key) ThrowError(what_ + " PEM block '" + label + "' does not hold a " + algorithmName() + " key");
+            if (!key) ThrowError(what_ + " PEM block '" + label + "' does not hold an " + algorithmName() + " key");
             return finish(std::move(key), form->isPrivate, nameOf(*form) + " PEM");
         }
         ThrowError(what_ + " PEM holds no key block (PRIVATE KEY, PUBLIC KEY, RSA PRIVATE KEY...)");
@@ -290,7 +290,7 @@ std::optional<KeyAlgorithm> KeyAlgorithmByName(std::string_view name) {
 
 std::string LoadedKey::description() const {
     std::string text(KeyAlgorithmName(algorithm));
-    if (algorithm == KeyAlgorithm::Rsa) text += " " + std::to_string(RsaModulusBytes(key.get()) * 8) + "-bit";
+    if (algorithm == KeyAlgorithm::Rsa) text += " " + std::to_string(EVP_PKEY_get_bits(key.get())) + "-bit";
     return text + (isPrivate ? " private key, " : " public key, ") + form;
 }
 

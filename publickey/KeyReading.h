@@ -34,7 +34,7 @@ struct LoadedKey {
 // of its contents.
 LoadedKey ReadKey(std::string_view text, KeyAlgorithm algorithm, KeyRole role);
 
-// The bits of an RSA key's modulus, the bytes of one RSA block.
+// The bytes of one RSA block: the modulus's.
 size_t RsaModulusBytes(const EVP_PKEY* key);
 
 }  // namespace marvessa

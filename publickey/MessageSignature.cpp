@@ -11,6 +11,7 @@ namespace marvessa {
 MessageSignature::MessageSignature(const LoadedKey& key, const SignatureOptions& options, Purpose purpose)
     : algorithm_(key.algorithm),
       signatureBytes_(static_cast<size_t>(EVP_PKEY_get_size(key.key.get()))),
+      keyBits_(EVP_PKEY_get_bits(key.key.get())),
       format_(options.format),
       context_(EVP_MD_CTX_new()) {
     if (!context_) libcrypto::ThrowLibraryError("out of memory");
@@ -75,7 +76,7 @@ std::string MessageSignature::verify(std::string_view signature) {
         signature = der;
     } else if (signature.size() != signatureBytes_) {
         ThrowError("the signature is " + std::to_string(signature.size()) + " bytes; an RSA-" +
-                   std::to_string(signatureBytes_ * 8) + " signature is " + std::to_string(signatureBytes_));
+                   std::to_string(keyBits_) + " signature is " + std::to_string(signatureBytes_));
     }
     const int result = EVP_DigestVerifyFinal(context_.get(), libcrypto::Bytes(signature), signature.size());
     ERR_clear_error();

@@ -41,6 +41,7 @@ class MessageSignature {
   private:
     KeyAlgorithm algorithm_;
     size_t signatureBytes_;  // RSA: the modulus
+    int keyBits_;
     SignatureFormat format_;
     libcrypto::DigestContextHandle context_;
 };

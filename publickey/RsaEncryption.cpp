@@ -57,7 +57,7 @@ std::string RsaEncrypt(const EVP_PKEY* key, std::string_view plaintext, RsaEncry
     if (largest == 0) ThrowError("the RSA key is too small for " + PaddingName(padding));
     if (!segmented && plaintext.size() > largest)
         ThrowError("the plaintext is " + std::to_string(plaintext.size()) + " bytes; one RSA-" +
-                   std::to_string(RsaModulusBytes(key) * 8) + " block with " + PaddingName(padding) + " takes " +
+                   std::to_string(EVP_PKEY_get_bits(key)) + " block with " + PaddingName(padding) + " takes " +
                    std::to_string(largest) + " (--segment encrypts it in pieces)");
     const libcrypto::KeyContextHandle context = Context(key, padding, true);
     const size_t block = RsaModulusBytes(key);
@@ -80,7 +80,7 @@ std::string RsaEncrypt(const EVP_PKEY* key, std::string_view plaintext, RsaEncry
 std::string RsaDecrypt(const EVP_PKEY* key, std::string_view ciphertext, RsaEncryptionPadding padding,
                        bool segmented) {
     const size_t block = RsaModulusBytes(key);
-    const std::string bits = std::to_string(block * 8);
+    const std::string bits = std::to_string(EVP_PKEY_get_bits(key));
     if (ciphertext.empty() || ciphertext.size() % block != 0 || (!segmented && ciphertext.size() != block))
         ThrowError("the ciphertext is " + std::to_string(ciphertext.size()) + " bytes; RSA-" + bits + " blocks are " +
                    std::to_string(block) +

@@ -135,7 +135,7 @@ TEST(PublicKeyCli, ErrorsNameTheProblemAndNeverTheKey) {
         {{"sign", "--algorithm", "sm2", "--private-key", "@/nonexistent/key.pem"},
          "the private key file '/nonexistent/key.pem' cannot be read: No such file or directory"},
         {{"sign", "--algorithm", "sm2", "--private-key", "-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----"},
-         "the private key PEM block 'PRIVATE KEY' does not hold a SM2 key"},
+         "the private key PEM block 'PRIVATE KEY' does not hold an SM2 key"},
         {{"sign", "--algorithm", "sm2", "--private-key", kPrivate, "--hash", "sha256"},
          "SM2 signs with SM3 only; give no --hash or --hash sm3"},
         {{"sign", "--algorithm", "rsa", "--private-key", kPrivate, "--signature-format", "raw"},
