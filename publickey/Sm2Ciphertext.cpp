@@ -6,7 +6,8 @@
 
 #include <openssl/err.h>
 
-#include <vector>
+#include <array>
+#include <span>
 
 namespace marvessa {
 namespace {
@@ -130,25 +131,27 @@ std::string Sm2Encrypt(const EVP_PKEY* key, std::string_view plaintext, Sm2Ciphe
 
 Sm2Decryption Sm2Decrypt(const EVP_PKEY* key, std::string_view ciphertext, std::optional<Sm2Order> order) {
     if (ciphertext.empty()) ThrowError("the SM2 ciphertext is empty");
-    std::vector<Sm2CiphertextFormat> candidates;
-    const auto add = [&](Sm2Order each) {
-        if (order && *order != each) return;
-        if (each == Sm2Order::Asn1) candidates.push_back({each, false});
-        else candidates.insert(candidates.end(), {{each, true}, {each, false}});
-    };
-    // DER first when the bytes start as a SEQUENCE would.
+    // Every layout in the order tried: DER first when the bytes start as a
+    // SEQUENCE would.
     const bool sequence = static_cast<unsigned char>(ciphertext[0]) == der::kSequence;
-    if (sequence) add(Sm2Order::Asn1);
-    add(Sm2Order::C1C3C2);
-    add(Sm2Order::C1C2C3);
-    if (!sequence) add(Sm2Order::Asn1);
+    std::array<Sm2CiphertextFormat, 5> candidates{};
+    size_t count = 0;
+    const auto add = [&](Sm2Order each, bool prefix) {
+        if (!order || *order == each) candidates[count++] = {each, prefix};
+    };
+    if (sequence) add(Sm2Order::Asn1, false);
+    for (const Sm2Order each : {Sm2Order::C1C3C2, Sm2Order::C1C2C3}) {
+        add(each, true);
+        add(each, false);
+    }
+    if (!sequence) add(Sm2Order::Asn1, false);
 
     libcrypto::KeyContextHandle context(EVP_PKEY_CTX_new_from_pkey(nullptr, const_cast<EVP_PKEY*>(key), nullptr));
     if (!context) Failed("SM2 decryption could not start");
     // What is wrong with the layout the bytes look most like, when none fits.
     std::string layoutProblem;
     bool anyLayout = false;
-    for (const Sm2CiphertextFormat& format : candidates) {
+    for (const Sm2CiphertextFormat& format : std::span(candidates).first(count)) {
         std::string problem;
         const std::optional<std::string> asn1 = Sm2CiphertextToAsn1(ciphertext, format, problem);
         if (!asn1) {
