@@ -3,7 +3,7 @@
 # in each form openssl writes, signatures and ciphertexts made by one side
 # and checked or decrypted by the other.
 set -u
-cli=$1
+cli=$(realpath "$1")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failures=0 checks=0
