@@ -414,6 +414,9 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
         WriteCommandHelp(operation, out);
         return kExitOk;
     }
+    if (operation.notice)
+        if (const std::string notice = operation.notice(parsed.options); !notice.empty())
+            err << "marvessa-cli: " << notice << '\n';
     const OutputTiming timing = OutputTimingOf(operation, parsed.options);
     StreamOutput direct(out);
     HeldOutput held(direct, kHeldInMemory);

@@ -73,6 +73,8 @@ std::string_view FamilyName(CommandFamily family) {
             return "The toolbox's transforms (ciphers, digests, encodings, characters)";
         case CommandFamily::Cryptography:
             return "Standard cryptography";
+        case CommandFamily::PublicKey:
+            return "Public-key cryptography (SM2, RSA)";
         case CommandFamily::ChineseText:
             return "Chinese text";
         case CommandFamily::Files:
@@ -91,7 +93,7 @@ void WriteOverview(std::ostream& out) {
            "\n"
            "Runs one of the toolbox's transforms on TEXT or on standard input (UTF-8)\n"
            "and writes the result as UTF-8 to standard output.\n";
-    for (const CommandFamily family : {CommandFamily::Toolbox, CommandFamily::Cryptography,
+    for (const CommandFamily family : {CommandFamily::Toolbox, CommandFamily::Cryptography, CommandFamily::PublicKey,
                                        CommandFamily::ChineseText, CommandFamily::Files}) {
         out << '\n' << FamilyName(family) << ":\n";
         std::string names;

@@ -10,7 +10,7 @@
 namespace marvessa::cli {
 namespace {
 
-constexpr CommandFamily kFamilies[] = {CommandFamily::Toolbox, CommandFamily::Cryptography,
+constexpr CommandFamily kFamilies[] = {CommandFamily::Toolbox, CommandFamily::Cryptography, CommandFamily::PublicKey,
                                        CommandFamily::ChineseText, CommandFamily::Files};
 
 // Text for roff: '-' and '\' escaped, and a line that would start with a

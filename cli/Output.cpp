@@ -51,6 +51,13 @@ void HeldOutput::ChunkFree::operator()(char* chunk) const {
 }
 
 void HeldOutput::write(std::string_view bytes) {
+    // A short result (a signature, a ciphertext of a field) stays in a small
+    // buffer: a first chunk would cost a huge page to clear. A longer one
+    // goes on in chunks after it.
+    if (chunks_.empty() && !file_ && small_.size() + bytes.size() <= kSmallOutput) {
+        small_ += bytes;
+        return;
+    }
     while (!bytes.empty() && !file_) {
         if (chunks_.empty() || lastChunkUsed_ == kChunkSize) {
             if ((chunks_.size() + 1) * kChunkSize > memoryLimit_) break;
@@ -76,12 +83,15 @@ void HeldOutput::writeToFile(std::string_view bytes) {
 }
 
 void HeldOutput::discard() {
+    small_.clear();
     chunks_.clear();
     lastChunkUsed_ = 0;
     file_.reset();
 }
 
 void HeldOutput::commit() {
+    if (!small_.empty()) target_.write(small_);
+    small_.clear();
     for (size_t i = 0; i < chunks_.size(); ++i)
         target_.write({chunks_[i].get(), i + 1 < chunks_.size() ? kChunkSize : lastChunkUsed_});
     chunks_.clear();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -55,8 +56,11 @@ class HeldOutput final : public Output {
 
     void writeToFile(std::string_view bytes);
 
+    static constexpr size_t kSmallOutput = 64 << 10;
+
     Output& target_;
     size_t memoryLimit_;
+    std::string small_;  // the start of the output, all of it while it is short
     // Fixed-size chunks rather than one growing buffer: nothing is copied as
     // the result grows.
     std::vector<Chunk> chunks_;

@@ -42,17 +42,19 @@ OSSL_LIB_CTX* Legacy() {
     return context.get();
 }
 
+}  // namespace
+
 // Algorithms are fetched by the names their providers give them, so the
 // library need not first fill its table of the old names of every cipher
-// and digest, which costs a millisecond or two of every run. Settled once,
-// before the first fetch (the first initialisation decides).
+// and digest, which costs a millisecond or two of every run; and nothing is
+// freed at exit, which the system does at once (a few tenths of a
+// millisecond of every short run otherwise). Settled once, before the first
+// fetch (the first initialisation decides).
 void Initialise() {
     static const bool done = OPENSSL_init_crypto(
-        OPENSSL_INIT_NO_ADD_ALL_CIPHERS | OPENSSL_INIT_NO_ADD_ALL_DIGESTS, nullptr);
+        OPENSSL_INIT_NO_ADD_ALL_CIPHERS | OPENSSL_INIT_NO_ADD_ALL_DIGESTS | OPENSSL_INIT_NO_ATEXIT, nullptr);
     (void)done;
 }
-
-}  // namespace
 
 void ThrowLibraryError(std::string_view what) {
     std::string message(what);

@@ -23,6 +23,14 @@ using DigestHandle = std::unique_ptr<EVP_MD, Deleter<EVP_MD, EVP_MD_free>>;
 using DigestContextHandle = std::unique_ptr<EVP_MD_CTX, Deleter<EVP_MD_CTX, EVP_MD_CTX_free>>;
 using MacHandle = std::unique_ptr<EVP_MAC, Deleter<EVP_MAC, EVP_MAC_free>>;
 using MacContextHandle = std::unique_ptr<EVP_MAC_CTX, Deleter<EVP_MAC_CTX, EVP_MAC_CTX_free>>;
+using KeyHandle = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
+using KeyContextHandle = std::unique_ptr<EVP_PKEY_CTX, Deleter<EVP_PKEY_CTX, EVP_PKEY_CTX_free>>;
+
+// Sets the library up the way this program uses it: algorithms by their
+// providers' names only, without its table of the old names of every cipher
+// and digest. Every entry point calls it before its first library call
+// (the first initialisation decides); the fetches below do.
+void Initialise();
 
 // Throws OperationError "<what>: <the library's first queued reason>" and
 // empties the queue; "<what>" alone when the library queued nothing.

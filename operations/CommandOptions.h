@@ -46,6 +46,28 @@ extern const CommandOption kAlgorithmOption;
 extern const CommandOption kHmacAlgorithmOption;
 extern const CommandOption kCheckOption;
 extern const CommandOption kTagOption;
+// Public-key cryptography
+extern const CommandOption kKeyAlgorithmOption;
+extern const CommandOption kPublicKeyOption;
+extern const CommandOption kPrivateKeyOption;
+extern const CommandOption kSm2FormatOption;
+extern const CommandOption kNoPrefixOption;
+extern const CommandOption kRsaEncryptionPaddingOption;
+extern const CommandOption kRsaSignaturePaddingOption;
+extern const CommandOption kSegmentOption;
+extern const CommandOption kUserIdOption;
+extern const CommandOption kSignatureFormatOption;
+extern const CommandOption kSignatureHashOption;
+extern const CommandOption kSignatureOption;
+extern const CommandOption kBitsOption;
+extern const CommandOption kKeyTextFormatOption;
+extern const CommandOption kPrivateOutOption;
+extern const CommandOption kPublicOutOption;
+extern const CommandOption kForceOption;
+extern const CommandOption kKeyVerboseOption;
+extern const CommandOption kListFormatsOption;
+extern const CommandOption kPkOutputOption;
+extern const CommandOption kPkInputOption;
 // Chinese text
 extern const CommandOption kConfigOption;
 extern const CommandOption kPhraseDictionaryOption;

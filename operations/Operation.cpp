@@ -84,6 +84,11 @@ std::span<const Operation* const> AllOperations() {
         &kPinyin,
         &kDetectEncoding,
         &kToUtf8,
+        &kKeygen,
+        &kPkEncrypt,
+        &kPkDecrypt,
+        &kSign,
+        &kVerify,
     };
     return kAll;
 }

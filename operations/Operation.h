@@ -11,6 +11,8 @@
 #include "digests/StandardDigest.h"
 #include "encodings/BinaryText.h"
 #include "files/FileConversion.h"
+#include "publickey/KeyGeneration.h"
+#include "publickey/PublicKeyText.h"
 #include "repair/MojibakeRepairTransform.h"
 
 #include <cstdint>
@@ -23,6 +25,25 @@
 #include <string_view>
 
 namespace marvessa {
+
+// SM2 and RSA: keygen, pk-encrypt, pk-decrypt, sign and verify.
+struct PublicKeyOptions {
+    std::optional<KeyAlgorithm> algorithm;
+    // The keys as given: the key itself in any of its forms, or @FILE.
+    std::optional<std::string> publicKey;
+    std::optional<std::string> privateKey;
+    PublicKeyCipherOptions cipher;
+    std::optional<std::string> rsaPadding;  // checked by the command that takes it
+    std::optional<std::string> userId;
+    std::optional<SignatureFormat> signatureFormat;
+    std::optional<std::string> signature;  // verify: as hex or Base64
+    int rsaBits = kDefaultRsaBits;
+    std::optional<KeyTextFormat> keyFormat;
+    std::string privateOut, publicOut;  // keygen: the files, if any
+    bool force = false;                  // keygen: replace them
+    bool verbose = false;                // say what key form was read
+    bool listFormats = false;            // pk-decrypt
+};
 
 // What an operation may take besides its text; each operation says which of
 // these apply to it (Operation::accepts) and ignores the rest.
@@ -69,12 +90,14 @@ struct OperationOptions {
     PinyinOptions pinyin;
     // to-utf8: the encoding to read (none: detected), the backup, a dry run.
     FileConversionOptions fileConversion;
+    PublicKeyOptions publicKey;
 };
 
 // How the overview of the command line groups the commands.
 enum class CommandFamily {
     Toolbox,       // the transforms of the window's first tabs
     Cryptography,  // standard ciphers, hashes and HMACs
+    PublicKey,     // SM2 and RSA
     ChineseText,   // conversions and readings of Chinese text
     Files,         // the encodings of files
 };
@@ -133,6 +156,10 @@ struct Operation {
     std::optional<int> (*runOnFiles)(std::span<const std::string> paths,
                                      const OperationOptions& options,
                                      CommandStreams streams) = nullptr;
+
+    // What the command line says on standard error before the run (such as
+    // --verbose's account of the key it read); empty for nothing.
+    std::string (*notice)(const OperationOptions& options) = nullptr;
 
     // Whether the command line offers the option, by its name ("--key").
     bool takes(std::string_view option) const;

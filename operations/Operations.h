@@ -51,6 +51,12 @@ extern const Operation kStandardEncrypt;
 extern const Operation kStandardDecrypt;
 extern const Operation kStandardHash;
 extern const Operation kStandardHmac;
+// Public-key cryptography
+extern const Operation kKeygen;
+extern const Operation kPkEncrypt;
+extern const Operation kPkDecrypt;
+extern const Operation kSign;
+extern const Operation kVerify;
 // Files
 extern const Operation kDetectEncoding;
 extern const Operation kToUtf8;

@@ -6,6 +6,7 @@ MARVESSA_RUN_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libicu-d
                        libopencc-dev libopencc-data fonts-arphic-uming qt6-translations-l10n)
 # What the test suites need besides.
 MARVESSA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev openssl python3-pycryptodome
+                        python3-cryptography-vectors xxd
                         python3 ccache)
 # What CI needs besides: clang with its sanitizer and libFuzzer runtimes, the
 # Debian packages the character data is generated from and measured on, and the

@@ -12,6 +12,7 @@
 #include "app/tabs/PhraseConversionTab.h"
 #include "app/tabs/PinyinInitialsTab.h"
 #include "app/tabs/PinyinTab.h"
+#include "app/tabs/PublicKeyTab.h"
 #include "app/tabs/RepairTab.h"
 #include "app/tabs/ReversalTab.h"
 #include "app/tabs/SimplifiedTraditionalTab.h"
@@ -52,6 +53,7 @@ constexpr TabEntry kTabs[] = {
     {"金额大写/全半角", Make<AmountWidthTab>, kInChinese},
     {"拼音注音", Make<PinyinTab>, kInChinese},
     {"文件编码", Make<FileEncodingTab>, kInChinese},
+    {"非对称加密", Make<PublicKeyTab>, kInChinese},
 };
 
 }  // namespace

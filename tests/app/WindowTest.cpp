@@ -107,6 +107,7 @@ void WindowTest::tabsInOrder() {
         {"AmountWidthTab", QStringLiteral("金额大写/全半角")},
         {"PinyinTab", QStringLiteral("拼音注音")},
         {"FileEncodingTab", QStringLiteral("文件编码")},
+        {"PublicKeyTab", QStringLiteral("非对称加密")},
     };
     WindowHarness window;
     QTabWidget* pages = window.pageControl();

@@ -68,6 +68,11 @@ hmac                    HMAC of the text or of files over any hash of the hash c
 pinyin                  pinyin in context: tones, zhuyin, annotations (拼音注音)
 detect                  the encoding of files or of standard input (UTF-8, GBK, Big5, UTF-16...)
 to-utf8                 files (in place, losslessly or not at all) or standard input to UTF-8
+keygen                  a new SM2 or RSA key pair, printed or written to files
+pk-encrypt              SM2 or RSA encryption under a public key, as hex or Base64
+pk-decrypt              SM2 (any layout, found by its C3 check) or RSA decryption under a private key
+sign                    an SM2 (SM3 with Z) or RSA (PKCS#1 v1.5 or PSS) signature of the text's bytes
+verify                  OK when the signature matches the text's bytes, else why not (exit status 1)
 )");
 }
 
