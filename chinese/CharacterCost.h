@@ -7,7 +7,7 @@ namespace marvessa {
 
 // A model of real Chinese text, one character at a time: what a text costs
 // in it, in eighths of a bit (-8 log2 of its likelihood). Chinese characters
-// cost what the generated table says (scripts/generate_frequency_data.py);
+// cost what the generated table says (tools/data/generate_frequency_data.py);
 // the rest cost by kind: ASCII little, since Chinese text mixes it in freely;
 // accented Latin letters and symbols, kana, other scripts, private-use and
 // control codes, which garbling produces, much more. A letter continuing a

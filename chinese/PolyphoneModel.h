@@ -29,7 +29,7 @@ struct RankedReadings {
 // sentences read shí, 黄陂 bēi where they read pí). Each feature
 // is hashed with the character it scores; the weights of every feature present
 // add up to one score per reading, and a softmax turns the scores into
-// probabilities. Trained by scripts/train_polyphone_model.py.
+// probabilities. Trained by tools/data/train_polyphone_model.py.
 class PolyphoneModel {
   public:
     // `characters` holds one line per modelled character,

@@ -10,8 +10,8 @@ MARVESSA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev openssl pytho
                         python3 ccache)
 # What CI needs besides: clang with its sanitizer and libFuzzer runtimes, the
 # Debian packages the character data is generated from and measured on, and the
-# encoding detectors scripts/measure_detection.py compares with, and the Java
-# clients (the JDK, BouncyCastle) of scripts/measure_cipher_interop.py.
+# encoding detectors tools/measure/measure_detection.py compares with, and the Java
+# clients (the JDK, BouncyCastle) of tools/measure/measure_cipher_interop.py.
 MARVESSA_CI_PACKAGES=(clang libclang-rt-14-dev unicode-data opencc libopencc1.1
                       libopencc-data rime-data-terra-pinyin
                       fortunes-zh debian-reference-zh-cn debian-reference-zh-tw

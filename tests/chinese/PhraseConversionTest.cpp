@@ -1,6 +1,6 @@
 // Conversion by phrase against the `opencc` program's own output: the
 // committed sample of Debian's Chinese corpora and what `opencc -c NAME.json`
-// wrote for it (scripts/make_opencc_sample.py), and the program itself when
+// wrote for it (tools/data/make_opencc_sample.py), and the program itself when
 // it is installed.
 #include "chinese/PhraseConfiguration.h"
 #include "chinese/PhraseConversion.h"
@@ -81,7 +81,7 @@ TEST_P(EveryConfiguration, MatchesOpenCcOnTheCorpusSample) {
     EXPECT_EQ(Convert(GetParam(), sample), expected);
     // The committed output is still what the installed program writes.
     if (const auto live = OpenCcOutput(GetParam(), SamplePath("sample"))) {
-        EXPECT_EQ(*live, expected) << "regenerate with scripts/make_opencc_sample.py";
+        EXPECT_EQ(*live, expected) << "regenerate with tools/data/make_opencc_sample.py";
     }
 }
 

@@ -1,8 +1,8 @@
 """Real Chinese text from Debian packages, read where the packages install it.
 
 Each corpus is pinned to the versions named here, so that whatever is counted
-from it depends only on them. scripts/generate_chinese_data.py counts characters
-in these corpora (--count-corpora), and scripts/measure_chinese_data.py converts
+from it depends only on them. tools/data/generate_chinese_data.py counts characters
+in these corpora (--count-corpora), and tools/measure/measure_chinese_data.py converts
 them to measure the built-in data.
 """
 

@@ -12,7 +12,7 @@ checks that short stream-mode messages encrypted with the defaults come back
 the commands that reproduce the first failures.
 
 The clients answer batches of requests through the small peers in
-scripts/interop/ (the Java one is compiled into a temporary folder). A client
+tools/measure/interop/ (the Java one is compiled into a temporary folder). A client
 that is not installed makes its rows "missing", and the exit status 1 unless
 --allow-missing; any failed case makes it 1 too.
 """
@@ -31,7 +31,9 @@ from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass, field
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(HERE)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import repository  # noqa: E402
+ROOT = repository.ROOT
 PEERS = os.path.join(HERE, "interop")
 BC_JAR = "/usr/share/java/bcprov.jar"
 NPM_PACKAGES = ["crypto-js@4.2.0", "sm-crypto@0.3.13"]
@@ -952,7 +954,7 @@ def cli_ciphers(cli):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--cli", default=os.path.join(ROOT, "build", "test", "cli", "marvessa-cli"))
+    repository.add_cli_option(parser)
     parser.add_argument("--cases", type=int, default=20, help="cases per row and direction")
     parser.add_argument("--stream-cases", type=int, default=0, help="stream check cases (default: 10 × --cases)")
     parser.add_argument("--seed", type=int, default=23)

@@ -8,14 +8,15 @@ text so that they are not all one kind. The expected output of every
 configuration is what the `opencc` program (Debian's opencc package) writes
 for the sample on its standard input.
 
-    scripts/make_opencc_sample.py tests/chinese/data/opencc
+    tools/data/make_opencc_sample.py tests/chinese/data/opencc
 """
 
 import os
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import repository  # noqa: E402
 import chinese_corpora  # noqa: E402
 from debian_packages import DataError  # noqa: E402
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Measure the pinyin tool: the hard cases, and agreement with pinyin-pro on real text.
 
-  python3 scripts/measure_pinyin.py --cli build/dev/cli/marvessa-cli
+  python3 tools/measure/measure_pinyin.py --cli build/dev/cli/marvessa-cli
 
 1. The hard cases (tests/chinese/data/pinyin_hard_cases.txt): sentences whose
    polyphonic characters carry the reading the 现代汉语词典 gives them; prints
@@ -22,12 +22,13 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import repository  # noqa: E402
 import chinese_corpora  # noqa: E402
 from debian_packages import DataError, require_packages  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-HARD_CASES = os.path.join(HERE, "..", "tests", "chinese", "data", "pinyin_hard_cases.txt")
+HARD_CASES = os.path.join(repository.ROOT, "tests", "chinese", "data", "pinyin_hard_cases.txt")
 
 PEER_SCRIPT = r"""
 'use strict';
@@ -125,7 +126,7 @@ def agreement(cli, node_path, name, text):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--cli", required=True, help="marvessa-cli")
+    repository.add_cli_option(parser)
     parser.add_argument("--node-path", default="/tmp/marvessa-bench-node/node_modules",
                         help="the node_modules folder that holds pinyin-pro")
     parser.add_argument("--only", choices=["hard-cases", "fortunes", "reference"])

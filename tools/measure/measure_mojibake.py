@@ -33,7 +33,7 @@ Exits 1 unless at least 98 % of the garbled sentences come back exactly and
 every clean text stays as it is.
 
 Run from the repository root after building marvessa-cli:
-  python3 scripts/measure_mojibake.py --cli build/test/cli/marvessa-cli
+  python3 tools/measure/measure_mojibake.py --cli build/test/cli/marvessa-cli
 """
 
 import argparse
@@ -44,7 +44,8 @@ import re
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import repository  # noqa: E402
 import chinese_corpora as corpus  # noqa: E402
 from debian_packages import DataError, require, require_packages  # noqa: E402
 
@@ -290,7 +291,7 @@ def measure(cli, samples, lines, only=None, misses=False):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--cli", default="build/test/cli/marvessa-cli", help="marvessa-cli to run")
+    repository.add_cli_option(parser)
     parser.add_argument("--sample", type=int, default=400,
                         help="sentences taken from each corpus (default 400)")
     parser.add_argument("--seed", type=int, default=12, help="seed of the sampling")

@@ -23,7 +23,7 @@ Peers: OpenCC's s2tw.json and t2s.json (opencc, libopencc1.1 and libopencc-data 
 the versions the generator pins).
 
 Run from the repository root after building marvessa-cli:
-  python3 scripts/measure_chinese_data.py --cli build/test/cli/marvessa-cli
+  python3 tools/measure/measure_chinese_data.py --cli build/test/cli/marvessa-cli
 """
 
 import argparse
@@ -35,7 +35,8 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import repository  # noqa: E402
 import chinese_corpora as corpus  # noqa: E402
 import generate_chinese_data as data  # noqa: E402
 from debian_packages import DataError, require, require_packages  # noqa: E402
@@ -177,7 +178,7 @@ def measure(tools, name, kind, text, pinned_jian, one_to_one):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--cli", default="build/test/cli/marvessa-cli", help="marvessa-cli to run")
+    repository.add_cli_option(parser)
     parser.add_argument("--opencc-dir", default="/usr/share/opencc")
     parser.add_argument("--any-version", action="store_true",
                         help="warn instead of stopping when a package is not at its pinned version")

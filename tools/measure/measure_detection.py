@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Measure marvessa-cli detect against uchardet, enca and charset_normalizer.
 
-Takes real Chinese text from the Debian packages scripts/chinese_corpora.py
+Takes real Chinese text from the Debian packages tools/data/chinese_corpora.py
 reads, in three bands of length (characters of any kind):
   short    8-30      single sentences
   medium   60-200    runs of sentences of one line or paragraph
@@ -29,7 +29,7 @@ of every band and ahead of every peer on every band (or level with it, both
 right on every sample), and converts every sample.
 
 Run from the repository root after building marvessa-cli:
-  python3 scripts/measure_detection.py --cli build/dev/cli/marvessa-cli
+  python3 tools/measure/measure_detection.py --cli build/dev/cli/marvessa-cli
 """
 
 import argparse
@@ -42,7 +42,8 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import repository  # noqa: E402
 import chinese_corpora as corpus  # noqa: E402
 from debian_packages import DataError, require, require_packages  # noqa: E402
 
@@ -255,7 +256,7 @@ def measure(cli, bands, workdir, show_misses=False):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--cli", default="build/dev/cli/marvessa-cli", help="marvessa-cli to run")
+    repository.add_cli_option(parser)
     parser.add_argument("--sample", type=int, default=600,
                         help="samples per band taken from the corpora (default 600)")
     parser.add_argument("--seed", type=int, default=18, help="seed of the sampling")

@@ -73,11 +73,11 @@ def header(sources):
     """The "#" lines of the file. sources: (what, [(package, version)]) pairs;
     a version of None stands for any version (an AnyVersion line)."""
     lines = [
-        "# Counts of Chinese characters in real text, read by scripts/generate_chinese_data.py",
+        "# Counts of Chinese characters in real text, read by tools/data/generate_chinese_data.py",
         "# to rank and admit the filler rows of SimplifiedTable and TraditionalTable. Written by",
-        "#   python3 scripts/generate_chinese_data.py --count-corpora",
+        "#   python3 tools/data/generate_chinese_data.py --count-corpora",
         "# from the Debian packages below; do not edit. The columns are explained in",
-        "# scripts/corpus_counts.py.",
+        "# tools/data/corpus_counts.py.",
     ]
     for what, packages in sources:
         lines.append(f"# {what} from")

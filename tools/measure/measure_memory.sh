@@ -2,7 +2,7 @@
 # Peak memory (maximum resident set, /usr/bin/time %M) of every command of
 # marvessa-cli on an input of SIZE MiB made for it, with the input's size and
 # the time taken. Inputs a decoder needs are made by the matching encoder.
-#   scripts/measure_memory.sh build/release/cli/marvessa-cli 1024 [REGEX]
+#   tools/measure/measure_memory.sh build/release/cli/marvessa-cli 1024 [REGEX]
 set -euo pipefail
 cli=$(realpath "$1")
 mib=${2:-1024}
