@@ -50,6 +50,8 @@ constexpr Translation kTranslations[] = {
     {R"(its length does not make whole bytes)", "长度不能构成整数个字节"},
     {R"((\S+) is not (hex|Base64): (.*))", "%1 不是有效的 %2: %3"},
     {R"(the plaintext is not UTF-8 text: a wrong key, or another charset\?)", "明文不是 UTF-8 文本: 密钥错误, 或是其他字符集?"},
+    {R"(the plaintext is over (\d+) MiB: public-key encryption takes a message whole; encrypt a key for a cipher of the encrypt command instead)", "明文超过 %1 MiB: 公钥加密须一次处理整条消息; 请用公钥加密一个对称密钥, 再用标准加密处理数据"},
+    {R"(the ciphertext is over (\d+) MiB: public-key encryption takes a message whole; encrypt a key for a cipher of the encrypt command instead)", "密文超过 %1 MiB: 公钥加密须一次处理整条消息; 请用公钥加密一个对称密钥, 再用标准加密处理数据"},
     {R"(the authentication tag does not match: wrong key, iv or additional data, or the ciphertext was changed)", "认证标签不符: 密钥、IV 或附加数据错误, 或密文已被改动"},
     {R"((\S+) padding: (.*) \(wrong key or iv, or another padding\?\))", "%1 填充不符: %2 (密钥或 IV 错误, 或是其他填充?)"},
     {R"(the last byte is (.*); it must be 1 to (\d+))", "最后一个字节是 %1, 应为 1 到 %2"},

@@ -10,6 +10,17 @@
 namespace marvessa {
 namespace {
 
+// SM2 and RSA encrypt a message whole, and are for keys and short fields,
+// not bulk data: past this, memory and time would grow without bound.
+constexpr size_t kMostMessageBytes = size_t{64} << 20;
+
+void CheckMessageSize(size_t bytes, const char* what) {
+    if (bytes > kMostMessageBytes)
+        ThrowError(std::string(what) + " is over " + std::to_string(kMostMessageBytes >> 20) +
+                   " MiB: public-key encryption takes a message whole; encrypt a key for a cipher of the "
+                   "encrypt command instead");
+}
+
 std::string Ascii(std::u16string_view text) { return std::string(text.begin(), text.end()); }
 
 std::optional<BinaryTextDecoder> PlaintextDecoder(PlaintextForm form) {
@@ -54,6 +65,7 @@ void PublicKeyEncryptTransform::feedUtf8(std::string_view bytes, std::u16string&
     if (decoder_) decoder_->decode(bytes, bytes_);
     else if (plaintext_ == PlaintextForm::Text) bytes_ += charset_.bytesOf(bytes, scratch_);
     else bytes_ += bytes;
+    CheckMessageSize(bytes_.size(), "the plaintext");
 }
 
 void PublicKeyEncryptTransform::finish(std::u16string& out) {
@@ -82,6 +94,7 @@ PublicKeyDecryptTransform::PublicKeyDecryptTransform(LoadedKey key, PublicKeyCip
 void PublicKeyDecryptTransform::feedUtf8(std::string_view bytes, std::u16string&) {
     text_ += bytes.size();
     decoder_.decode(bytes, ciphertext_);
+    CheckMessageSize(ciphertext_.size(), "the ciphertext");
 }
 
 char* PublicKeyDecryptTransform::feedUtf8Bytes(std::string_view bytes, char* out) {

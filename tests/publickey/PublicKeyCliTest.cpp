@@ -117,6 +117,16 @@ TEST(PublicKeyCli, RsaSegmentsLongPlaintextsOnlyWhenAsked) {
     }
 }
 
+// A message is taken whole, so its size is bounded: bulk data is refused
+// with the way to go, not read until memory runs out.
+TEST(PublicKeyCli, RefusesMessagesPastSixtyFourMebibytes) {
+    const std::string large((size_t{64} << 20) + 1, 'x');
+    const CliRun run = RunCliWith({"pk-encrypt", "--algorithm", "sm2", "--public-key", kPublic, "-n"}, large);
+    EXPECT_EQ(run.status, kExitTransformError);
+    EXPECT_EQ(run.out, "");
+    EXPECT_THAT(run.err, HasSubstr("the plaintext is over 64 MiB: public-key encryption takes a message whole"));
+}
+
 // Errors name what is wrong and never show the key.
 TEST(PublicKeyCli, ErrorsNameTheProblemAndNeverTheKey) {
     const std::string secret = "3945208F7B2144B13F36E38AC6D39F95889393692860B51A42FB81EF4DF7C5";  // 31 bytes
