@@ -89,9 +89,13 @@ void WriteText(QPlainTextEdit& memo, std::u16string_view text) {
 }
 
 void WriteText(QLineEdit& edit, std::u16string_view text) {
-    const QString stored = ToQString(BeforeFirstNul(text));
-    if (stored == edit.text()) return;
-    edit.setText(stored);
+    WriteText(edit, ToQString(BeforeFirstNul(text)));
+}
+
+void WriteText(QLineEdit& edit, QString text) {
+    if (const qsizetype nul = text.indexOf(QChar(u'\0')); nul >= 0) text.truncate(nul);
+    if (text == edit.text()) return;
+    edit.setText(text);
 }
 
 PiecewiseMemoWriter::PiecewiseMemoWriter(QPlainTextEdit& memo, QString text)

@@ -25,6 +25,9 @@ std::u16string ReadText(const QLineEdit& edit);
 // leaves the control alone, so it raises no change signal.
 void WriteText(QPlainTextEdit& memo, std::u16string_view text);
 void WriteText(QLineEdit& edit, std::u16string_view text);
+// The same for a text already in Qt's form, which the edit then shares
+// rather than copies: for megabytes of it.
+void WriteText(QLineEdit& edit, QString text);
 
 // WriteText for a text too long to go in at once without stopping the
 // window: it goes in a piece at a time, each piece ending after a line break

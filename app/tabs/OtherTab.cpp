@@ -33,15 +33,18 @@ OtherTab::~OtherTab() = default;
 // typing included.
 void OtherTab::appendAreaPositionCodes() {
     m_context.run([this] {
-        m_context.jobs.start<std::u16string>(
+        // The codes come as Qt's text, made on the worker: megabytes of them
+        // are not copied again on the window's thread.
+        m_context.jobs.start<QString>(
             m_ui->Button18, static_cast<size_t>(m_ui->Edit1_QuWeiMa->text().size()),
             [input = ReadText(*m_ui->Edit1_QuWeiMa)](JobProgress& progress) {
-                return RunOperationInPieces(operations::kAreaPositionCodes, input, {}, progress);
+                return ToQString(RunOperationInPieces(operations::kAreaPositionCodes, input, {}, progress));
             },
-            [this](std::u16string codes) {
+            [this](QString codes) {
                 // What the field holds when the codes are ready.
                 return JobOutput{.apply = [this, codes = std::move(codes)] {
-                    WriteText(*m_ui->Edit2_QuWeiMa, ReadText(*m_ui->Edit2_QuWeiMa) + codes);
+                    const QString held = m_ui->Edit2_QuWeiMa->text();
+                    WriteText(*m_ui->Edit2_QuWeiMa, held.isEmpty() ? codes : held + codes);
                 }};
             },
             m_context.run);
