@@ -2,7 +2,8 @@
 // run the operation, write the result and let the window lay it out and paint.
 // The time is from the click until the result is in; "held_ms" is the longest
 // the window's event loop was kept from its events in that time (the click
-// itself, or one step of a job's result going in), the worst of all clicks.
+// itself, one step of a job's result going in, or the paint after it), the
+// worst of all clicks.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -85,6 +86,12 @@ double HeldWhile(marvessa::MainWindow& form, Act act, qint64 settleMs = 0) {
     QApplication::processEvents();
     double longest = static_cast<double>(step.nsecsElapsed()) / 1e6;
     while (all.elapsed() < settleMs || (jobs != nullptr && !jobs->property("idle").toBool())) {
+        step.restart();
+        QApplication::processEvents();
+        longest = std::max(longest, static_cast<double>(step.nsecsElapsed()) / 1e6);
+    }
+    // The paint the last write asked for comes a step or two later.
+    for (int after = 0; after < 3; ++after) {
         step.restart();
         QApplication::processEvents();
         longest = std::max(longest, static_cast<double>(step.nsecsElapsed()) / 1e6);
