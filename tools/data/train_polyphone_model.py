@@ -139,6 +139,7 @@ def probe(path, texts):
 class Sample:
     def __init__(self, text, at, label, tokens, fold):
         self.label = label
+        self.corpus = False  # labelled by the dictionary, not by people
         token = tokens[at]
         self.open = token.endswith("?")
         self.dictionary = token.rstrip("?")
@@ -152,6 +153,7 @@ class Sample:
         run = [ord(fold.get(c, c)) for c in text[begin:end]]
         self.character = chr(run[at - begin])
         self.features = features(run, at - begin, not self.open)
+        self.run, self.run_at = run, at - begin
 
 
 def load_pinlu():
@@ -172,11 +174,15 @@ def load_pinlu():
     return out
 
 
-def corpus_samples(probe_path, fold, modelled, readings, per_reading):
+def corpus_samples(probe_path, fold, modelled, readings, per_reading, outside_word):
     """Sentences labelled by the dictionary itself: in real text of Debian
     packages (the corpora tools/data/chinese_corpora.py reads), each polyphonic
     character a word settles, with the word's reading, at most `per_reading`
-    of each character and reading, the first in the text."""
+    of each character and reading, the first in the text. With
+    `outside_word` each keeps only the characters on the side away from its
+    word (found by breaking the word: a comma in place of the neighbour
+    unsettles the character) and a bias of its own, so that it teaches what
+    the model meets where no word settles, and not the word itself."""
     sys.path.insert(0, HERE)
     import chinese_corpora
     text = "\n".join([chinese_corpora.fortunes_text(), chinese_corpora.reference_text("zh-cn"),
@@ -195,14 +201,53 @@ def corpus_samples(probe_path, fold, modelled, readings, per_reading):
                 continue
             taken[folded, token] += 1
             out.append(Sample(line, at, token, tokens, fold))
+            out[-1].corpus = True
+            out[-1].place = (line, at)
+    if outside_word:
+        broken = []
+        for s in out:
+            line, at = s.place
+            for side in (-1, 1):
+                i = at + side
+                broken.append(line[:i] + "，" + line[i + 1:] if 0 <= i < len(line) else line)
+        kept = []
+        for k, (left, right) in enumerate(zip(*[iter(probe(probe_path, broken))] * 2)):
+            s = out[k]
+            line, at = s.place
+            word_left = left[at] != s.label
+            if word_left == (right[at] != s.label):
+                continue  # a rule settled it, or a word on both sides
+            s.features = outside_features(s.run, s.run_at, -1 if word_left else 1)
+            kept.append(s)
+        out = kept
     return out
 
 
-def train(samples, known, c_value, open_only=False, pinlu=None, prior=0.0):
+def outside_features(text, at, word_side):
+    """The features of text[at] from the side away from its word only, with a
+    bias of its own (template 12, which the written model leaves out)."""
+    def around(offset):
+        i = at + offset
+        return EDGE if i < 0 or i >= len(text) else text[i]
+    out = collections.Counter()
+    out[feature_hash(12)] += 1
+    if word_side < 0:
+        out[feature_hash(2, around(1))] += 1
+        out[feature_hash(4, around(2))] += 1
+        out[feature_hash(8, around(1), around(2))] += 1
+    else:
+        out[feature_hash(1, around(-1))] += 1
+        out[feature_hash(3, around(-2))] += 1
+        out[feature_hash(7, around(-2), around(-1))] += 1
+    return out
+
+
+def train(samples, known, c_value, open_only=False, pinlu=None, prior=0.0, corpus_weight=1.0):
     """Per character: its readings (classes) and a weight row per feature.
     With `prior`, the bias leans that far towards the log of each reading's
     share in everyday text (kHanyuPinlu): the sentences are chosen to cover
-    every reading, everyday text is not."""
+    every reading, everyday text is not. Corpus samples count
+    `corpus_weight` each."""
     by_character = collections.defaultdict(list)
     for s in samples:
         if s.label in known and (s.open or not open_only):
@@ -218,7 +263,8 @@ def train(samples, known, c_value, open_only=False, pinlu=None, prior=0.0):
         x = vectorizer.fit_transform([s.features for s in group])
         y = [classes.index(s.label) for s in group]
         classifier = LogisticRegression(C=c_value, max_iter=2000)
-        classifier.fit(x, y)
+        weight = [corpus_weight if s.corpus else 1.0 for s in group]
+        classifier.fit(x, y, sample_weight=weight)
         coef, intercept = classifier.coef_, classifier.intercept_
         if len(classes) == 2:
             coef = np.vstack([np.zeros_like(coef[0]), coef[0]])
@@ -226,6 +272,7 @@ def train(samples, known, c_value, open_only=False, pinlu=None, prior=0.0):
         weights = {}
         for j, name in enumerate(vectorizer.feature_names_):
             weights[name] = coef[:, j].copy()
+        weights.pop(feature_hash(12), None)  # the corpus samples' own bias
         bias = feature_hash(0)
         weights[bias] = weights.get(bias, 0) + intercept
         counts = (pinlu or {}).get(character)
@@ -296,7 +343,7 @@ KINDS = {
 }
 
 
-def cross_validate(samples, extra, known, folds, c_value, pinlu, prior, doubt):
+def cross_validate(samples, extra, known, folds, c_value, pinlu, prior, doubt, corpus_weight):
     """Trains on all folds but one (and the extra samples) and reads the
     sentences of the one left out, each fold in turn."""
     order = list(range(len(samples)))
@@ -306,7 +353,7 @@ def cross_validate(samples, extra, known, folds, c_value, pinlu, prior, doubt):
     for k in range(folds):
         test = set(order[k::folds])
         training = [s for i, s in enumerate(samples) if i not in test]
-        qmodel = quantized(train(training + extra, known, c_value, False, pinlu, prior))
+        qmodel = quantized(train(training + extra, known, c_value, False, pinlu, prior, corpus_weight))
         over = doubt(training)
         for i in test:
             s = samples[i]
@@ -365,8 +412,15 @@ def main():
     parser.add_argument("--prior", type=float, default=0.3)
     parser.add_argument("--corpus", type=int, default=0, metavar="N",
                         help="also train on up to N dictionary-labelled uses of each reading "
-                             "in the Debian corpora (5-fold: 95.73 %% with 5, 95.76 %% with 20, "
-                             "95.84 %% without, so off by default)")
+                             "in the Debian corpora (5-fold: 96.21 %% with 5, 96.26 %% with 30, "
+                             "96.33 %% without, so off by default)")
+    parser.add_argument("--corpus-weight", type=float, default=1.0, metavar="W",
+                        help="what each corpus use counts for against a labelled sentence "
+                             "(5-fold, 5 uses: 96.24 %% with 0.3)")
+    parser.add_argument("--outside-word", action="store_true",
+                        help="train on a corpus use's characters away from its word only, "
+                             "with a bias of its own (5-fold, 5 uses: 96.26 %% with weight "
+                             "0.1, 96.11 %% with 1)")
     parser.add_argument("--minimum", type=int, default=2, metavar="N",
                         help="read over a word's reading of a character seen in at least N "
                              "sentences and wrong in most of them")
@@ -384,21 +438,23 @@ def main():
     samples = [Sample(text, at, label, t, fold) for (text, at, label), t in zip(raw, tokens)]
     extra = []
     if args.corpus:
-        extra = corpus_samples(args.probe, fold, {s.character for s in samples}, readings, args.corpus)
+        extra = corpus_samples(args.probe, fold, {s.character for s in samples}, readings, args.corpus,
+                               args.outside_word)
         print(f"{len(extra)} dictionary-labelled uses from the corpora")
     def doubt(training):
         over = overruling(training, minimum=args.minimum)
         return {(c, r) for c, r in over if args.learn_neutral or not r.endswith("5")}
     if args.folds:
         right, total = cross_validate(samples, extra, known, args.folds, args.c, pinlu, args.prior,
-                                      doubt)
+                                      doubt, args.corpus_weight)
         print(f"{args.folds}-fold cross-validation, C={args.c}, prior {args.prior}")
         for kind in total:
             print(f"  {kind:32} {right[kind] / total[kind]:7.2%}  of {total[kind]}")
     if args.write:
         over = doubt(samples)
         print("word readings read over:", " ".join(c + r for c, r in sorted(over)))
-        write(quantized(train(samples + extra, known, args.c, False, pinlu, args.prior)), over)
+        write(quantized(train(samples + extra, known, args.c, False, pinlu, args.prior,
+                              args.corpus_weight)), over)
     return 0
 
 
