@@ -68,6 +68,15 @@ std::string ReadUserDictionaryFile(const std::string& path) {
     return text;
 }
 
+std::u16string ReadUserDictionaryText(const std::string& path) {
+    const std::string bytes = ReadUserDictionaryFile(path);
+    try {
+        return DecodeUtf8(bytes, Utf8Policy::Strict);
+    } catch (const EncodingError&) {
+        throw OperationError(u"user dictionary " + DecodeUtf8(path, Utf8Policy::Lenient) + u" is not UTF-8");
+    }
+}
+
 UserDictionary UserDictionary::Load(const std::string& path) {
     return Parse(ReadUserDictionaryFile(path), path);
 }

@@ -16,6 +16,9 @@ inline constexpr size_t kUserDictionaryLimit = 4 << 20;
 // file when it cannot be read, is no regular file (a directory, a named pipe,
 // /dev/zero: refused before any read) or is larger than the limit.
 std::string ReadUserDictionaryFile(const std::string& path);
+// The same file as text: OperationError "user dictionary PATH is not UTF-8"
+// for bytes that are not.
+std::u16string ReadUserDictionaryText(const std::string& path);
 
 // A team's own terms, one `term<TAB>replacement` a line (UTF-8; blank lines
 // and lines starting with '#' are skipped; a CR before the line end is

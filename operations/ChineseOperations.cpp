@@ -24,18 +24,8 @@ std::unique_ptr<TextTransform> MakeFullPinyin(const OperationOptions&) {
 std::unique_ptr<TextTransform> MakePinyin(const OperationOptions& options) {
     PinyinOptions pinyin = options.pinyin;
     const ReadingDictionary& dictionary = BuiltInReadingDictionary();
-    if (options.userDictionary) {
-        const std::string bytes = ReadUserDictionaryFile(*options.userDictionary);
-        std::u16string text;
-        try {
-            text = DecodeUtf8(bytes, Utf8Policy::Strict);
-        } catch (const EncodingError&) {
-            throw OperationError(u"user dictionary " +
-                                 DecodeUtf8(*options.userDictionary, Utf8Policy::Lenient) +
-                                 u" is not UTF-8");
-        }
-        pinyin.user = PinyinUserDictionary::Parse(text, dictionary);
-    }
+    if (options.userDictionary)
+        pinyin.user = PinyinUserDictionary::Parse(ReadUserDictionaryText(*options.userDictionary), dictionary);
     return std::make_unique<PinyinTransform>(dictionary, std::move(pinyin));
 }
 

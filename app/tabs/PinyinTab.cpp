@@ -67,11 +67,11 @@ PinyinOptions PinyinTab::readOptions() const {
     const QString path = m_ui->Edit_PinyinDictionary->text();
     if (!path.isEmpty()) {
         // Read as the command line reads it: a regular file of bounded size,
-        // never a named pipe waited on.
-        std::string bytes;
+        // never a named pipe waited on, in UTF-8.
+        std::u16string text;
         WithErrorContext(u"无法读取用户词典 " + path.toStdU16String() + u"：",
-                         [&] { bytes = ReadUserDictionaryFile(path.toStdString()); });
-        options.user = PinyinUserDictionary::Parse(DecodeUtf8(bytes, Utf8Policy::Strict), BuiltInReadingDictionary());
+                         [&] { text = ReadUserDictionaryText(path.toStdString()); });
+        options.user = PinyinUserDictionary::Parse(text, BuiltInReadingDictionary());
     }
     return options;
 }
