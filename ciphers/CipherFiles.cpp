@@ -50,7 +50,10 @@ void CipherFile(const CipherParameters& parameters, CipherDirection direction, c
     struct stat status {};
     const FileDescriptor input = OpenRegularFile(from, status);
     const uint64_t total = static_cast<uint64_t>(status.st_size);
-    FileReplacement output = FileReplacement::newFile(to);
+    // A file the user agreed to replace is replaced where it is, through a
+    // symbolic link too, as an editor saves it.
+    FileReplacement output =
+        FileReplacement::newFile(existing == FileReplacement::Existing::Replace ? ResolvedPath(to) : to);
     std::string piece(kPieceBytes, '\0');
     std::string out;
     uint64_t done = 0;

@@ -110,6 +110,12 @@ TEST_F(CipherFiles, ReplacesAFileOnlyWhenTold) {
     CipherFile(ctr, CipherDirection::Encrypt, file("plain"), file("out"), FileReplacement::Existing::Replace);
     EXPECT_EQ(Read(file("out")).size(), 3u);
     EXPECT_EQ(entries(), 2u);
+    // Through a link, the file it names is replaced and the link stays.
+    fs::create_symlink("out", file("link"));
+    CipherFile(ctr, CipherDirection::Encrypt, file("out"), file("link"), FileReplacement::Existing::Replace);
+    EXPECT_TRUE(fs::is_symlink(file("link")));
+    EXPECT_EQ(Read(file("out")).size(), 3u);
+    EXPECT_EQ(entries(), 3u);
 }
 
 }  // namespace
