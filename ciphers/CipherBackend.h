@@ -39,8 +39,9 @@ std::unique_ptr<CipherBackend> MakeLibcryptoBackend(const CipherSetup& setup);
 std::unique_ptr<CipherBackend> MakeLibgcryptBackend(const CipherSetup& setup);
 
 // CCM authenticates the length before the first byte: a message is taken
-// whole, up to this size.
-inline constexpr size_t kMostCcmMessageBytes = size_t{64} << 20;
+// whole, up to this size, which keeps a run (the message, its ciphertext and
+// their text form) within 64 MiB.
+inline constexpr size_t kMostCcmMessageBytes = size_t{8} << 20;
 
 // Throws unless a CCM message of `size` bytes is within what its IV's length
 // allows (a 13-byte IV leaves two bytes for the length) and within

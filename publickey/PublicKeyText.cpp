@@ -11,8 +11,9 @@ namespace marvessa {
 namespace {
 
 // SM2 and RSA encrypt a message whole, and are for keys and short fields,
-// not bulk data: past this, memory and time would grow without bound.
-constexpr size_t kMostMessageBytes = size_t{64} << 20;
+// not bulk data; OpenSSL's SM2 takes some fifteen times the message to
+// encrypt it, so this keeps a run within 64 MiB.
+constexpr size_t kMostMessageBytes = size_t{2} << 20;
 
 void CheckMessageSize(size_t bytes, const char* what) {
     if (bytes > kMostMessageBytes)

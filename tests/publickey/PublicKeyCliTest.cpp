@@ -117,14 +117,15 @@ TEST(PublicKeyCli, RsaSegmentsLongPlaintextsOnlyWhenAsked) {
     }
 }
 
-// A message is taken whole, so its size is bounded: bulk data is refused
-// with the way to go, not read until memory runs out.
-TEST(PublicKeyCli, RefusesMessagesPastSixtyFourMebibytes) {
-    const std::string large((size_t{64} << 20) + 1, 'x');
+// A message is taken whole (and SM2 takes many times its size to encrypt
+// it), so its size is bounded: bulk data is refused with the way to go, not
+// read until memory runs out.
+TEST(PublicKeyCli, RefusesMessagesPastTwoMebibytes) {
+    const std::string large((size_t{2} << 20) + 1, 'x');
     const CliRun run = RunCliWith({"pk-encrypt", "--algorithm", "sm2", "--public-key", kPublic, "-n"}, large);
     EXPECT_EQ(run.status, kExitTransformError);
     EXPECT_EQ(run.out, "");
-    EXPECT_THAT(run.err, HasSubstr("the plaintext is over 64 MiB: public-key encryption takes a message whole"));
+    EXPECT_THAT(run.err, HasSubstr("the plaintext is over 2 MiB: public-key encryption takes a message whole"));
 }
 
 // Errors name what is wrong and never show the key.
