@@ -61,6 +61,8 @@ input_for() {  # the input of one command, made once
 }
 
 crypto="--cipher aes-128-cbc --key-hex 000102030405060708090a0b0c0d0e0f --iv-hex 000102030405060708090a0b0c0d0e0f"
+# An SM2 key pair for the public-key commands.
+"$cli" keygen --algorithm sm2 --format pem --private-out "$work/sm2.key" --public-out "$work/sm2.pub" >/dev/null
 printf '%-22s %10s %10s %8s\n' command input_MiB peak_MiB seconds
 for name in $("$cli" list | awk '{print $1}'); do
     [[ $name =~ $only ]] || continue
@@ -71,6 +73,12 @@ for name in $("$cli" list | awk '{print $1}'); do
         hash) args=(--algorithm sha256) ;;
         hmac) args=(--algorithm sha256 --key k) ;;
         to-utf8) args=(--dry-run) ;;
+        pk-encrypt) args=(--algorithm sm2 --public-key "@$work/sm2.pub" --plain raw) ;;
+        pk-decrypt) args=(--algorithm sm2 --private-key "@$work/sm2.key" --input hex) ;;
+        sign) args=(--algorithm sm2 --private-key "@$work/sm2.key") ;;
+        # A signature of another message: the whole input is read, then refused.
+        verify) args=(--algorithm sm2 --public-key "@$work/sm2.pub" --signature 3006020101020101) ;;
+        keygen) continue ;;  # reads no input
     esac
     in=$(input_for "$name")
     start=$SECONDS
