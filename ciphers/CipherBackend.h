@@ -15,8 +15,8 @@ enum class CipherDirection;
 class CipherBackend {
   public:
     virtual ~CipherBackend() = default;
-    // Writes into `out`, which has room for in.size() bytes, heldBytes() and
-    // a block; answers the end of what it wrote.
+    // Writes into `out`, which has room for in.size() bytes and a block (what
+    // is held comes out at the end); answers the end of what it wrote.
     virtual char* update(std::string_view in, char* out) = 0;
     virtual void finish(std::string& out, std::string_view tag) = 0;
     // Input taken but not yet given out: CCM keeps the whole message until
@@ -42,6 +42,9 @@ std::unique_ptr<CipherBackend> MakeLibgcryptBackend(const CipherSetup& setup);
 // whole, up to this size, which keeps a run (the message, its ciphertext and
 // their text form) within 64 MiB.
 inline constexpr size_t kMostCcmMessageBytes = size_t{8} << 20;
+
+// The one error of a tag that does not check out, whichever library found it.
+[[noreturn]] void ThrowTagMismatch();
 
 // Throws unless a CCM message of `size` bytes is within what its IV's length
 // allows (a 13-byte IV leaves two bytes for the length) and within

@@ -21,12 +21,6 @@ using libcrypto::IntLength;
 // The library counts in int: larger pieces go through a gigabyte at a time.
 constexpr size_t kMaxPiece = size_t{1} << 30;
 
-[[noreturn]] void ThrowTagMismatch() {
-    ERR_clear_error();
-    ThrowError(
-        "the authentication tag does not match: wrong key, iv or additional data, or "
-        "the ciphertext was changed");
-}
 
 class LibcryptoCipher final : public CipherBackend {
   public:
@@ -96,7 +90,10 @@ class LibcryptoCipher final : public CipherBackend {
         int written = 0;
         if (EVP_CipherFinal_ex(context_.get(), Bytes(out.data() + start), &written) != 1) {
             out.resize(start);
-            if (authenticated) ThrowTagMismatch();
+            if (authenticated) {
+                ERR_clear_error();
+                ThrowTagMismatch();
+            }
             libcrypto::ThrowLibraryError(algorithm_.libraryName);
         }
         out.resize(start + static_cast<size_t>(written));
@@ -153,7 +150,10 @@ class LibcryptoCipher final : public CipherBackend {
         if (EVP_CipherUpdate(context_.get(), Bytes(out.data() + start), &written, Bytes(message_),
                              IntLength(message_.size())) != 1) {
             out.resize(start);
-            if (!encrypting()) ThrowTagMismatch();
+            if (!encrypting()) {
+                ERR_clear_error();
+                ThrowTagMismatch();
+            }
             libcrypto::ThrowLibraryError(algorithm_.libraryName);
         }
         out.resize(start + static_cast<size_t>(written));

@@ -37,12 +37,6 @@ struct HandleCloser {
 };
 using CipherHandle = std::unique_ptr<std::remove_pointer_t<gcry_cipher_hd_t>, HandleCloser>;
 
-[[noreturn]] void ThrowTagMismatch() {
-    ThrowError(
-        "the authentication tag does not match: wrong key, iv or additional data, or "
-        "the ciphertext was changed");
-}
-
 class LibgcryptCipher final : public CipherBackend {
   public:
     explicit LibgcryptCipher(const CipherSetup& setup)
@@ -70,12 +64,7 @@ class LibgcryptCipher final : public CipherBackend {
         // GCM takes whole blocks until the last call: a partial one waits.
         pending_.append(in);
         const size_t whole = pending_.size() - pending_.size() % kBlockBytes;
-        if (whole > 0) {
-            Check(encrypting_ ? gcry_cipher_encrypt(handle_.get(), out, whole, pending_.data(), whole)
-                              : gcry_cipher_decrypt(handle_.get(), out, whole, pending_.data(), whole),
-                  algorithm_.name);
-            out += whole;
-        }
+        if (whole > 0) out = crypt(std::string_view(pending_).substr(0, whole), out);
         pending_.erase(0, whole);
         return out;
     }
@@ -91,7 +80,9 @@ class LibgcryptCipher final : public CipherBackend {
         }
         Check(gcry_cipher_final(handle_.get()), algorithm_.name);
         const size_t start = out.size();
-        run(pending_, out);
+        out.resize(start + pending_.size());
+        // The last call, of any length; CCM's even when empty.
+        if (!pending_.empty() || ccm()) crypt(pending_, out.data() + start);
         pending_.clear();
         if (encrypting_) {
             // GCM's shorter tags are the full one cut short; CCM's is made short.
@@ -122,17 +113,12 @@ class LibgcryptCipher final : public CipherBackend {
   private:
     bool ccm() const { return algorithm_.mode == CipherMode::Ccm; }
 
-    void run(std::string_view in, std::string& out) {
-        if (in.empty() && !ccm()) return;
-        const size_t start = out.size();
-        out.resize(start + in.size());
-        auto* target = reinterpret_cast<unsigned char*>(out.data() + start);
-        const gcry_error_t error = encrypting_ ? gcry_cipher_encrypt(handle_.get(), target, in.size(), in.data(), in.size())
-                                               : gcry_cipher_decrypt(handle_.get(), target, in.size(), in.data(), in.size());
-        if (error != 0) {
-            out.resize(start);
-            Check(error, algorithm_.name);
-        }
+    // `in` through the cipher into `out`, which has room for it.
+    char* crypt(std::string_view in, char* out) {
+        Check(encrypting_ ? gcry_cipher_encrypt(handle_.get(), out, in.size(), in.data(), in.size())
+                          : gcry_cipher_decrypt(handle_.get(), out, in.size(), in.data(), in.size()),
+              algorithm_.name);
+        return out + in.size();
     }
 
     const CipherAlgorithm& algorithm_;

@@ -141,13 +141,19 @@ StandardCipher::StandardCipher(const CipherAlgorithm& algorithm, CipherDirection
 
 void StandardCipher::update(std::string_view in, std::string& out) {
     const size_t start = out.size();
-    out.resize(start + in.size() + heldBytes() + algorithm_.blockBytes);
+    out.resize(start + in.size() + algorithm_.blockBytes);
     out.resize(static_cast<size_t>(update(in, out.data() + start) - out.data()));
 }
 
 char* StandardCipher::update(std::string_view in, char* out) { return backend_->update(in, out); }
 
 void StandardCipher::finish(std::string& out, std::string_view tag) { backend_->finish(out, tag); }
+
+void ThrowTagMismatch() {
+    ThrowError(
+        "the authentication tag does not match: wrong key, iv or additional data, or "
+        "the ciphertext was changed");
+}
 
 void CheckCcmLength(const CipherAlgorithm& algorithm, size_t ivBytes, size_t size) {
     const size_t lengthBytes = 15 - ivBytes;

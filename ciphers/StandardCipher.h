@@ -79,8 +79,8 @@ class StandardCipher {
     // that ECB and CBC keep a partial block for the next piece, SM4-GCM may,
     // and CCM keeps everything until the end.
     void update(std::string_view in, std::string& out);
-    // The same into `out`, which has room for in.size() bytes and what the
-    // cipher holds (heldBytes); answers the end of what it wrote.
+    // The same into `out`, which has room for in.size() bytes and a block;
+    // answers the end of what it wrote.
     char* update(std::string_view in, char* out);
     // The end. An authenticated encryption appends its tag; decryption checks
     // `tag` and throws when it does not match (CCM gives out nothing then).

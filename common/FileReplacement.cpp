@@ -274,18 +274,6 @@ FileReplacement::FileReplacement(std::string path, int original) : path_(std::mo
     buffer_.reserve(kBufferSize);
 }
 
-FileReplacement::FileReplacement(FileReplacement&& other) noexcept
-    : path_(std::move(other.path_)),
-      original_(other.original_),
-      fd_(other.fd_),
-      unnamed_(other.unnamed_),
-      temporary_(std::move(other.temporary_)),
-      buffer_(std::move(other.buffer_)) {
-    other.fd_ = -1;
-    other.temporary_.clear();
-    other.unnamed_ = false;
-}
-
 FileReplacement FileReplacement::newFile(std::string path) { return FileReplacement(std::move(path), -1); }
 
 void FileReplacement::commitNew(Existing existing) {

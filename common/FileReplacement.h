@@ -57,7 +57,6 @@ class FileReplacement {
     ~FileReplacement();  // abandons the replacement unless committed
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
-    FileReplacement(FileReplacement&& other) noexcept;
 
     // A file that may not exist yet: written the same way, then linked in
     // under its name (never replacing a file) or, when the user has agreed to

@@ -102,6 +102,13 @@ std::u16string ArgumentText(std::string_view bytes, std::string_view what) {
     }
 }
 
+std::optional<int> WholeNumber(std::string_view text) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return number;
+}
+
 const CommandOption kKeyOption{
     .name = "--key", .value = "TEXT", .help = "the key, as UTF-8 text",
     .store = [](OperationOptions& options, std::string_view value) {
@@ -193,11 +200,10 @@ const CommandOption kTagLengthOption{
     .help = "GCM and CCM: the tag's length, a multiple of 8 from 32 to 128 (CCM: of 16), as Java's GCMParameterSpec(BITS, iv)",
     .defaultValue = "128",
     .store = [](OperationOptions& options, std::string_view value) {
-        int bits = 0;
-        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), bits);
-        if (error != std::errc() || end != value.data() + value.size() || bits < 32 || bits > 128 || bits % 8 != 0)
+        const std::optional<int> bits = WholeNumber(value);
+        if (!bits || *bits < 32 || *bits > 128 || *bits % 8 != 0)
             throw OptionError{"--tag-length must be a multiple of 8 from 32 to 128"};
-        options.tagBytes = static_cast<size_t>(bits / 8);
+        options.tagBytes = static_cast<size_t>(*bits / 8);
     }};
 const CommandOption kPaddingOption{
     .name = "--padding", .value = "NAME",
@@ -227,11 +233,9 @@ const CommandOption kPassphraseDigestOption{
 const CommandOption kIterationsOption{
     .name = "--iter", .value = "N", .help = "with --passphrase: PBKDF2 with N iterations, as openssl enc -iter",
     .store = [](OperationOptions& options, std::string_view value) {
-        int count = 0;
-        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
-        if (error != std::errc() || end != value.data() + value.size() || count < 1)
-            throw OptionError{"--iter needs a whole number of iterations, 1 or more"};
-        options.iterations = count;
+        const std::optional<int> count = WholeNumber(value);
+        if (!count || *count < 1) throw OptionError{"--iter needs a whole number of iterations, 1 or more"};
+        options.iterations = *count;
     }};
 const CommandOption kSaltHexOption{
     .name = "--salt-hex", .value = "HEX",

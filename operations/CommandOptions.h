@@ -2,6 +2,10 @@
 
 #include "operations/CommandOption.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 // The options of the toolbox's commands, each declared once; the rows of the
 // registry list the ones they take.
 namespace marvessa::operations {
@@ -93,5 +97,9 @@ extern const CommandOption kDryRunOption;
 // A command-line argument as text: OptionError naming it when it is not
 // well-formed UTF-8.
 std::u16string ArgumentText(std::string_view bytes, std::string_view what);
+
+// A numeric argument: the whole text as a decimal int, none when it is not
+// one (or is out of int's range).
+std::optional<int> WholeNumber(std::string_view text);
 
 }  // namespace marvessa::operations

@@ -3,7 +3,6 @@
 #include "common/AsciiNames.h"
 #include "operations/Operation.h"
 
-#include <charconv>
 
 // The options of keygen, pk-encrypt, pk-decrypt, sign and verify.
 namespace marvessa::operations {
@@ -116,11 +115,10 @@ const CommandOption kSignatureOption{
 const CommandOption kBitsOption{
     .name = "--bits", .value = "N", .help = "RSA: the size of the key", .defaultValue = "2048", .choices = RsaBitNames,
     .store = [](OperationOptions& options, std::string_view value) {
-        int bits = 0;
-        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), bits);
-        if (error != std::errc() || end != value.data() + value.size() || bits < 1024 || bits > 16384 || bits % 8 != 0)
+        const std::optional<int> bits = WholeNumber(value);
+        if (!bits || *bits < 1024 || *bits > 16384 || *bits % 8 != 0)
             throw OptionError{"--bits takes a size from 1024 to 16384 bits, such as 2048, 3072 or 4096"};
-        options.publicKey.rsaBits = bits;
+        options.publicKey.rsaBits = *bits;
     }};
 const CommandOption kKeyTextFormatOption{
     .name = "--format", .value = "FORMAT",

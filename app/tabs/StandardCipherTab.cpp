@@ -26,9 +26,7 @@ constexpr BinaryTextFormat kOutputs[] = {BinaryTextFormat::Base64, BinaryTextFor
 constexpr PlaintextForm kPlaintextForms[] = {PlaintextForm::Text, PlaintextForm::Hex, PlaintextForm::Base64};
 // Java's GCMParameterSpec lengths first, then NIST's short ones.
 constexpr int kTagBits[] = {128, 120, 112, 104, 96, 64, 32};
-// A file job counts a byte as this many units: past 128 KiB, a worker and
-// a progress bar.
-constexpr qint64 kFileUnitsPerByte = 1;
+
 
 struct Preset {
     const char* title;
@@ -322,7 +320,8 @@ void StandardCipherTab::cipherFile(bool encrypting) {
         const OperationOptions options = readOptions();
         const auto existing = QFileInfo::exists(*to) ? FileReplacement::Existing::Replace
                                                      : FileReplacement::Existing::Refuse;
-        const size_t units = static_cast<size_t>(QFileInfo(from).size() * kFileUnitsPerByte);
+        // A byte a unit: past 128 KiB, a worker and a progress bar.
+        const size_t units = static_cast<size_t>(QFileInfo(from).size());
         m_ui->Label_FileStatus->clear();
         m_jobs.start<bool>(
             encrypting ? m_ui->Button_EncryptFile : m_ui->Button_DecryptFile, units,
