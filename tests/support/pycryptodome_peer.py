@@ -1,9 +1,10 @@
 """PyCryptodome as an independent peer for the standard ciphers and digests.
 
 Reads one request a line on standard input, fields separated by spaces, byte
-strings in hex ("-" for none), and answers each with one line of hex:
+strings in hex ("-" for none), cipher names as openssl gives them, and answers
+each with one line of hex ("-" when empty), or "ERR" and the message:
 
-  encrypt CIPHER PADDING KEY IV AAD DATA      decrypt CIPHER PADDING KEY IV AAD DATA
+  encrypt|decrypt CIPHER PADDING KEY IV AAD DATA [TAGBYTES]   (GCM and CCM tags: 16 bytes unless given)
   digest NAME DATA                            hmac NAME KEY DATA
   salted-encrypt CIPHER md5|pbkdf2 PASSPHRASE SALT DATA   (pkcs7 padding)
   salted-decrypt CIPHER md5|pbkdf2 PASSPHRASE DATA
@@ -60,7 +61,7 @@ def hex_in(field):
     return b"" if field == "-" else bytes.fromhex(field)
 
 
-def cipher_of(name, key, iv, aad):
+def cipher_of(name, key, iv, aad, tag_bytes=16, message_bytes=None):
     if name == "chacha20-poly1305":
         aead = ChaCha20_Poly1305.new(key=key, nonce=iv)
         aead.update(aad)
@@ -77,11 +78,15 @@ def cipher_of(name, key, iv, aad):
         return module.new(key, module.MODE_CFB, iv=iv, segment_size=8 * block_size(name) if mode == "cfb" else 8)
     if mode == "ofb":
         return module.new(key, module.MODE_OFB, iv=iv)
-    if mode in ("gcm", "ccm"):
-        aead = module.new(key, module.MODE_GCM if mode == "gcm" else module.MODE_CCM, nonce=iv, mac_len=16)
-        aead.update(aad)
-        return aead
-    raise ValueError(name)
+    if mode == "gcm":
+        aead = module.new(key, module.MODE_GCM, nonce=iv, mac_len=tag_bytes)
+    elif mode == "ccm":  # CCM authenticates both lengths before the first byte
+        aead = module.new(key, module.MODE_CCM, nonce=iv, mac_len=tag_bytes, msg_len=message_bytes,
+                          assoc_len=len(aad))
+    else:
+        raise ValueError(name)
+    aead.update(aad)
+    return aead
 
 
 def block_size(name):
@@ -110,8 +115,8 @@ def remove_padding(data, padding, size):
     return data
 
 
-def encrypt(name, padding, key, iv, aad, data):
-    cipher = cipher_of(name, key, iv, aad)
+def encrypt(name, padding, key, iv, aad, data, tag_bytes=16):
+    cipher = cipher_of(name, key, iv, aad, tag_bytes, len(data))
     if name.endswith(("gcm", "ccm", "poly1305")):
         sealed, tag = cipher.encrypt_and_digest(data)
         return sealed + tag
@@ -120,10 +125,11 @@ def encrypt(name, padding, key, iv, aad, data):
     return cipher.encrypt(data)
 
 
-def decrypt(name, padding, key, iv, aad, data):
-    cipher = cipher_of(name, key, iv, aad)
+def decrypt(name, padding, key, iv, aad, data, tag_bytes=16):
     if name.endswith(("gcm", "ccm", "poly1305")):
-        return cipher.decrypt_and_verify(data[:-16], data[-16:])
+        body, tag = data[:len(data) - tag_bytes], data[len(data) - tag_bytes:]
+        return cipher_of(name, key, iv, aad, tag_bytes, len(body)).decrypt_and_verify(body, tag)
+    cipher = cipher_of(name, key, iv, aad)
     plain = cipher.decrypt(data)
     if padding != "none":
         plain = remove_padding(plain, padding, block_size(name))
@@ -147,7 +153,8 @@ def answer(fields):
     if what in ("encrypt", "decrypt"):
         name, padding = fields[1], fields[2]
         key, iv, aad, data = (hex_in(f) for f in fields[3:7])
-        return (encrypt if what == "encrypt" else decrypt)(name, padding, key, iv, aad, data)
+        tag_bytes = int(fields[7]) if len(fields) > 7 else 16
+        return (encrypt if what == "encrypt" else decrypt)(name, padding, key, iv, aad, data, tag_bytes)
     if what == "digest":
         data = hex_in(fields[2])
         if fields[1] == "crc32":
@@ -168,4 +175,7 @@ def answer(fields):
 
 
 for line in sys.stdin:
-    print(answer(line.split()).hex() or "-")
+    try:
+        print(answer(line.split()).hex() or "-")
+    except Exception as error:  # one bad request answers ERR and the rest go on
+        print("ERR", repr(error).replace("\n", " "))

@@ -11,8 +11,9 @@ checks that short stream-mode messages encrypted with the defaults come back
 (or are refused with a request for --input), and prints a Markdown table and
 the commands that reproduce the first failures.
 
-The clients answer batches of requests through the small peers in
-tools/measure/interop/ (the Java one is compiled into a temporary folder). A client
+The clients answer batches of requests through small peers: the test suite's
+PyCryptodome and Node ones in tests/support/, and the Java one in
+tools/measure/interop/ (compiled into a temporary folder). A client
 that is not installed makes its rows "missing", and the exit status 1 unless
 --allow-missing; any failed case makes it 1 too.
 """
@@ -34,7 +35,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import repository  # noqa: E402
 ROOT = repository.ROOT
-PEERS = os.path.join(HERE, "interop")
+JCE_PEER = os.path.join(HERE, "interop", "JcePeer.java")
+# The PyCryptodome and Node peers are the test suite's own.
+PEERS = os.path.join(ROOT, "tests", "support")
 BC_JAR = "/usr/share/java/bcprov.jar"
 NPM_PACKAGES = ["crypto-js@4.2.0", "sm-crypto@0.3.13"]
 MAX_SHOWN = 3  # reproductions printed per row
@@ -422,7 +425,7 @@ def prepare_java(peer, with_bc):
         return f"BouncyCastle is not installed ({BC_JAR}: Debian's libbcprov-java)"
     folder = tempfile.mkdtemp(prefix="marvessa-jce-")
     classpath = folder + (":" + BC_JAR if os.path.exists(BC_JAR) else "")
-    done = subprocess.run(["javac", "-d", folder, "-cp", classpath, os.path.join(PEERS, "JcePeer.java")],
+    done = subprocess.run(["javac", "-d", folder, "-cp", classpath, JCE_PEER],
                           capture_output=True, text=True)
     if done.returncode != 0:
         return "javac failed: " + done.stderr[-500:]
@@ -481,8 +484,8 @@ def jce_request(provider):
 def line_request(prefix):
     def request(case, encrypt, data):
         name = node_name(case.cipher) if prefix == ["crypto"] else case.cipher
-        return " ".join(prefix + ["enc" if encrypt else "dec", name, case.client_padding or case.padding, dash(case.key),
-                                  dash(case.iv), dash(case.aad), str(case.tag_bytes), dash(data)])
+        return " ".join(prefix + ["encrypt" if encrypt else "decrypt", name, case.client_padding or case.padding,
+                                  dash(case.key), dash(case.iv), dash(case.aad), dash(data), str(case.tag_bytes or 16)])
     return request
 
 
@@ -520,7 +523,7 @@ def openssl_request(case, encrypt, data):
 
 
 def cryptojs_passphrase_request(case, encrypt, data):
-    return " ".join(["cryptojs", "pass-enc" if encrypt else "pass-dec", case.cipher, dash(case.passphrase.encode()),
+    return " ".join(["cryptojs", "pass-encrypt" if encrypt else "pass-decrypt", case.cipher, dash(case.passphrase.encode()),
                      dash(data)])
 
 
