@@ -7,8 +7,13 @@ over the characters around it, with the features chinese/PolyphoneModel.cpp
 computes (the two must stay alike): the characters one and two places either
 side, the pairs left of it, right of it and around it, and how near the ends of
 the run it stands (up to three places each way). (Characters three places
-away, a bag of those within four, and the dictionary's reading as a feature
-were tried and left out: 5-fold cross-validation showed no gain.) The
+away, trigrams, a bag of those within four, the character just outside the
+run, whether a word settled each neighbour, the dictionary's reading as a
+feature, weights by template, a regularisation chosen per character inside
+the folds, one pairwise classifier over all characters with or without
+features shared across them, and readings read over whole words rather than
+one reading of a character were tried and left out: 5-fold cross-validation
+showed at most 0.1 point of gain, or a hard case lost.) The
 characters a word settled train it too, marked apart, and it reads them over
 their word where the word's reading of the character is one the sentences
 mostly read otherwise (learned within the training folds when measuring).
