@@ -140,6 +140,9 @@ bool PolyphoneModel::rank(std::u32string_view text, size_t at, bool settled, Ran
     add(FeatureHash({7, left2, left}));
     add(FeatureHash({8, right, right2}));
     add(FeatureHash({9, left, right}));
+    // How near the run's ends it stands, up to 3 places.
+    const auto nearEnd = [](size_t places) { return static_cast<uint32_t>(std::min<size_t>(places, 3)); };
+    add(FeatureHash({18, nearEnd(at), nearEnd(text.size() - 1 - at)}));
 
     // Softmax, then the readings by falling probability (ties keep the order
     // of the data).

@@ -22,8 +22,8 @@ struct RankedReadings {
 };
 
 // A log-linear classifier per polyphonic character over the characters around
-// it: the characters one and two places either side and the pairs left of it,
-// right of it and around it. It reads characters no word settled (its
+// it: the characters one and two places either side, the pairs left of it,
+// right of it and around it, and how near the ends of the run it stands. It reads characters no word settled (its
 // training marks them apart from the others), and those a word gives a
 // reading the labelled sentences mostly read otherwise (知识 shi5 where the
 // sentences read shí, 黄陂 bēi where they read pí). Each feature

@@ -47,6 +47,29 @@ TEST(PolyphoneModel, AddsTheWeightsOfThePresentFeaturesAndRanksBySoftmax) {
     EXPECT_FALSE(model.rank(U"银子", 1, true, ranked));
 }
 
+TEST(PolyphoneModel, ScoresHowNearTheEndsOfTheRunTheCharacterStands) {
+    const ReadingDictionary& dictionary = BuiltInReadingDictionary();
+    // 行 first of a run of two: no place before it, one after it.
+    const uint32_t atStart = FeatureHash({18, 0, 1});
+    std::vector<uint32_t> hashes{kBias, atStart};
+    if (hashes[0] > hashes[1]) std::swap(hashes[0], hashes[1]);
+    std::vector<int16_t> weights(4);
+    weights[hashes[0] == atStart ? 1 : 3] = 512;  // hang2 +2.0 at the start
+    PolyphoneModel model(dictionary, u"行 2 xing2 hang2\n", hashes, weights);
+    SyllableId xing, hang;
+    ASSERT_TRUE(dictionary.find(u"xing", 2, xing));
+    ASSERT_TRUE(dictionary.find(u"hang", 2, hang));
+    RankedReadings ranked;
+    ASSERT_TRUE(model.rank(U"行走", 0, true, ranked));
+    EXPECT_EQ(ranked.readings[0], hang);
+    EXPECT_NEAR(ranked.probability[0], 1 / (1 + std::exp(-2.0)), 1e-4);
+    // Three places on from the start (and one from the end) it is not at the start.
+    ASSERT_TRUE(model.rank(U"一二三行走", 3, true, ranked));
+    EXPECT_EQ(ranked.readings[0], xing);
+    ASSERT_TRUE(model.rank(U"行", 0, true, ranked));
+    EXPECT_EQ(ranked.readings[0], xing);
+}
+
 TEST(PolyphoneModel, RejectsDataThatDoesNotFitTogether) {
     const ReadingDictionary& dictionary = BuiltInReadingDictionary();
     const std::vector<uint32_t> one{kBias};

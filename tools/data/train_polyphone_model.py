@@ -5,9 +5,15 @@ The model reads the polyphonic characters that no dictionary word settles: for
 each such character a log-linear (multinomial logistic regression) classifier
 over the characters around it, with the features chinese/PolyphoneModel.cpp
 computes (the two must stay alike): the characters one and two places either
-side, the pairs left of it, right of it and around it. (Characters three places
-away, a bag of those within four, and the dictionary's reading as a feature
-were tried and left out: 5-fold cross-validation showed no gain.) The
+side, the pairs left of it, right of it and around it, and how near the ends of
+the run it stands (up to three places each way). (Characters three places
+away, trigrams, a bag of those within four, the character just outside the
+run, whether a word settled each neighbour, the dictionary's reading as a
+feature, weights by template, a regularisation chosen per character inside
+the folds, one pairwise classifier over all characters with or without
+features shared across them, and readings read over whole words rather than
+one reading of a character were tried and left out: 5-fold cross-validation
+showed at most 0.1 point of gain, or a hard case lost.) The
 characters a word settled train it too, marked apart, and it reads them over
 their word where the word's reading of the character is one the sentences
 mostly read otherwise (learned within the training folds when measuring).
@@ -83,6 +89,9 @@ def features(text, at, settled):
     out[feature_hash(7, around(-2), around(-1))] += 1
     out[feature_hash(8, around(1), around(2))] += 1
     out[feature_hash(9, around(-1), around(1))] += 1
+    # How near the run's ends it stands (up to 3 places): the start of a
+    # clause or the end of a name reads apart.
+    out[feature_hash(18, min(at, 3), min(len(text) - 1 - at, 3))] += 1
     return out
 
 
@@ -327,7 +336,10 @@ def overruling(samples, share=0.5, minimum=2):
 def read(qmodel, sample, overrule=None, over=()):
     """The reading of the whole tool: the model's where no word settles the
     character or the word's reading is one of `over`, and over any other
-    word's only when it is at least `overrule` sure."""
+    word's only when it is at least `overrule` sure. (The tool never does:
+    at 0.999, 5-fold, 96.56 % against 96.40 %, but the gain is mostly full
+    tones in neutral-tone words such as 枇杷 and 弟弟, and it loses 什么, 供给,
+    了解, 答应, 银行 and 舰只, which everyday text cannot afford.)"""
     if sample.character not in qmodel:
         return sample.dictionary
     reading, probability = predict(qmodel, sample)
@@ -367,6 +379,8 @@ def cross_validate(samples, extra, known, folds, c_value, pinlu, prior, doubt, c
                 right[kind] += got == s.label
             total["without reading over words"] += 1
             right["without reading over words"] += read(qmodel, s) == s.label
+            total["over any word at 0.999"] += 1
+            right["over any word at 0.999"] += read(qmodel, s, 0.999, over) == s.label
             total["dictionary only"] += 1
             right["dictionary only"] += s.dictionary == s.label
             total["the model over words too"] += 1
@@ -408,7 +422,9 @@ def main():
     parser.add_argument("--probe", required=True)
     parser.add_argument("--sentences", default=DEFAULT_SENTENCES)
     parser.add_argument("--folds", type=int, default=0)
-    parser.add_argument("--c", type=float, default=10.0)
+    parser.add_argument("--c", type=float, default=30.0,
+                        help="inverse regularisation (5-fold: 96.27 %% with 3, 96.33 %% with 10, "
+                             "96.37 %% with 30, 96.38 %% with 100)")
     parser.add_argument("--prior", type=float, default=0.3)
     parser.add_argument("--corpus", type=int, default=0, metavar="N",
                         help="also train on up to N dictionary-labelled uses of each reading "
