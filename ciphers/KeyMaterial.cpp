@@ -9,30 +9,14 @@
 namespace marvessa {
 namespace {
 
-bool IsSpace(char16_t unit) {
-    return unit == u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n';
-}
-
 std::string Utf8Of(std::u16string_view text) { return EncodeUtf8(text); }
 
 std::string HexMaterial(std::u16string_view text, std::string_view what) {
+    HexReader reader({HexReading::Spaces::Skipped, HexReading::Refusal::Character, HexReading::OddDigit::Refused});
     std::string bytes;
-    int high = -1;
-    for (const char16_t unit : text) {
-        if (IsSpace(unit)) continue;
-        const int value = HexDigitValueOrNone(unit);
-        if (value < 0)
-            ThrowError(std::string(what) + " hex: '" + Utf8Of(std::u16string_view(&unit, 1)) +
-                       "' is not a hex digit");
-        if (high < 0) {
-            high = value;
-        } else {
-            bytes += static_cast<char>(high << 4 | value);
-            high = -1;
-        }
-    }
-    if (high >= 0) ThrowError(std::string(what) + " hex has an odd number of digits");
-    return bytes;
+    if (reader.feed(text, bytes) && reader.finish(bytes)) return bytes;
+    if (reader.badPiece().empty()) ThrowError(std::string(what) + " hex has an odd number of digits");
+    ThrowError(std::string(what) + " hex: '" + Utf8Of(reader.badPiece()) + "' is not a hex digit");
 }
 
 }  // namespace

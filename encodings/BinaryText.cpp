@@ -172,8 +172,20 @@ void BinaryTextDecoder::decode(std::string_view text, std::string& bytes) {
     decodeKnown(aside, bytes);
 }
 
+void BinaryTextDecoder::failAt(unsigned char byte, uint64_t position) const {
+    fail((byte >= 0x21 && byte < 0x7f ? QuotedCharacter(static_cast<char>(byte)) : "byte " + ByteText(byte)) +
+         " at character " + std::to_string(position));
+}
+
 void BinaryTextDecoder::decodeKnown(std::string_view text, std::string& bytes) {
     const size_t start = bytes.size();
+    if (input_ == BinaryTextInput::Hex) {
+        bytes.resize(start + HexReader::mostBytesFor(text.size()));
+        char* end = hex_.feed(text, bytes.data() + start);
+        if (hex_.failed()) failAt(static_cast<unsigned char>(hex_.badPiece()[0]), hex_.badPosition());
+        bytes.resize(static_cast<size_t>(end - bytes.data()));
+        return;
+    }
     // At most a byte a character, and up to three more for values a previous
     // piece left waiting.
     bytes.resize(start + text.size() + 3);
@@ -185,7 +197,7 @@ void BinaryTextDecoder::decodeKnown(std::string_view text, std::string& bytes) {
         // time; anything else (whitespace, '=', a group cut by the piece, a
         // bad character) one character at a time below.
         if (values_ == 0 && padding_ == 0) {
-            if (input_ == BinaryTextInput::Base64) {
+            {
 #if MARVESSA_HAS_AVX2_PATH
                 // Stores 32 bytes a block of 32 characters: within the room
                 // of a byte a character.
@@ -206,37 +218,18 @@ void BinaryTextDecoder::decodeKnown(std::string_view text, std::string& bytes) {
                     out += 3;
                     i += 4;
                 }
-            } else {
-                while (i + 2 <= size) {
-                    const int high = HexDigitValueOrNone(p[i]), low = HexDigitValueOrNone(p[i + 1]);
-                    if ((high | low) < 0) break;
-                    *out++ = static_cast<char>(high << 4 | low);
-                    i += 2;
-                }
             }
         }
         if (i == size) break;
         const char c = static_cast<char>(p[i++]);
         if (IsSpace(c)) continue;
         const auto byte = static_cast<unsigned char>(c);
-        const int value = input_ == BinaryTextInput::Hex ? HexDigitValueOrNone(byte) : kBase64Values[byte];
-        if (input_ == BinaryTextInput::Base64 && c == '=') {
+        const int value = kBase64Values[byte];
+        if (c == '=') {
             ++padding_;
             continue;
         }
-        if (value < 0) {
-            fail((byte >= 0x21 && byte < 0x7f ? QuotedCharacter(c) : "byte " + ByteText(byte)) +
-                 " at character " + std::to_string(seen_ + i));
-        }
-        if (input_ == BinaryTextInput::Hex) {
-            bits_ = bits_ << 4 | static_cast<unsigned>(value);
-            if (++values_ == 2) {
-                *out++ = static_cast<char>(bits_);
-                bits_ = 0;
-                values_ = 0;
-            }
-            continue;
-        }
+        if (value < 0) failAt(byte, seen_ + i);
         if (padding_ > 0) fail(QuotedCharacter(c) + " after '=' at character " + std::to_string(seen_ + i));
         bits_ = bits_ << 6 | static_cast<unsigned>(value);
         if (++values_ == 4) {
@@ -259,7 +252,7 @@ void BinaryTextDecoder::finish(std::string& bytes) {
         decodeKnown(aside, bytes);
     }
     if (input_ == BinaryTextInput::Hex) {
-        if (values_ != 0) fail("it has an odd number of digits");
+        if (!hex_.finish(bytes)) fail("it has an odd number of digits");
         return;
     }
     if (values_ == 1 || padding_ > 2 || (padding_ > 0 && (values_ + padding_) % 4 != 0))
