@@ -3,7 +3,7 @@
 #include "common/Errors.h"
 #include "common/Hex.h"
 #include "common/Utf8.h"
-#include "encodings/BinaryText.h"
+#include "encodings/Base64Reader.h"
 #include "encodings/EncodingWriter.h"
 
 namespace marvessa {
@@ -35,18 +35,6 @@ std::string_view KeyFormatName(KeyFormat format) {
     return {};
 }
 
-std::optional<std::string> DecodeBase64Loosely(std::string_view text) {
-    BinaryTextDecoder decoder(BinaryTextInput::Base64, "the text");
-    std::string bytes;
-    try {
-        decoder.decode(text, bytes);
-        decoder.finish(bytes);
-    } catch (const OperationError&) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 std::string DecodeKeyMaterial(std::u16string_view text, KeyFormat format, std::string_view what) {
     switch (format) {
         case KeyFormat::Utf8Text:
@@ -66,7 +54,7 @@ std::string DecodeKeyMaterial(std::u16string_view text, KeyFormat format, std::s
         case KeyFormat::Hex:
             return HexMaterial(text, what);
         case KeyFormat::Base64:
-            if (auto bytes = DecodeBase64Loosely(EncodeUtf8(text))) return *std::move(bytes);
+            if (auto bytes = DecodeBase64Strictly(EncodeUtf8(text))) return *std::move(bytes);
             ThrowError(std::string(what) + " is not valid Base64");
     }
     return {};
