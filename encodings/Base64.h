@@ -2,7 +2,7 @@
 
 #include "common/TextTransform.h"
 #include "common/Utf8.h"
-#include "common/Utf8Validator.h"
+#include "encodings/Utf8Validator.h"
 #include "common/VectorEngine.h"
 #include "encodings/Base64Reader.h"
 #include "encodings/BytesToText.h"
