@@ -5,7 +5,6 @@
 #include "encodings/Base64Avx2.h"
 #include "encodings/Base64Reader.h"
 
-#include <array>
 #include <cstdint>
 
 namespace marvessa {

@@ -12,22 +12,9 @@ namespace marvessa {
 
 struct PrivateUseSwap;
 
-// Bytes of an encoding to UTF-16, a piece at a time, exactly or not at all:
-// the first bytes that form no character, or one the encoding leaves
-// unassigned, end the conversion, and failureOffset() says where they start.
-// A sequence cut by the end of a piece is completed by the next. A leading
-// byte-order mark of an encoding that has one is dropped.
-//
-// Big5 reads the ETEN extension (kana, Cyrillic letters) as Python's cp950
-// does, and Big5-HKSCS the codes Unicode 4.1 gave characters as those
-// characters, as Python and web browsers do: ICU's tables have private use
-// there.
-// Without `allowPrivateUse`, a code page's code that reads as a private-use
-// character (its user-defined area) ends the conversion too: no font shows
-// one, so the text would be lost to the reader.
-//
-// StrictDecoding sets what sets its callers apart: the repair of garbled
-// text reads what Windows wrote, and must be able to write it back.
+// What sets the callers of a StrictTextDecoder apart: files and detection
+// read text for people to see; the repair of garbled text reads what Windows
+// wrote, and must be able to write it back.
 struct StrictDecoding {
     // A code page's user-defined codes: kept as their private-use
     // characters, or the end of the conversion.
@@ -46,6 +33,19 @@ struct StrictDecoding {
     ConverterSource converter = ConverterSource::Own;
 };
 
+// Bytes of an encoding to UTF-16, a piece at a time, exactly or not at all:
+// the first bytes that form no character, or one the encoding leaves
+// unassigned, end the conversion, and failureOffset() says where they start.
+// A sequence cut by the end of a piece is completed by the next. A leading
+// byte-order mark of an encoding that has one is dropped.
+//
+// Big5 reads the ETEN extension (kana, Cyrillic letters) as Python's cp950
+// does, and Big5-HKSCS the codes Unicode 4.1 gave characters as those
+// characters, as Python and web browsers do: ICU's tables have private use
+// there.
+// Without `allowPrivateUse` (PrivateUse::Refused), a code page's code that
+// reads as a private-use character (its user-defined area) ends the
+// conversion too: no font shows one, so the text would be lost to the reader.
 class StrictTextDecoder {
   public:
     explicit StrictTextDecoder(TextEncoding encoding, bool allowPrivateUse = true);
