@@ -26,10 +26,15 @@ struct StrictDecoding {
     // characters, or the private-use code point ICU reads, which is what
     // writing them back takes.
     enum class HkscsMarks { Sequences, PrivateUse };
+    // Where the bytes that are not text start: found, or not asked for (a
+    // repair only needs to know that its chain failed), which spares each
+    // piece the bookkeeping.
+    enum class FailurePlace { Found, NotAsked };
 
     PrivateUse privateUse = PrivateUse::Kept;
     ShiftJisControls shiftJisControls = ShiftJisControls::Rotated;
     HkscsMarks hkscsMarks = HkscsMarks::Sequences;
+    FailurePlace failurePlace = FailurePlace::Found;
     ConverterSource converter = ConverterSource::Own;
 };
 
@@ -60,7 +65,8 @@ class StrictTextDecoder {
     bool decode(std::string_view bytes, std::u16string& out, bool last);
 
     // The offset, from the start of everything decoded, of the first byte
-    // that is not text; meaningful once decode answered false.
+    // that is not text; meaningful once decode answered false, unless it was
+    // not asked for.
     uint64_t failureOffset() const;
     // The private-use character the bytes at failureOffset() read as, when
     // that is why it stopped; 0 otherwise.
@@ -78,12 +84,12 @@ class StrictTextDecoder {
     static constexpr size_t kTail = 8;
 
     PoolableConverterPointer converter_;
-    const char* name_;
+    TextEncoding encoding_;
     std::string_view bom_;
     std::string tail_;  // the last bytes converted
-    bool utf16_;
     const PrivateUseSwap* swap_;  // Big5's readings of ICU's private use
     bool refusesPrivateUse_;
+    bool findsFailures_;
     bool undoesRotation_;
     bool expandsSequences_;
     char32_t privateUse_ = 0;

@@ -9,6 +9,7 @@ namespace {
 // private-use code point each.
 constexpr StrictDecoding kAsWindowsReads{.shiftJisControls = StrictDecoding::ShiftJisControls::InPlace,
                                          .hkscsMarks = StrictDecoding::HkscsMarks::PrivateUse,
+                                         .failurePlace = StrictDecoding::FailurePlace::NotAsked,
                                          .converter = ConverterSource::ThreadPool};
 
 }  // namespace
