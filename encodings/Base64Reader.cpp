@@ -86,18 +86,19 @@ void Base64Reader::fail(Problem problem, char16_t character, uint64_t position) 
     badPosition_ = position;
 }
 
-template <class Unit>
+template <Base64Policy policy, class Unit>
 unsigned char* Base64Reader::read(const Unit* const begin, const Unit* const end, unsigned char* b) {
     if (failed()) return b;
-    const bool strict = policy_ == Base64Policy::Strict;
-    const Alphabet& alphabet = strict ? kEither : kStandardOnly;
+    constexpr bool strict = policy == Base64Policy::Strict;
+    constexpr const Alphabet& alphabet = strict ? kEither : kStandardOnly;
     // Locals, which the byte stores cannot alias.
     uint32_t bits = bits_;
     int values = values_;
+    int padding = padding_;
     const Unit* p = begin;
     while (p < end) {
         // Whole groups of four alphabet characters, the body of every line.
-        if (values == 0 && padding_ == 0) {
+        if (values == 0 && padding == 0) {
 #if MARVESSA_HAS_AVX2_PATH
             if constexpr (sizeof(Unit) == 1) {
                 if (engine_ == VectorEngine::Avx2) p = DecodeBlocksAvx2(p, end, b);
@@ -127,15 +128,16 @@ unsigned char* Base64Reader::read(const Unit* const begin, const Unit* const end
         const auto unit = static_cast<unsigned>(*p++);
         const uint8_t value = unit < 128 ? alphabet.valueOf[unit] : kNotInAlphabet;
         if (value == kNotInAlphabet) {
-            if (!strict || IsAsciiSpace(unit)) continue;
+            if constexpr (!strict) continue;
+            if (IsAsciiSpace(unit)) continue;
             if (unit == '=') {
-                ++padding_;
+                ++padding;
                 continue;
             }
             fail(Problem::BadCharacter, static_cast<char16_t>(unit), seen_ + static_cast<uint64_t>(p - begin));
             break;
         }
-        if (padding_ > 0) {
+        if (padding > 0) {
             fail(Problem::AfterPadding, static_cast<char16_t>(unit), seen_ + static_cast<uint64_t>(p - begin));
             break;
         }
@@ -152,15 +154,19 @@ unsigned char* Base64Reader::read(const Unit* const begin, const Unit* const end
     seen_ += static_cast<uint64_t>(end - begin);
     bits_ = bits;
     values_ = values;
+    padding_ = padding;
     return b;
 }
 
+// Each policy its own loop: the table and the strict checks are constants.
 unsigned char* Base64Reader::feed(const unsigned char* in, size_t size, unsigned char* out) {
-    return read(in, in + size, out);
+    return policy_ == Base64Policy::Strict ? read<Base64Policy::Strict>(in, in + size, out)
+                                           : read<Base64Policy::SkipForeign>(in, in + size, out);
 }
 
 unsigned char* Base64Reader::feed(const char16_t* in, size_t size, unsigned char* out) {
-    return read(in, in + size, out);
+    return policy_ == Base64Policy::Strict ? read<Base64Policy::Strict>(in, in + size, out)
+                                           : read<Base64Policy::SkipForeign>(in, in + size, out);
 }
 
 unsigned char* Base64Reader::finish(unsigned char* out) {

@@ -56,7 +56,7 @@ class Base64Reader {
   private:
     static constexpr size_t kOvershoot = 8;
 
-    template <class Unit>
+    template <Base64Policy policy, class Unit>
     unsigned char* read(const Unit* in, const Unit* end, unsigned char* out);
     void fail(Problem problem, char16_t character, uint64_t position);
 
