@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "common/Errors.h"
-#include "encodings/Gbk.h"
 #include "common/Surrogates.h"
 #include "common/Utf8.h"
+#include "encodings/EncodingWriter.h"
 
 namespace marvessa {
 namespace {
@@ -47,17 +47,37 @@ void CheckEveryCharacter(std::u16string_view text, std::string_view encoding, Ho
 
 bool IsNotSurrogate(char32_t character) { return character < 0xD800 || character > 0xDFFF; }
 
-// GBK's bytes of every unit, once each has been checked: code page 936 has
-// nothing beyond U+FFFF, and "?" stands for every unit without a code as
-// well as for "?" itself.
+// Where the strict writer refused a text: the first character it refuses on
+// its own, written again a character at a time.
+[[noreturn]] void ThrowFirstUnwritable(std::u16string_view text, TextEncoding encoding, std::string_view name) {
+    EncodingWriter writer(encoding);
+    std::string scratch;
+    size_t position = 0;
+    for (size_t i = 0; i < text.size(); ++position) {
+        const size_t start = i;
+        const char32_t character = NextCodePoint(text, i);
+        try {
+            scratch.clear();
+            writer.convert(EncodeUtf8(text.substr(start, i - start)), scratch);
+        } catch (const OperationError&) {
+            ThrowUnwritable(character, position, name);
+        }
+    }
+    throw;  // the whole text's refusal, when no character alone is refused
+}
+
+// GBK's bytes by the strict writer: code page 936 has nothing beyond U+FFFF,
+// and a unit without a code (a lone surrogate is one) is refused rather than
+// written as "?".
 std::string ToGbkStrictly(std::u16string_view text) {
-    CheckEveryCharacter(text, "GBK", [](char32_t character) {
-        return character < 0x10000 &&
-               (character == u'?' || GbkBytesOfUnit(static_cast<char16_t>(character)) != "?");
-    });
+    EncodingWriter writer(TextEncoding::Gbk);
     std::string bytes;
-    bytes.reserve(text.size() * 2);
-    for (const char16_t unit : text) bytes += GbkBytesOfUnit(unit);
+    try {
+        writer.convert(EncodeUtf8(text), bytes);
+        writer.finish(bytes);
+    } catch (const OperationError&) {
+        ThrowFirstUnwritable(text, TextEncoding::Gbk, "GBK");
+    }
     return bytes;
 }
 

@@ -9,7 +9,7 @@
 // argument 0) and the AVX2 path (1).
 #include "common/TextTransform.h"
 #include "common/Utf8.h"
-#include "common/Utf8Validator.h"
+#include "encodings/Utf8Validator.h"
 #include "common/VectorEngine.h"
 #include "encodings/Base64.h"
 #include "encodings/PercentUnitEscape.h"

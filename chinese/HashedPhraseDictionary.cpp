@@ -1,6 +1,7 @@
 #include "chinese/HashedPhraseDictionary.h"
 
 #include "common/Utf8.h"
+#include "encodings/Utf8Sequences.h"
 
 #include <opencc/DictEntry.hpp>
 #include <opencc/Lexicon.hpp>

@@ -2,6 +2,7 @@
 
 #include "chinese/PhraseConfiguration.h"
 #include "common/Utf8.h"
+#include "encodings/Utf8Sequences.h"
 
 #include <algorithm>
 #include <exception>

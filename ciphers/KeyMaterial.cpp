@@ -3,36 +3,20 @@
 #include "common/Errors.h"
 #include "common/Hex.h"
 #include "common/Utf8.h"
-#include "encodings/BinaryText.h"
+#include "encodings/Base64Reader.h"
 #include "encodings/EncodingWriter.h"
 
 namespace marvessa {
 namespace {
 
-bool IsSpace(char16_t unit) {
-    return unit == u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n';
-}
-
 std::string Utf8Of(std::u16string_view text) { return EncodeUtf8(text); }
 
 std::string HexMaterial(std::u16string_view text, std::string_view what) {
+    HexReader reader({HexReading::Spaces::Skipped, HexReading::Refusal::Character, HexReading::OddDigit::Refused});
     std::string bytes;
-    int high = -1;
-    for (const char16_t unit : text) {
-        if (IsSpace(unit)) continue;
-        const int value = HexDigitValueOrNone(unit);
-        if (value < 0)
-            ThrowError(std::string(what) + " hex: '" + Utf8Of(std::u16string_view(&unit, 1)) +
-                       "' is not a hex digit");
-        if (high < 0) {
-            high = value;
-        } else {
-            bytes += static_cast<char>(high << 4 | value);
-            high = -1;
-        }
-    }
-    if (high >= 0) ThrowError(std::string(what) + " hex has an odd number of digits");
-    return bytes;
+    if (reader.feed(text, bytes) && reader.finish(bytes)) return bytes;
+    if (reader.badPiece().empty()) ThrowError(std::string(what) + " hex has an odd number of digits");
+    ThrowError(std::string(what) + " hex: '" + Utf8Of(reader.badPiece()) + "' is not a hex digit");
 }
 
 }  // namespace
@@ -49,18 +33,6 @@ std::string_view KeyFormatName(KeyFormat format) {
             return "base64";
     }
     return {};
-}
-
-std::optional<std::string> DecodeBase64Loosely(std::string_view text) {
-    BinaryTextDecoder decoder(BinaryTextInput::Base64, "the text");
-    std::string bytes;
-    try {
-        decoder.decode(text, bytes);
-        decoder.finish(bytes);
-    } catch (const OperationError&) {
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 std::string DecodeKeyMaterial(std::u16string_view text, KeyFormat format, std::string_view what) {
@@ -82,7 +54,7 @@ std::string DecodeKeyMaterial(std::u16string_view text, KeyFormat format, std::s
         case KeyFormat::Hex:
             return HexMaterial(text, what);
         case KeyFormat::Base64:
-            if (auto bytes = DecodeBase64Loosely(EncodeUtf8(text))) return *std::move(bytes);
+            if (auto bytes = DecodeBase64Strictly(EncodeUtf8(text))) return *std::move(bytes);
             ThrowError(std::string(what) + " is not valid Base64");
     }
     return {};

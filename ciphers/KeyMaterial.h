@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,10 +24,5 @@ void CheckMaterialLength(std::string_view what, size_t have, size_t need, std::s
 // A key shorter than `need` filled up with zero bytes: only on the user's
 // explicit request, as some tools do silently. Longer keys stay an error.
 std::string ZeroFilledKey(std::string_view key, size_t need, std::string_view owner);
-
-// Base64 with the standard or URL-safe alphabet, "=" optional, ASCII
-// whitespace ignored; nullopt when a character is not Base64 or the length
-// cannot be.
-std::optional<std::string> DecodeBase64Loosely(std::string_view text);
 
 }  // namespace marvessa

@@ -1,6 +1,7 @@
 #include "ciphers/StandardCipherText.h"
 
 #include "common/Errors.h"
+#include "encodings/Utf8Sequences.h"
 
 #include <algorithm>
 #include <cstring>

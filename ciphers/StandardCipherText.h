@@ -4,7 +4,7 @@
 #include "common/Errors.h"
 #include "common/TextTransform.h"
 #include "common/Utf8.h"
-#include "common/Utf8Validator.h"
+#include "encodings/Utf8Validator.h"
 #include "encodings/DoubleByteDecoder.h"
 #include "encodings/Gbk.h"
 #include "encodings/BinaryText.h"

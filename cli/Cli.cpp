@@ -7,7 +7,7 @@
 #include "cli/Output.h"
 #include "common/Errors.h"
 #include "common/Utf8.h"
-#include "common/Utf8Validator.h"
+#include "encodings/Utf8Validator.h"
 #include "common/Version.h"
 #include "operations/CommandOptions.h"
 #include "operations/Operation.h"

@@ -120,69 +120,105 @@ void AppendPercentHex(unsigned char byte, std::u16string& out) {
     out.append(escape, 3);
 }
 
-void HexPairReader::badPiece(std::u16string_view piece) {
+void HexReader::fail(std::u16string piece, uint64_t position) {
     failed_ = true;
     hasFirst_ = false;
-    // The piece is read as "0x" + piece, so that is what the message names.
-    if (onBadPiece_ == OnBadPiece::Throw)
-        throw ConversionError(NotAnIntegerMessage(u"0x" + std::u16string(piece)));
+    badPiece_ = std::move(piece);
+    badPosition_ = position;
 }
 
 template <typename Char>
-void HexPairReader::readPairs(std::basic_string_view<Char> text, std::string& bytes) {
-    if (failed_ || text.empty()) return;
-    const auto value = [](Char c) {
-        return HexDigitValueOrNone(static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(c)));
-    };
-    const auto piece = [](std::initializer_list<Char> chars) {
-        std::u16string units;
-        for (const Char c : chars)
-            units += static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(c));
-        return units;
-    };
-    const size_t start = bytes.size();
-    bytes.resize(start + (text.size() + 1) / 2);
-    char* to = bytes.data() + start;
+char* HexReader::read(std::basic_string_view<Char> text, char* out) {
+    if (failed_) return out;
+    const auto unit = [](Char c) { return static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(c)); };
+    const bool skipsSpaces = policy_.spaces == HexReading::Spaces::Skipped;
+    const size_t size = text.size();
     size_t i = 0;
-    if (hasFirst_) {
-        const int high = value(static_cast<Char>(first_)), low = value(text[0]);
-        if ((high | low) < 0) {
-            bytes.resize(start);
-            return badPiece(piece({static_cast<Char>(first_), text[0]}));
+    while (i < size) {
+        // Whole pairs with nothing open go two characters at a time; anything
+        // else (a space, a bad character, a pair cut by the piece) one at a
+        // time below.
+        if (!hasFirst_) {
+            for (; i + 2 <= size; i += 2) {
+                const int high = HexDigitValueOrNone(unit(text[i])), low = HexDigitValueOrNone(unit(text[i + 1]));
+                if ((high | low) < 0) break;
+                *out++ = static_cast<char>(high << 4 | low);
+            }
+            if (i == size) break;
         }
-        *to++ = static_cast<char>(high << 4 | low);
+        const char16_t c = unit(text[i++]);
+        if (skipsSpaces && (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n')) continue;
+        const int value = HexDigitValueOrNone(c);
+        if (!hasFirst_) {
+            if (value < 0 && policy_.names == HexReading::Refusal::Character) {
+                fail({c}, seen_ + i);
+                return out;
+            }
+            first_ = c;
+            hasFirst_ = true;
+            continue;
+        }
         hasFirst_ = false;
-        i = 1;
-    }
-    for (; i + 1 < text.size(); i += 2) {
-        const int high = value(text[i]), low = value(text[i + 1]);
-        if ((high | low) < 0) {
-            bytes.resize(static_cast<size_t>(to - bytes.data()));
-            return badPiece(piece({text[i], text[i + 1]}));
+        const int high = HexDigitValueOrNone(first_);
+        if ((high | value) < 0) {
+            fail(policy_.names == HexReading::Refusal::Pair ? std::u16string{first_, c} : std::u16string{c},
+                 seen_ + i);
+            return out;
         }
-        *to++ = static_cast<char>(high << 4 | low);
+        *out++ = static_cast<char>(high << 4 | value);
     }
-    if (i < text.size()) {
-        first_ = static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(text[i]));
-        hasFirst_ = true;
+    seen_ += size;
+    return out;
+}
+
+template <typename Char>
+bool HexReader::feedString(std::basic_string_view<Char> text, std::string& bytes) {
+    const size_t start = bytes.size();
+    bytes.resize(start + mostBytesFor(text.size()));
+    const char* end = read(text, bytes.data() + start);
+    bytes.resize(static_cast<size_t>(end - bytes.data()));
+    return !failed_;
+}
+
+bool HexReader::feed(std::u16string_view units, std::string& bytes) { return feedString(units, bytes); }
+
+bool HexReader::feed(std::string_view chars, std::string& bytes) { return feedString(chars, bytes); }
+
+char* HexReader::feed(std::string_view chars, char* out) { return read(chars, out); }
+
+bool HexReader::finish(std::string& bytes) {
+    if (failed_) return false;
+    if (!hasFirst_) return true;
+    hasFirst_ = false;
+    const int value = HexDigitValueOrNone(first_);
+    if (policy_.oddDigit == HexReading::OddDigit::Refused) {
+        fail({}, seen_);
+        return false;
     }
-    bytes.resize(static_cast<size_t>(to - bytes.data()));
+    if (value < 0) {
+        fail({first_}, seen_);
+        return false;
+    }
+    bytes += static_cast<char>(value);
+    return true;
+}
+
+void HexPairReader::badPiece() const {
+    // The piece is read as "0x" + piece, so that is what the message names.
+    if (onBadPiece_ == OnBadPiece::Throw)
+        throw ConversionError(NotAnIntegerMessage(u"0x" + std::u16string(reader_.badPiece())));
 }
 
 void HexPairReader::read(std::u16string_view units, std::string& bytes) {
-    readPairs(units, bytes);
+    if (!reader_.failed() && !reader_.feed(units, bytes)) badPiece();
 }
 
 void HexPairReader::read(std::string_view chars, std::string& bytes) {
-    readPairs(chars, bytes);
+    if (!reader_.failed() && !reader_.feed(chars, bytes)) badPiece();
 }
 
 void HexPairReader::finish(std::string& bytes) {
-    if (!hasFirst_) return;
-    hasFirst_ = false;
-    const int value = HexDigitValueOrNone(first_);
-    if (value < 0) return badPiece({&first_, 1});
-    bytes += static_cast<char>(value);
+    if (!reader_.failed() && !reader_.finish(bytes)) badPiece();
 }
 
 }  // namespace marvessa

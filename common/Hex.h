@@ -46,6 +46,66 @@ inline int HexDigitValueOrNone(char16_t unit) {
     return unit < 128 ? hex_detail::kDigitTable[unit] : -1;
 }
 
+// How a HexReader takes its text.
+struct HexReading {
+    // ASCII space, tab, CR and LF: skipped wherever they are, or not hex.
+    enum class Spaces { Refused, Skipped };
+    // What a refusal names: the first character that is not a digit, as soon
+    // as it comes; or the piece of two characters (counted from the start of
+    // the text) it is in, once the piece is complete, as a reader of each
+    // pair as a number does.
+    enum class Refusal { Character, Pair };
+    // A last digit left without its partner: not hex, or a byte of its own.
+    enum class OddDigit { Refused, OwnByte };
+
+    Spaces spaces;
+    Refusal names;
+    OddDigit oddDigit;
+};
+
+// Hex digits of either case, two per byte, high nibble first, a piece of
+// any size at a time, as UTF-16 units or as bytes (each byte one character);
+// what is not hex stops the reading and the caller words the message.
+class HexReader {
+  public:
+    explicit HexReader(HexReading policy) : policy_(policy) {}
+
+    // Appends the bytes of the digits the text so far completes; false once
+    // the text is not hex, and from then on (the bytes before the bad piece
+    // are appended).
+    bool feed(std::u16string_view units, std::string& bytes);
+    bool feed(std::string_view chars, std::string& bytes);
+    // The same through `out`, which has room for mostBytesFor(chars.size());
+    // answers where the bytes end.
+    char* feed(std::string_view chars, char* out);
+    static constexpr size_t mostBytesFor(size_t chars) { return (chars + 1) / 2; }
+    // The end of the text; false when it is not hex.
+    bool finish(std::string& bytes);
+
+    bool failed() const { return failed_; }
+    // Once failed: the character or piece that is not hex, empty when the
+    // text ended in a digit without its partner;
+    std::u16string_view badPiece() const { return badPiece_; }
+    // and the place of the piece's last character, counting every character
+    // fed from 1.
+    uint64_t badPosition() const { return badPosition_; }
+
+  private:
+    template <typename Char>
+    char* read(std::basic_string_view<Char> text, char* out);
+    template <typename Char>
+    bool feedString(std::basic_string_view<Char> text, std::string& bytes);
+    void fail(std::u16string piece, uint64_t position);
+
+    HexReading policy_;
+    bool failed_ = false;
+    bool hasFirst_ = false;
+    char16_t first_ = 0;  // the first character of a piece the text so far left open
+    uint64_t seen_ = 0;   // characters fed
+    std::u16string badPiece_;
+    uint64_t badPosition_ = 0;
+};
+
 // Hex text read two characters per byte from the start, the last piece one
 // character when the length is odd; each piece is one or two digits of either
 // case and nothing else. The text may come in pieces of any size, as UTF-16
@@ -63,18 +123,14 @@ class HexPairReader {
     void read(std::string_view chars, std::string& bytes);
     // The end of the text: a last single digit is a byte of its own.
     void finish(std::string& bytes);
-    bool failed() const { return failed_; }
+    bool failed() const { return reader_.failed(); }
 
   private:
-    template <typename Char>
-    void readPairs(std::basic_string_view<Char> text, std::string& bytes);
-    // Throws or marks the reader failed.
-    void badPiece(std::u16string_view piece);
+    // Throws when told to.
+    void badPiece() const;
 
     OnBadPiece onBadPiece_;
-    bool failed_ = false;
-    bool hasFirst_ = false;
-    char16_t first_ = 0;  // the first character of a piece the text so far left open
+    HexReader reader_{{HexReading::Spaces::Refused, HexReading::Refusal::Pair, HexReading::OddDigit::OwnByte}};
 };
 
 }  // namespace marvessa

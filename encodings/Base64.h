@@ -2,8 +2,9 @@
 
 #include "common/TextTransform.h"
 #include "common/Utf8.h"
-#include "common/Utf8Validator.h"
+#include "encodings/Utf8Validator.h"
 #include "common/VectorEngine.h"
+#include "encodings/Base64Reader.h"
 #include "encodings/BytesToText.h"
 
 #include <cstdint>
@@ -66,23 +67,14 @@ class Base64Decoder final : public TextTransform {
     char* finishUtf8Bytes(char* out) override;
 
   private:
-    // Decodes the units into bytes through `out`, which has room for
-    // mostUtf8BytesFor(the unit count); answers where it stopped.
-    template <class Unit>
-    unsigned char* decode(const Unit* in, const Unit* end, unsigned char* out);
-    // The whole bytes the values of a cut final group hold.
-    size_t finalBytes(unsigned char* out);
     // Decodes into bytes_ and from there into UTF-16.
     template <class Unit>
     void decodeToUnits(const Unit* in, size_t size, std::u16string& out);
 
-    VectorEngine engine_;
+    Base64Reader reader_;
     BytesToText text_;                      // for output as units
     Utf8Validator validator_;               // for output as bytes
     std::string bytes_;                     // reused from piece to piece
-    // Values of a group the end of a piece cut, most significant first.
-    uint32_t bits_ = 0;
-    int values_ = 0;
 };
 
 // The whole-text forms.

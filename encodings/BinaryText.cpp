@@ -3,8 +3,8 @@
 #include "common/Errors.h"
 #include "common/Hex.h"
 #include "encodings/Base64Avx2.h"
+#include "encodings/Base64Reader.h"
 
-#include <array>
 #include <cstdint>
 
 namespace marvessa {
@@ -15,17 +15,6 @@ constexpr char kUpperHex[] = "0123456789ABCDEF";
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr char kBase64Url[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 constexpr size_t kRecogniseWindow = 4096;
-
-constexpr std::array<int8_t, 256> MakeBase64Values() {
-    std::array<int8_t, 256> table{};
-    for (auto& value : table) value = -1;
-    for (int i = 0; i < 64; ++i) {
-        table[static_cast<unsigned char>(kBase64[i])] = static_cast<int8_t>(i);
-        table[static_cast<unsigned char>(kBase64Url[i])] = static_cast<int8_t>(i);
-    }
-    return table;
-}
-constexpr std::array<int8_t, 256> kBase64Values = MakeBase64Values();
 
 std::string ByteText(unsigned char byte) {
     return std::string("0x") + kUpperHex[byte >> 4] + kUpperHex[byte & 15];
@@ -141,7 +130,7 @@ std::u16string EncodeBinaryText(std::string_view bytes, BinaryTextFormat format)
 }
 
 BinaryTextDecoder::BinaryTextDecoder(BinaryTextInput input, std::string what, VectorEngine engine)
-    : input_(input), what_(std::move(what)), engine_(UsableVectorEngine(engine)) {}
+    : input_(input), what_(std::move(what)), base64_(Base64Policy::Strict, engine) {}
 
 void BinaryTextDecoder::fail(std::string_view problem) const {
     ThrowError(what_ + " is not " + (input_ == BinaryTextInput::Hex ? "hex" : "Base64") + ": " +
@@ -172,83 +161,40 @@ void BinaryTextDecoder::decode(std::string_view text, std::string& bytes) {
     decodeKnown(aside, bytes);
 }
 
+void BinaryTextDecoder::failAt(unsigned char byte, uint64_t position) const {
+    fail((byte >= 0x21 && byte < 0x7f ? QuotedCharacter(static_cast<char>(byte)) : "byte " + ByteText(byte)) +
+         " at character " + std::to_string(position));
+}
+
 void BinaryTextDecoder::decodeKnown(std::string_view text, std::string& bytes) {
     const size_t start = bytes.size();
-    // At most a byte a character, and up to three more for values a previous
-    // piece left waiting.
-    bytes.resize(start + text.size() + 3);
-    char* out = bytes.data() + start;
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t size = text.size();
-    for (size_t i = 0; i < size;) {
-        // Whole groups with nothing waiting go four (or two) characters at a
-        // time; anything else (whitespace, '=', a group cut by the piece, a
-        // bad character) one character at a time below.
-        if (values_ == 0 && padding_ == 0) {
-            if (input_ == BinaryTextInput::Base64) {
-#if MARVESSA_HAS_AVX2_PATH
-                // Stores 32 bytes a block of 32 characters: within the room
-                // of a byte a character.
-                if (engine_ == VectorEngine::Avx2) {
-                    auto* written = reinterpret_cast<unsigned char*>(out);
-                    i = static_cast<size_t>(DecodeBlocksAvx2(p + i, p + size, written) - p);
-                    out = reinterpret_cast<char*>(written);
-                }
-#endif
-                while (i + 4 <= size) {
-                    const int a = kBase64Values[p[i]], b = kBase64Values[p[i + 1]];
-                    const int c = kBase64Values[p[i + 2]], d = kBase64Values[p[i + 3]];
-                    if ((a | b | c | d) < 0) break;
-                    const unsigned group = unsigned(a) << 18 | unsigned(b) << 12 | unsigned(c) << 6 | unsigned(d);
-                    out[0] = static_cast<char>(group >> 16);
-                    out[1] = static_cast<char>(group >> 8);
-                    out[2] = static_cast<char>(group);
-                    out += 3;
-                    i += 4;
-                }
-            } else {
-                while (i + 2 <= size) {
-                    const int high = HexDigitValueOrNone(p[i]), low = HexDigitValueOrNone(p[i + 1]);
-                    if ((high | low) < 0) break;
-                    *out++ = static_cast<char>(high << 4 | low);
-                    i += 2;
-                }
-            }
-        }
-        if (i == size) break;
-        const char c = static_cast<char>(p[i++]);
-        if (IsSpace(c)) continue;
-        const auto byte = static_cast<unsigned char>(c);
-        const int value = input_ == BinaryTextInput::Hex ? HexDigitValueOrNone(byte) : kBase64Values[byte];
-        if (input_ == BinaryTextInput::Base64 && c == '=') {
-            ++padding_;
-            continue;
-        }
-        if (value < 0) {
-            fail((byte >= 0x21 && byte < 0x7f ? QuotedCharacter(c) : "byte " + ByteText(byte)) +
-                 " at character " + std::to_string(seen_ + i));
-        }
-        if (input_ == BinaryTextInput::Hex) {
-            bits_ = bits_ << 4 | static_cast<unsigned>(value);
-            if (++values_ == 2) {
-                *out++ = static_cast<char>(bits_);
-                bits_ = 0;
-                values_ = 0;
-            }
-            continue;
-        }
-        if (padding_ > 0) fail(QuotedCharacter(c) + " after '=' at character " + std::to_string(seen_ + i));
-        bits_ = bits_ << 6 | static_cast<unsigned>(value);
-        if (++values_ == 4) {
-            *out++ = static_cast<char>(bits_ >> 16);
-            *out++ = static_cast<char>(bits_ >> 8);
-            *out++ = static_cast<char>(bits_);
-            bits_ = 0;
-            values_ = 0;
-        }
+    if (input_ == BinaryTextInput::Hex) {
+        bytes.resize(start + HexReader::mostBytesFor(text.size()));
+        char* end = hex_.feed(text, bytes.data() + start);
+        if (hex_.failed()) failAt(static_cast<unsigned char>(hex_.badPiece()[0]), hex_.badPosition());
+        bytes.resize(static_cast<size_t>(end - bytes.data()));
+        return;
     }
-    seen_ += size;
-    bytes.resize(static_cast<size_t>(out - bytes.data()));
+    bytes.resize(start + Base64Reader::mostBytesFor(text.size()));
+    auto* const begin = reinterpret_cast<unsigned char*>(bytes.data() + start);
+    const unsigned char* end = base64_.feed(reinterpret_cast<const unsigned char*>(text.data()), text.size(), begin);
+    failIfBase64Stopped();
+    bytes.resize(start + static_cast<size_t>(end - begin));
+}
+
+void BinaryTextDecoder::failIfBase64Stopped() const {
+    const auto c = static_cast<unsigned char>(base64_.badCharacter());
+    switch (base64_.problem()) {
+        case Base64Reader::Problem::None:
+            return;
+        case Base64Reader::Problem::BadCharacter:
+            failAt(c, base64_.badPosition());
+        case Base64Reader::Problem::AfterPadding:
+            fail(QuotedCharacter(static_cast<char>(c)) + " after '=' at character " +
+                 std::to_string(base64_.badPosition()));
+        case Base64Reader::Problem::Length:
+            fail("its length does not make whole bytes");
+    }
 }
 
 void BinaryTextDecoder::finish(std::string& bytes) {
@@ -259,17 +205,13 @@ void BinaryTextDecoder::finish(std::string& bytes) {
         decodeKnown(aside, bytes);
     }
     if (input_ == BinaryTextInput::Hex) {
-        if (values_ != 0) fail("it has an odd number of digits");
+        if (!hex_.finish(bytes)) fail("it has an odd number of digits");
         return;
     }
-    if (values_ == 1 || padding_ > 2 || (padding_ > 0 && (values_ + padding_) % 4 != 0))
-        fail("its length does not make whole bytes");
-    if (values_ == 2) bytes += static_cast<char>(bits_ >> 4);
-    if (values_ == 3) {
-        bytes += static_cast<char>(bits_ >> 10);
-        bytes += static_cast<char>(bits_ >> 2);
-    }
-    values_ = 0;
+    unsigned char last[2];
+    const unsigned char* end = base64_.finish(last);
+    failIfBase64Stopped();
+    bytes.append(reinterpret_cast<const char*>(last), static_cast<size_t>(end - last));
 }
 
 }  // namespace marvessa

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "common/Hex.h"
 #include "common/VectorEngine.h"
+#include "encodings/Base64Reader.h"
+
+#include <cstdint>
 
 #include <string>
 #include <string_view>
@@ -71,16 +75,16 @@ class BinaryTextDecoder {
   private:
     void decodeKnown(std::string_view text, std::string& bytes);
     [[noreturn]] void fail(std::string_view problem) const;
+    // A character that does not belong, at its place counted from 1.
+    [[noreturn]] void failAt(unsigned char byte, uint64_t position) const;
+    void failIfBase64Stopped() const;
 
     BinaryTextInput input_;
     std::string what_;
-    VectorEngine engine_;
     std::string undecided_;  // Recognise: the text until it is decided
     size_t undecidedDigits_ = 0;
-    size_t seen_ = 0;  // characters read, for messages
-    unsigned bits_ = 0;
-    int values_ = 0;
-    int padding_ = 0;
+    HexReader hex_{{HexReading::Spaces::Skipped, HexReading::Refusal::Character, HexReading::OddDigit::Refused}};
+    Base64Reader base64_;
 };
 
 }  // namespace marvessa

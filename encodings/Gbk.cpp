@@ -3,6 +3,7 @@
 #include "common/Errors.h"
 #include "common/Surrogates.h"
 #include "common/Utf8.h"
+#include "encodings/Utf8Sequences.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>

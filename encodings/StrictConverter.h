@@ -1,24 +1,12 @@
 #pragma once
 
+#include "encodings/ConverterPool.h"
 #include "encodings/TextEncoding.h"
 
-#include <memory>
 #include <string>
 #include <string_view>
 
-struct UConverter;
-
 namespace marvessa {
-
-namespace detail {
-// Gives an ICU converter back to the thread's pool: opening one costs more
-// than converting a short text, and a repair tries a hundred chains.
-struct ConverterReturn {
-    TextEncoding charset;
-    void operator()(UConverter* converter) const;
-};
-using ConverterPointer = std::unique_ptr<UConverter, ConverterReturn>;
-}  // namespace detail
 
 // Text to the bytes of a charset, a piece at a time, exactly or not at all: a
 // character the charset lacks, a lone surrogate or U+FFFD (the mark of bytes
@@ -41,26 +29,8 @@ class StrictEncoder {
 
   private:
     TextEncoding charset_;
-    detail::ConverterPointer converter_;
+    PoolableConverterPointer converter_;  // from the thread's pool
     std::u16string mapped_;
-    bool failed_ = false;
-};
-
-// Bytes of a charset to text, a piece at a time, exactly or not at all: bytes
-// that form no character end the conversion. A sequence cut by the end of a
-// piece is completed by the next.
-class StrictDecoder {
-  public:
-    explicit StrictDecoder(TextEncoding charset);
-
-    // Appends the text of the bytes; false once they are not text in the
-    // charset, and from then on. `last`: the bytes end the input; a sequence
-    // left unfinished then is not text.
-    bool decode(std::string_view bytes, std::u16string& out, bool last);
-
-  private:
-    TextEncoding charset_;
-    detail::ConverterPointer converter_;
     bool failed_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/Surrogates.h"
 #include "encodings/Big5Readings.h"
+#include "encodings/Ibm943Controls.h"
 #include "encodings/IcuConverter.h"
 
 #include <unicode/ucnv.h>
@@ -24,19 +25,37 @@ bool IsPrivateUseUnit(char16_t unit) {
 }  // namespace
 
 StrictTextDecoder::StrictTextDecoder(TextEncoding encoding, bool allowPrivateUse)
-    : converter_(OpenExactConverter(IcuConverterName(encoding))),
-      name_(IcuConverterName(encoding)),
+    : StrictTextDecoder(encoding, {.privateUse = allowPrivateUse ? StrictDecoding::PrivateUse::Kept
+                                                                 : StrictDecoding::PrivateUse::Refused}) {}
+
+StrictTextDecoder::StrictTextDecoder(TextEncoding encoding, StrictDecoding options)
+    : converter_(TakeExactConverter(encoding, options.converter)),
+      encoding_(encoding),
       bom_(ByteOrderMark(encoding)),
-      utf16_(IsUtf16(encoding)),
       swap_(encoding == TextEncoding::Big5Hkscs ? &HkscsSwap()
             : encoding == TextEncoding::Big5    ? &EtenSwap()
                                                 : nullptr),
-      refusesPrivateUse_(!allowPrivateUse && IsCodePage(encoding)) {}
+      refusesPrivateUse_(options.privateUse == StrictDecoding::PrivateUse::Refused && IsCodePage(encoding)),
+      findsFailures_(options.failurePlace == StrictDecoding::FailurePlace::Found || refusesPrivateUse_),
+      undoesRotation_(encoding == TextEncoding::ShiftJis &&
+                      options.shiftJisControls == StrictDecoding::ShiftJisControls::InPlace),
+      expandsSequences_(options.hkscsMarks == StrictDecoding::HkscsMarks::Sequences) {}
 
 StrictTextDecoder::~StrictTextDecoder() = default;
+StrictTextDecoder::StrictTextDecoder(StrictTextDecoder&&) noexcept = default;
+StrictTextDecoder& StrictTextDecoder::operator=(StrictTextDecoder&&) noexcept = default;
+
+uint64_t StrictTextDecoder::failureOffset() const {
+    if (!failureOffset_) {
+        uint64_t offset = failureWindowStart_ + FirstBadByte(failureWindow_, failureAtEnd_);
+        if (IsUtf16(encoding_) && offset >= dropped_) offset = dropped_ + ((offset - dropped_) & ~uint64_t{1});
+        failureOffset_ = offset;
+    }
+    return *failureOffset_;
+}
 
 uint64_t StrictTextDecoder::FirstBadByte(std::string_view bytes, bool last) const {
-    const IcuConverterPointer converter = OpenExactConverter(name_);
+    const IcuConverterPointer converter = OpenExactConverter(IcuConverterName(encoding_));
     std::u16string scratch;
     const size_t end = AppendExactUnits(converter.get(), bytes, scratch, last).bytesRead;
     // Where ICU stopped, less the bytes of the sequence it found bad.
@@ -49,7 +68,7 @@ uint64_t StrictTextDecoder::FirstBadByte(std::string_view bytes, bool last) cons
 }
 
 uint64_t StrictTextDecoder::UnitOffset(std::string_view bytes, size_t index, bool last) const {
-    const IcuConverterPointer converter = OpenExactConverter(name_);
+    const IcuConverterPointer converter = OpenExactConverter(IcuConverterName(encoding_));
     std::u16string units(bytes.size() + 16, u'\0');
     std::vector<int32_t> offsets(units.size(), 0);
     UChar* target = reinterpret_cast<UChar*>(units.data());
@@ -86,9 +105,12 @@ bool StrictTextDecoder::decode(std::string_view bytes, std::u16string& out, bool
     const uint64_t dataStart = consumed_ - bytes.size();
     UErrorCode counting = U_ZERO_ERROR;
     const size_t pending =
-        static_cast<size_t>(std::max(0, ucnv_toUCountPending(converter_.get(), &counting)));
+        findsFailures_ ? static_cast<size_t>(std::max(0, ucnv_toUCountPending(converter_.get(), &counting)))
+                       : 0;
     const size_t begin = out.size();
     const bool complete = AppendExactUnits(converter_.get(), bytes, out, last).complete;
+    if (undoesRotation_)
+        for (size_t i = begin; i < out.size(); ++i) out[i] = FromIbm943(out[i]);
     const PrivateUseSwap* const swap = swap_;
     if (swap)
         for (size_t i = begin; i < out.size(); ++i)
@@ -116,8 +138,9 @@ bool StrictTextDecoder::decode(std::string_view bytes, std::u16string& out, bool
             return false;
         }
     }
-    if (swap && std::any_of(out.begin() + static_cast<std::ptrdiff_t>(begin), out.end(),
-                            [&](char16_t unit) { return swap->sequences.contains(unit); })) {
+    if (swap && expandsSequences_ &&
+        std::any_of(out.begin() + static_cast<std::ptrdiff_t>(begin), out.end(),
+                    [&](char16_t unit) { return swap->sequences.contains(unit); })) {
         std::u16string expanded;
         for (size_t i = begin; i < out.size(); ++i) {
             if (const auto sequence = swap->sequences.find(out[i]);
@@ -129,19 +152,22 @@ bool StrictTextDecoder::decode(std::string_view bytes, std::u16string& out, bool
         out.replace(begin, std::u16string::npos, expanded);
     }
     if (!complete) {
+        failed_ = true;
+        if (!findsFailures_) return false;
         // ICU counts the bytes of a sequence cut by pieces differently:
         // read the piece again, from the start of the sequence it had
         // pending, in one call, as the whole input would be read.
-        std::string window = tail_.substr(tail_.size() - std::min(tail_.size(), pending));
-        window.append(bytes);
-        failureOffset_ = dataStart - std::min(tail_.size(), pending) + FirstBadByte(window, last);
-        if (utf16_ && failureOffset_ >= dropped_)
-            failureOffset_ = dropped_ + ((failureOffset_ - dropped_) & ~uint64_t{1});
-        failed_ = true;
+        failureWindow_ = tail_.substr(tail_.size() - std::min(tail_.size(), pending));
+        failureWindow_.append(bytes);
+        failureWindowStart_ = dataStart - std::min(tail_.size(), pending);
+        failureAtEnd_ = last;
+        failureOffset_.reset();
         return false;
     }
-    tail_.append(bytes.substr(bytes.size() - std::min<size_t>(bytes.size(), kTail)));
-    if (tail_.size() > kTail) tail_.erase(0, tail_.size() - kTail);
+    if (findsFailures_) {
+        tail_.append(bytes.substr(bytes.size() - std::min<size_t>(bytes.size(), kTail)));
+        if (tail_.size() > kTail) tail_.erase(0, tail_.size() - kTail);
+    }
     return true;
 }
 

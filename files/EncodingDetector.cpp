@@ -4,6 +4,7 @@
 #include "common/Utf8.h"
 #include "encodings/BinaryBytes.h"
 #include "encodings/StrictTextDecoder.h"
+#include "encodings/Utf8Sequences.h"
 
 #include <algorithm>
 #include <cmath>

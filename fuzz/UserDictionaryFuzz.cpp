@@ -5,7 +5,7 @@
 #include "chinese/PhraseConversion.h"
 #include "chinese/UserDictionary.h"
 #include "common/Errors.h"
-#include "common/Utf8Validator.h"
+#include "encodings/Utf8Validator.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,7 @@
 // cut at the same place, and the UTF-8 of what the UTF-16 path gives.
 #include "common/Errors.h"
 #include "common/Utf8.h"
-#include "common/Utf8Validator.h"
+#include "encodings/Utf8Validator.h"
 #include "encodings/Base64.h"
 #include "encodings/Utf8PercentEscape.h"
 #include "fuzz/EncodingFuzzInput.h"

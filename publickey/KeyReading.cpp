@@ -1,7 +1,7 @@
 #include "publickey/KeyReading.h"
 
-#include "ciphers/KeyMaterial.h"
 #include "common/Errors.h"
+#include "encodings/Base64Reader.h"
 #include "publickey/Der.h"
 #include "publickey/KeyStructures.h"
 #include "publickey/Sm2Key.h"
@@ -189,7 +189,7 @@ class KeyReader {
                 if (std::optional<LoadedKey> raw = readRawSm2(compact)) return std::move(*raw);
             if (compact.size() % 2 == 0) return readDer(HexBytes(compact), "hex");
         }
-        const std::optional<std::string> der = DecodeBase64Loosely(compact);
+        const std::optional<std::string> der = DecodeBase64Strictly(compact);
         if (!der || der->empty())
             ThrowError(what_ + std::string(source) + " is neither PEM nor the hex or Base64 of a key" +
                        (algorithm_ == KeyAlgorithm::Sm2 ? " (SM2 raw keys are 64, 128 or 130 hex digits)" : ""));
@@ -233,7 +233,7 @@ class KeyReader {
             else if (label == "RSA PUBLIC KEY") form = &kTypeSpecificPublic;
             else if (label == "CERTIFICATE") ThrowError(what_ + " is a certificate; give its public key (openssl x509 -pubkey)");
             if (!form) continue;
-            const std::optional<std::string> der = DecodeBase64Loosely(body);
+            const std::optional<std::string> der = DecodeBase64Strictly(body);
             if (!der) ThrowError(what_ + " PEM block '" + label + "' is not Base64");
             libcrypto::KeyHandle key = DecodeDer(*der, form->structure, selection(form->isPrivate), algorithm_, what_);
             if (!key) ThrowError(what_ + " PEM block '" + label + "' does not hold an " + algorithmName() + " key");

@@ -2,7 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/Utf8.h"
-#include "common/Utf8Validator.h"
+#include "encodings/Utf8Validator.h"
 #include "encodings/DoubleByteDecoder.h"
 
 #include <cstring>

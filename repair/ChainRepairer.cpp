@@ -2,11 +2,23 @@
 
 namespace marvessa {
 
+namespace {
+
+// Text as Windows read and wrote it, in forms StrictEncoder writes back:
+// Shift_JIS's control codes in place, HKSCS's letters with a mark as the one
+// private-use code point each.
+constexpr StrictDecoding kAsWindowsReads{.shiftJisControls = StrictDecoding::ShiftJisControls::InPlace,
+                                         .hkscsMarks = StrictDecoding::HkscsMarks::PrivateUse,
+                                         .failurePlace = StrictDecoding::FailurePlace::NotAsked,
+                                         .converter = ConverterSource::ThreadPool};
+
+}  // namespace
+
 ChainRepairer::Step::Step(Garbling garbling)
-    : encoder_(garbling.readAs), decoder_(garbling.written) {
+    : encoder_(garbling.readAs), decoder_(garbling.written, kAsWindowsReads) {
     // Latin-1 and Windows-1252 are written from a table that drops nothing,
     // and both readings of a byte must give it back.
-    if (!IsSingleByteLatin(garbling.readAs)) readBack_.emplace(garbling.readAs);
+    if (!IsSingleByteLatin(garbling.readAs)) readBack_.emplace(garbling.readAs, kAsWindowsReads);
 }
 
 bool ChainRepairer::Step::run(std::u16string_view units, std::u16string& out, bool last) {

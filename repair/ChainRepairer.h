@@ -2,6 +2,7 @@
 
 #include "repair/RepairChain.h"
 #include "encodings/StrictConverter.h"
+#include "encodings/StrictTextDecoder.h"
 
 #include <optional>
 #include <string>
@@ -44,8 +45,8 @@ class ChainRepairer {
         StrictEncoder encoder_;  // to the charset it was read as
         // The same bytes read back as that charset, where ICU writes them:
         // it drops some characters it cannot write, and may use a fallback.
-        std::optional<StrictDecoder> readBack_;
-        StrictDecoder decoder_;   // the bytes in the charset they were written in
+        std::optional<StrictTextDecoder> readBack_;
+        StrictTextDecoder decoder_;  // the bytes in the charset they were written in
         std::u16string pending_;  // input not read back yet
         std::u16string readBackUnits_;
         std::string bytes_;

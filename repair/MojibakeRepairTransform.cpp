@@ -3,6 +3,7 @@
 #include "common/Errors.h"
 #include "common/Surrogates.h"
 #include "common/Utf8.h"
+#include "encodings/Utf8Sequences.h"
 #include "repair/ChainRepairer.h"
 #include "repair/CleanLine.h"
 #include "repair/MojibakeRepair.h"

@@ -14,6 +14,8 @@
 #include <QtTest>
 
 #include "app/MemoFileActions.h"
+#include "app/TextFileSaving.h"
+#include "common/Errors.h"
 #include "app/MemoRoles.h"
 #include "tests/app/WindowHarness.h"
 
@@ -43,6 +45,8 @@ class MemoFilesTest : public QObject {
     void savesInTheChosenEncoding_data();
     void savesInTheChosenEncoding();
     void gbkRefusesWhatItCannotHoldAndWritesNothing();
+    void gbkNamesTheFirstCharacterItCannotHold_data();
+    void gbkNamesTheFirstCharacterItCannotHold();
 
   private:
     QString write(const char* name, const QByteArray& bytes) {
@@ -358,6 +362,34 @@ void MemoFilesTest::gbkRefusesWhatItCannotHoldAndWritesNothing() {
                                         "nothing was saved.")});
     QCOMPARE(FileBytes(path), QByteArray("old"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.txt")});
+}
+
+// Which characters code page 936 lacks, as iconv's CP936 and ICU's
+// windows-936-2000 refuse them; "?" and "€" (0x80) it has.
+void MemoFilesTest::gbkNamesTheFirstCharacterItCannotHold_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    const auto row = [](const char* name, std::u16string_view text, const char* message) {
+        QTest::newRow(name) << QString::fromStdU16String(std::u16string(text)) << QString::fromUtf8(message);
+    };
+    row("lone surrogate", u"中\xD800" u"a", "the lone surrogate U+D800, character 2, cannot be written in GBK; nothing was saved");
+    row("beyond U+FFFF", u"a\U00020000b", "'\xF0\xA0\x80\x80' (U+20000), character 2, cannot be written in GBK; nothing was saved");
+    row("a pair", u"?€😀", "'😀' (U+1F600), character 3, cannot be written in GBK; nothing was saved");
+    row("Thai", u"?€中ก", "'ก' (U+0E01), character 4, cannot be written in GBK; nothing was saved");
+    row("replacement character", u"\uFFFD", "'\xEF\xBF\xBD' (U+FFFD), character 1, cannot be written in GBK; nothing was saved");
+}
+
+void MemoFilesTest::gbkNamesTheFirstCharacterItCannotHold() {
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QString thrown;
+    try {
+        marvessa::EncodeForSaving(text.toStdU16String(), SavedEncoding::Gbk);
+    } catch (const marvessa::OperationError& error) {
+        thrown = QString::fromStdU16String(error.message());
+    }
+    QCOMPARE(thrown, message);
+    QCOMPARE(QByteArray::fromStdString(marvessa::EncodeForSaving(u"?€中", SavedEncoding::Gbk)).toHex(), QByteArray("3f80d6d0"));
 }
 
 QTEST_MAIN(MemoFilesTest)

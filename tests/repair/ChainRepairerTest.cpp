@@ -70,5 +70,12 @@ TEST(ChainRepairer, KeepsShiftJisControlCodesInPlace) {
               u"A");
 }
 
+// ICU reads HKSCS's 88 62 (Ê with a macron) as the private-use U+F325
+// (uconv -f ibm-1375_P100-2008 gives 929D F325 for E4 B8 88 62, the UTF-8 of
+// 丈b); text garbled that way must read back as it was to be undone.
+TEST(ChainRepairer, UndoesHkscsLettersWithAMarkThatIcuReadAsPrivateUse) {
+    EXPECT_EQ(Undo("utf8-as-big5hkscs", u"\u929D\uF325"), u"丈b");
+}
+
 }  // namespace
 }  // namespace marvessa

@@ -1,4 +1,4 @@
-#include "common/Utf8Validator.h"
+#include "encodings/Utf8Validator.h"
 
 #include "common/Errors.h"
 

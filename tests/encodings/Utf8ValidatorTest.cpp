@@ -1,5 +1,5 @@
 #include "common/Errors.h"
-#include "common/Utf8Validator.h"
+#include "encodings/Utf8Validator.h"
 #include "tests/support/VectorEngines.h"
 
 #include <gtest/gtest.h>
