@@ -102,6 +102,10 @@ char* WriteHex(std::string_view bytes, char* out, HexCase letters, VectorEngine 
     return Write(bytes, out, letters, engine);
 }
 
+char16_t* WriteHex(std::string_view bytes, char16_t* out, HexCase letters, VectorEngine engine) {
+    return Write(bytes, out, letters, engine);
+}
+
 std::string BytesToHex(std::string_view bytes, HexCase letters) {
     std::string out;
     AppendHex(bytes, out, letters);

@@ -22,6 +22,8 @@ void AppendHex(std::string_view bytes, std::string& out, HexCase letters = HexCa
 // answers where it stopped.
 char* WriteHex(std::string_view bytes, char* out, HexCase letters = HexCase::Upper,
                VectorEngine engine = PreferredVectorEngine());
+char16_t* WriteHex(std::string_view bytes, char16_t* out, HexCase letters = HexCase::Upper,
+                   VectorEngine engine = PreferredVectorEngine());
 
 std::string BytesToHex(std::string_view bytes, HexCase letters = HexCase::Upper);
 std::u16string BytesToHexText(std::string_view bytes, HexCase letters = HexCase::Upper);

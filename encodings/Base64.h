@@ -5,6 +5,7 @@
 #include "encodings/Utf8Validator.h"
 #include "common/VectorEngine.h"
 #include "encodings/Base64Reader.h"
+#include "encodings/Base64Writer.h"
 #include "encodings/BytesToText.h"
 
 #include <cstdint>
@@ -32,16 +33,7 @@ class Base64Encoder final : public TextTransform {
     char* finishUtf8Bytes(char* out) override;
 
   private:
-    template <class Char>
-    Char* encode(std::string_view bytes, Char* out);
-    template <class Char>
-    Char* encodeEnd(Char* out);
-
-    VectorEngine engine_;
-    // Bytes of a group the end of a piece cut.
-    unsigned char held_[2] = {};
-    size_t heldSize_ = 0;
-    size_t groupsInLine_ = 0;
+    Base64Writer writer_;
 };
 
 // Reads every alphabet character and skips every other character ("="

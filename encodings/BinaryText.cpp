@@ -2,7 +2,6 @@
 
 #include "common/Errors.h"
 #include "common/Hex.h"
-#include "encodings/Base64Avx2.h"
 #include "encodings/Base64Reader.h"
 
 #include <cstdint>
@@ -10,10 +9,7 @@
 namespace marvessa {
 namespace {
 
-constexpr char kLowerHex[] = "0123456789abcdef";
 constexpr char kUpperHex[] = "0123456789ABCDEF";
-constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr char kBase64Url[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 constexpr size_t kRecogniseWindow = 4096;
 
 std::string ByteText(unsigned char byte) {
@@ -31,80 +27,34 @@ char16_t* Grow(std::u16string& out, size_t units) {
     return out.data() + start;
 }
 
-#if MARVESSA_HAS_AVX2_PATH
-// Blocks of 24 bytes into 32 characters while 28 bytes remain (each step
-// reads four bytes past its block); answers how many bytes it took.
-MARVESSA_AVX2_TARGET size_t EncodeBlocksAvx2(const unsigned char* in, size_t size, bool url, char*& out) {
-    size_t done = 0;
-    for (; done + 28 <= size; done += 24, out += 32)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), EncodeEightGroups(in + done, url));
-    return done;
+Base64Layout LayoutOf(BinaryTextFormat format) {
+    const bool url = format == BinaryTextFormat::Base64Url;
+    // Base64URL goes without padding, as JWT and most URL users write it.
+    return {.alphabet = url ? Base64Layout::Alphabet::Url : Base64Layout::Alphabet::Standard, .padded = !url};
 }
-#endif
+
+bool IsHex(BinaryTextFormat format) {
+    return format == BinaryTextFormat::LowerHex || format == BinaryTextFormat::UpperHex;
+}
 
 }  // namespace
 
+BinaryTextEncoder::BinaryTextEncoder(BinaryTextFormat format, VectorEngine engine)
+    : format_(format), engine_(UsableVectorEngine(engine)), base64_(LayoutOf(format), engine) {}
+
 size_t BinaryTextEncoder::mostCharsFor(size_t bytes) const {
-    if (format_ == BinaryTextFormat::LowerHex || format_ == BinaryTextFormat::UpperHex) return 2 * bytes;
-    // The whole groups, and the last one that finish writes.
-    return (heldSize_ + bytes) / 3 * 4 + 4;
+    return IsHex(format_) ? 2 * bytes : base64_.mostCharsFor(bytes);
 }
 
 template <class Char>
 Char* BinaryTextEncoder::write(std::string_view bytes, Char* at) {
-    if (format_ == BinaryTextFormat::LowerHex || format_ == BinaryTextFormat::UpperHex) {
-        const char* digits = format_ == BinaryTextFormat::LowerHex ? kLowerHex : kUpperHex;
-        for (const char c : bytes) {
-            const auto byte = static_cast<unsigned char>(c);
-            *at++ = static_cast<Char>(digits[byte >> 4]);
-            *at++ = static_cast<Char>(digits[byte & 15]);
-        }
-        return at;
-    }
-    const char* alphabet = format_ == BinaryTextFormat::Base64 ? kBase64 : kBase64Url;
-    const auto group = [&](Char* to, unsigned char a, unsigned char b, unsigned char c) {
-        const uint32_t bits = uint32_t{a} << 16 | uint32_t{b} << 8 | c;
-        to[0] = static_cast<Char>(alphabet[bits >> 18]);
-        to[1] = static_cast<Char>(alphabet[bits >> 12 & 63]);
-        to[2] = static_cast<Char>(alphabet[bits >> 6 & 63]);
-        to[3] = static_cast<Char>(alphabet[bits & 63]);
-        return to + 4;
-    };
-    // First complete the group the previous piece cut.
-    while (heldSize_ > 0 && heldSize_ < 3 && !bytes.empty()) {
-        held_[heldSize_++] = static_cast<unsigned char>(bytes.front());
-        bytes.remove_prefix(1);
-        if (heldSize_ == 3) {
-            at = group(at, held_[0], held_[1], held_[2]);
-            heldSize_ = 0;
-        }
-    }
-    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    size_t i = 0;
-#if MARVESSA_HAS_AVX2_PATH
-    if constexpr (sizeof(Char) == 1) {
-        if (engine_ == VectorEngine::Avx2)
-            i = EncodeBlocksAvx2(in, bytes.size(), format_ == BinaryTextFormat::Base64Url, at);
-    }
-#endif
-    const size_t whole = i + (bytes.size() - i) / 3 * 3;
-    for (; i < whole; i += 3) at = group(at, in[i], in[i + 1], in[i + 2]);
-    for (; i < bytes.size(); ++i) held_[heldSize_++] = in[i];
-    return at;
+    if (!IsHex(format_)) return base64_.write(bytes, at);
+    return WriteHex(bytes, at, format_ == BinaryTextFormat::LowerHex ? HexCase::Lower : HexCase::Upper, engine_);
 }
 
 template <class Char>
 Char* BinaryTextEncoder::writeEnd(Char* at) {
-    if (heldSize_ == 0) return at;
-    const char* alphabet = format_ == BinaryTextFormat::Base64 ? kBase64 : kBase64Url;
-    const uint32_t group = static_cast<uint32_t>(held_[0]) << 16 | (heldSize_ > 1 ? held_[1] << 8 : 0);
-    *at++ = static_cast<Char>(alphabet[group >> 18]);
-    *at++ = static_cast<Char>(alphabet[group >> 12 & 63]);
-    if (heldSize_ > 1) *at++ = static_cast<Char>(alphabet[group >> 6 & 63]);
-    if (format_ == BinaryTextFormat::Base64)
-        for (size_t i = heldSize_; i < 3; ++i) *at++ = Char{'='};
-    heldSize_ = 0;
-    return at;
+    return IsHex(format_) ? at : base64_.finish(at);
 }
 
 void BinaryTextEncoder::encode(std::string_view bytes, std::u16string& out) {

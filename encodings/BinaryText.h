@@ -3,6 +3,7 @@
 #include "common/Hex.h"
 #include "common/VectorEngine.h"
 #include "encodings/Base64Reader.h"
+#include "encodings/Base64Writer.h"
 
 #include <cstdint>
 
@@ -24,8 +25,7 @@ enum class BinaryTextInput { Hex, Base64, Recognise };
 // for the next.
 class BinaryTextEncoder {
   public:
-    explicit BinaryTextEncoder(BinaryTextFormat format, VectorEngine engine = PreferredVectorEngine())
-        : format_(format), engine_(UsableVectorEngine(engine)) {}
+    explicit BinaryTextEncoder(BinaryTextFormat format, VectorEngine engine = PreferredVectorEngine());
 
     void encode(std::string_view bytes, std::u16string& out);
     void finish(std::u16string& out);
@@ -44,9 +44,8 @@ class BinaryTextEncoder {
     Char* writeEnd(Char* out);
 
     BinaryTextFormat format_;
-    VectorEngine engine_;  // Base64 as bytes: eight groups a step with AVX2
-    unsigned char held_[3] = {};
-    size_t heldSize_ = 0;
+    VectorEngine engine_;
+    Base64Writer base64_;
 };
 
 std::u16string EncodeBinaryText(std::string_view bytes, BinaryTextFormat format);
