@@ -1,6 +1,7 @@
 #include "ciphers/BlockPadding.h"
 
 #include "common/Errors.h"
+#include "common/Hex.h"
 
 #include <openssl/rand.h>
 
@@ -8,11 +9,6 @@
 
 namespace marvessa {
 namespace {
-
-std::string ByteText(unsigned char byte) {
-    constexpr char kDigits[] = "0123456789abcdef";
-    return std::string("0x") + kDigits[byte >> 4] + kDigits[byte & 15];
-}
 
 [[noreturn]] void Fail(Padding padding, const std::string& check) {
     ThrowError(std::string(PaddingName(padding)) + " padding: " + check +
@@ -23,7 +19,7 @@ std::string ByteText(unsigned char byte) {
 size_t CountOf(Padding padding, std::string_view block) {
     const auto count = static_cast<unsigned char>(block.back());
     if (count == 0 || count > block.size())
-        Fail(padding, "the last byte is " + ByteText(count) + "; it must be 1 to " +
+        Fail(padding, "the last byte is " + ByteLiteral(count, HexCase::Lower) + "; it must be 1 to " +
                           std::to_string(block.size()));
     return count;
 }
@@ -114,9 +110,9 @@ size_t UnpaddedLength(Padding padding, std::string_view block) {
             for (size_t i = block.size() - count; i < block.size(); ++i)
                 if (static_cast<unsigned char>(block[i]) != count)
                     Fail(padding, "the last " + std::to_string(count) + " bytes must all be " +
-                                      ByteText(static_cast<unsigned char>(count)) + "; byte " +
+                                      ByteLiteral(static_cast<unsigned char>(count), HexCase::Lower) + "; byte " +
                                       std::to_string(i + 1) + " of the last block is " +
-                                      ByteText(static_cast<unsigned char>(block[i])));
+                                      ByteLiteral(static_cast<unsigned char>(block[i]), HexCase::Lower));
             return block.size() - count;
         }
         case Padding::Zero: {
@@ -135,7 +131,7 @@ size_t UnpaddedLength(Padding padding, std::string_view block) {
             if (at == 0 || static_cast<unsigned char>(block[at - 1]) != 0x80)
                 Fail(padding, at == 0 ? std::string("the last block is all zeros; it must hold a 0x80 marker")
                                       : "the byte before the trailing zeros is " +
-                                            ByteText(static_cast<unsigned char>(block[at - 1])) +
+                                            ByteLiteral(static_cast<unsigned char>(block[at - 1]), HexCase::Lower) +
                                             "; it must be the 0x80 marker");
             return at - 1;
         }

@@ -1,6 +1,7 @@
 #include "ciphers/CipherStream.h"
 
 #include "common/Errors.h"
+#include "common/Hex.h"
 
 #include <stdexcept>
 
@@ -48,15 +49,6 @@ CipherParameters ForEncryption(CipherParameters parameters, std::string& header)
     return Derived(std::move(parameters), salt);
 }
 
-std::string UpperHex(std::string_view bytes) {
-    std::string hex;
-    for (const unsigned char byte : bytes) {
-        hex += "0123456789ABCDEF"[byte >> 4];
-        hex += "0123456789ABCDEF"[byte & 15];
-    }
-    return hex;
-}
-
 std::string Plural(uint64_t count, std::string_view unit) {
     return std::to_string(count) + " " + std::string(unit) + (count == 1 ? "" : "s");
 }
@@ -92,9 +84,9 @@ std::string PrintedKey(CipherParameters parameters) {
     std::string header;
     const CipherParameters derived = ForEncryption(std::move(parameters), header);
     std::string lines;
-    if (!derived.salt.empty()) lines += "salt=" + UpperHex(derived.salt) + "\n";
-    lines += "key=" + UpperHex(derived.key);
-    if (!derived.iv.empty()) lines += "\niv =" + UpperHex(derived.iv);
+    if (!derived.salt.empty()) lines += "salt=" + BytesToHex(derived.salt) + "\n";
+    lines += "key=" + BytesToHex(derived.key);
+    if (!derived.iv.empty()) lines += "\niv =" + BytesToHex(derived.iv);
     return lines;
 }
 

@@ -112,6 +112,11 @@ std::string BytesToHex(std::string_view bytes, HexCase letters) {
     return out;
 }
 
+std::string ByteLiteral(unsigned char byte, HexCase letters) {
+    const char bytes[1] = {static_cast<char>(byte)};
+    return "0x" + BytesToHex({bytes, 1}, letters);
+}
+
 std::u16string BytesToHexText(std::string_view bytes, HexCase letters) {
     std::u16string out;
     AppendHex(bytes, out, letters);

@@ -26,6 +26,8 @@ char16_t* WriteHex(std::string_view bytes, char16_t* out, HexCase letters = HexC
                    VectorEngine engine = PreferredVectorEngine());
 
 std::string BytesToHex(std::string_view bytes, HexCase letters = HexCase::Upper);
+// One byte as a C literal, "0x1F", for messages.
+std::string ByteLiteral(unsigned char byte, HexCase letters = HexCase::Upper);
 std::u16string BytesToHexText(std::string_view bytes, HexCase letters = HexCase::Upper);
 
 // Appends "%" and the two uppercase hexadecimal digits of one byte.

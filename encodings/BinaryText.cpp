@@ -9,12 +9,7 @@
 namespace marvessa {
 namespace {
 
-constexpr char kUpperHex[] = "0123456789ABCDEF";
 constexpr size_t kRecogniseWindow = 4096;
-
-std::string ByteText(unsigned char byte) {
-    return std::string("0x") + kUpperHex[byte >> 4] + kUpperHex[byte & 15];
-}
 
 std::string QuotedCharacter(char c) { return {'\'', c, '\''}; }
 
@@ -112,7 +107,7 @@ void BinaryTextDecoder::decode(std::string_view text, std::string& bytes) {
 }
 
 void BinaryTextDecoder::failAt(unsigned char byte, uint64_t position) const {
-    fail((byte >= 0x21 && byte < 0x7f ? QuotedCharacter(static_cast<char>(byte)) : "byte " + ByteText(byte)) +
+    fail((byte >= 0x21 && byte < 0x7f ? QuotedCharacter(static_cast<char>(byte)) : "byte " + ByteLiteral(byte)) +
          " at character " + std::to_string(position));
 }
 
