@@ -1,11 +1,14 @@
 // The AVX2 paths against the portable ones on any bytes: the UTF-8 check
 // gives the same verdict, and on well-formed input the byte output of the
 // Base64 encoder and decoder and the UTF-8 escaper is the same on both paths,
-// cut at the same place, and the UTF-8 of what the UTF-16 path gives.
+// cut at the same place, and the UTF-8 of what the UTF-16 path gives. The
+// ciphers' binary text (Base64 and Base64URL without lines, and hex) is the
+// same on both paths for any bytes.
 #include "common/Errors.h"
 #include "common/Utf8.h"
 #include "encodings/Utf8Validator.h"
 #include "encodings/Base64.h"
+#include "encodings/BinaryText.h"
 #include "encodings/Utf8PercentEscape.h"
 #include "fuzz/EncodingFuzzInput.h"
 
@@ -64,6 +67,26 @@ void SamePaths(std::string_view input, size_t cut) {
     Require(portable == UnitsOut(Transform(VectorEngine::Portable), input));
 }
 
+// Any bytes in two pieces, as characters and as UTF-8 bytes.
+void SameBinaryText(BinaryTextFormat format, std::string_view input, size_t cut) {
+    std::string outputs[2];
+    std::u16string units;
+    for (const VectorEngine engine : {VectorEngine::Portable, VectorEngine::Avx2}) {
+        BinaryTextEncoder encoder(format, engine);
+        std::string& out = outputs[engine == VectorEngine::Avx2];
+        out.assign(encoder.mostCharsFor(input.size()) + encoder.mostCharsFor(0), '\0');
+        char* p = encoder.encode(input.substr(0, cut), out.data());
+        p = encoder.encode(input.substr(cut), p);
+        out.resize(static_cast<size_t>(encoder.finish(p) - out.data()));
+    }
+    Require(outputs[0] == outputs[1]);
+    BinaryTextEncoder encoder(format, VectorEngine::Portable);
+    encoder.encode(input.substr(0, cut), units);
+    encoder.encode(input.substr(cut), units);
+    encoder.finish(units);
+    Require(EncodeUtf8(units) == outputs[0]);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -71,6 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The first byte says where to cut the rest.
     const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
     const size_t cut = input.empty() ? 0 : data[0] % (input.size() + 1);
+    for (const BinaryTextFormat format : {BinaryTextFormat::Base64, BinaryTextFormat::Base64Url,
+                                          BinaryTextFormat::LowerHex, BinaryTextFormat::UpperHex})
+        SameBinaryText(format, input, cut);
     const bool wellFormed = WellFormed(VectorEngine::Portable, input, cut);
     Require(wellFormed == WellFormed(VectorEngine::Avx2, input, cut));
     if (!wellFormed) return 0;
