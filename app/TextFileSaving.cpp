@@ -70,15 +70,11 @@ bool IsNotSurrogate(char32_t character) { return character < 0xD800 || character
 // and a unit without a code (a lone surrogate is one) is refused rather than
 // written as "?".
 std::string ToGbkStrictly(std::u16string_view text) {
-    EncodingWriter writer(TextEncoding::Gbk);
-    std::string bytes;
     try {
-        writer.convert(EncodeUtf8(text), bytes);
-        writer.finish(bytes);
+        return EncodingWriter::whole(TextEncoding::Gbk, EncodeUtf8(text));
     } catch (const OperationError&) {
         ThrowFirstUnwritable(text, TextEncoding::Gbk, "GBK");
     }
-    return bytes;
 }
 
 }  // namespace

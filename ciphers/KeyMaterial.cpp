@@ -41,15 +41,11 @@ std::string DecodeKeyMaterial(std::u16string_view text, KeyFormat format, std::s
             return EncodeUtf8(text);
         case KeyFormat::GbkText: {
             // A key must not change silently: the strict writer refuses what GBK cannot hold.
-            EncodingWriter writer(TextEncoding::Gbk);
-            std::string bytes;
             try {
-                writer.convert(EncodeUtf8(text), bytes);
-                writer.finish(bytes);
+                return EncodingWriter::whole(TextEncoding::Gbk, EncodeUtf8(text));
             } catch (const OperationError&) {
                 ThrowError(std::string(what) + " has characters that GBK cannot encode");
             }
-            return bytes;
         }
         case KeyFormat::Hex:
             return HexMaterial(text, what);

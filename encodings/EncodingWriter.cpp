@@ -65,4 +65,12 @@ void EncodingWriter::writeUnits(bool last, std::string& out) {
     ThrowError("'" + EncodeUtf8(character) + "' cannot be written in " + std::string(TextEncodingName(encoding_)));
 }
 
+std::string EncodingWriter::whole(TextEncoding encoding, std::string_view utf8) {
+    EncodingWriter writer(encoding);
+    std::string bytes;
+    writer.convert(utf8, bytes);
+    writer.finish(bytes);
+    return bytes;
+}
+
 }  // namespace marvessa

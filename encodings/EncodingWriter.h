@@ -32,6 +32,9 @@ class EncodingWriter {
     // than UTF-8.
     static size_t mostBytesFor(size_t utf8Bytes) { return 2 * utf8Bytes + 8; }
 
+    // A whole text's bytes, refused as convert() refuses.
+    static std::string whole(TextEncoding encoding, std::string_view utf8);
+
   private:
     void writeUnits(bool last, std::string& out);
 
