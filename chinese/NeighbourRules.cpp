@@ -37,7 +37,7 @@ constexpr std::u32string_view kBeforeOfficial = U"国部议功禄史卿士臣";
 constexpr std::u32string_view kLearners = U"孩学大别小朋";
 // Degree and drying before 干 the adjective: 太干了, 晒干.
 constexpr std::u32string_view kBeforeDry = U"很太真挺晒烘吹风阴烤";
-// After 卷 the verb or the curl: 卷起, 是卷的; 第一卷的: a volume.
+// After 卷 the verb or the curl: 卷起, 是卷的; 第一卷的, 这卷的: a volume.
 constexpr std::u32string_view kAfterRolled = U"的起着了成住";
 constexpr std::u32string_view kPronouns = U"我你他她它们咱谁";
 
@@ -72,7 +72,9 @@ void PinyinSegmenter::applyNeighbourRules(std::u32string_view run,
         const char32_t after = at(i + 1);
         if (c == U'中') {
             // 中了 and 中过 as a token of their own: 其中了, 集中了 are other words.
+            // 了 and 过 the particles: 你们中了解情况的人 is among you.
             const bool struck = tokenStart_[i] == i && tokenEnd_[i] <= i + 2 && OneOf(U"了过", after) &&
+                                (tokenEnd_[i] == i + 2 || alone(i + 1)) &&
                                 (i == 0 || OneOf(kBeforeStruck, before));
             if (struck) set(i, u"zhong", 4);
         } else if (c == U'行' && i > 0 && tokenEnd_[i] == i + 1 && OneOf(kNumerals, before)) {
@@ -94,7 +96,7 @@ void PinyinSegmenter::applyNeighbourRules(std::u32string_view run,
         } else if (c == U'横' && alone(i) && OneOf(U"很太真挺", before) &&
                    (endsAt(i + 1) || OneOf(U"了的", after))) {
             set(i, u"heng", 4);  // 说话很横: rude
-        } else if (c == U'卷' && alone(i) && OneOf(kAfterRolled, after) && !OneOf(kNumerals, before)) {
+        } else if (c == U'卷' && alone(i) && OneOf(kAfterRolled, after) && !OneOf(kBeforeKind, before)) {
             set(i, u"juan", 3);
         } else if (c == U'重' && alone(i) && OneOf(kDoneAgain, after) && !OneOf(kBeforeHeavy, before)) {
             set(i, u"chong", 2);
