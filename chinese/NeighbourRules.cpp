@@ -17,13 +17,15 @@ constexpr std::u32string_view kBeforeStruck = U"我你他她它们谁也都就�
 constexpr std::u32string_view kLines = U"字诗句文词话代码数白树泪空";
 // Demonstratives and numerals before 种 the measure word: 这种, 一种.
 constexpr std::u32string_view kBeforeKind = U"这那哪各某每此该本同多少〇零一二三四五六七八九十百千万两几";
-// Results and particles after 种 the verb: 种满了, 种上, 种了.
-constexpr std::u32string_view kAfterSowing = U"了满上下着在过好完出活死";
+// Results and particles after 种 the verb: 种满了, 种上, 种了, 今年种的.
+constexpr std::u32string_view kAfterSowing = U"了满上下着在过好完出活死的得";
 // Modal verbs and adverbs before 种 the verb: 可以种, 想种.
 constexpr std::u32string_view kBeforeSowing = U"以要会想去来能没不爱";
 // What someone is given to (hào): 好哭, 好闹; 只好哭, 最好哭: had better.
 constexpr std::u32string_view kGivenTo = U"哭闹";
 constexpr std::u32string_view kBeforeBetter = U"只最就正刚还很真太挺多也";
+// What is carried on the back after 背着 and 背起: 背着孩子, 背起包; 背着手, 背着人: behind.
+constexpr std::u32string_view kCarried = U"孩包书行东箱袋筐柴米娃";
 // Verbs done again after 重: 重说, 重画 (but 很重, 太重: heavy).
 constexpr std::u32string_view kDoneAgain = U"说写做来画买装拍考打填算读唱抄选编排修办";
 constexpr std::u32string_view kBeforeHeavy = U"很太好真挺更最多不";
@@ -33,8 +35,8 @@ constexpr std::u32string_view kAfterTuning = U"小大高低成好一";
 constexpr std::u32string_view kWeathered = U"雨雪病风";
 // Offices before 大夫 the official (dàfū): 卫国大夫, 谏议大夫; else the doctor.
 constexpr std::u32string_view kBeforeOfficial = U"国部议功禄史卿士臣";
-// Whom 教 teaches: 教孩子, 教大家, 教学生.
-constexpr std::u32string_view kLearners = U"孩学大别小朋";
+// Whom and what 教 teaches: 教孩子, 教大家, 教学生, 教英语, 教画画.
+constexpr std::u32string_view kLearners = U"孩学大别小朋英数语物音体美课画唱写做读";
 // Degree and drying before 干 the adjective: 太干了, 晒干.
 constexpr std::u32string_view kBeforeDry = U"很太真挺晒烘吹风阴烤";
 // After 卷 the verb or the curl: 卷起, 是卷的; 第一卷的, 这卷的: a volume.
@@ -98,6 +100,9 @@ void PinyinSegmenter::applyNeighbourRules(std::u32string_view run,
             set(i, u"heng", 4);  // 说话很横: rude
         } else if (c == U'卷' && alone(i) && OneOf(kAfterRolled, after) && !OneOf(kBeforeKind, before)) {
             set(i, u"juan", 3);
+        } else if (c == U'背' && tokenStart_[i] == i && tokenEnd_[i] <= i + 2 && OneOf(U"着起", after) &&
+                   OneOf(kCarried, at(i + 2))) {
+            set(i, u"bei", 1);
         } else if (c == U'重' && alone(i) && OneOf(kDoneAgain, after) && !OneOf(kBeforeHeavy, before)) {
             set(i, u"chong", 2);
         } else if (c == U'调' && alone(i) && OneOf(kAfterTuning, after)) {

@@ -163,6 +163,7 @@ WORD_READINGS = {
     "背着书包": "bei1 zhe5 shu1 bao1", "背书包": "bei1 shu1 bao1", "背在身上": "bei1 zai4 shen1 shang4",
     "好喝酒": "hao4 he1 jiu3", "长长了": "zhang3 chang2 le5", "重写": "chong2 xie3",
     "太过分": "tai4 guo4 fen4", "晃眼": "huang3 yan3",
+    "一行行": "yi1 hang2 hang2",
 }
 
 
