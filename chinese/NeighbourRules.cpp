@@ -33,14 +33,17 @@ constexpr std::u32string_view kBeforeHeavy = U"很太好真挺更最多不";
 constexpr std::u32string_view kAfterTuning = U"小大高低成好一";
 // What 一场 lasts through (cháng) rather than a show or match (chǎng).
 constexpr std::u32string_view kWeathered = U"雨雪病风";
-// Offices before 大夫 the official (dàfū): 卫国大夫, 谏议大夫; else the doctor.
-constexpr std::u32string_view kBeforeOfficial = U"国部议功禄史卿士臣";
+// Offices before 大夫 the official (dàfū): 卫国大夫, 谏议大夫, 上大夫; else the doctor.
+constexpr std::u32string_view kBeforeOfficial = U"国部议功禄史卿士臣上下屈封";
+// Words of the classical language that stand alone in a run: 以吾从大夫之后, 事其大夫之贤者.
+constexpr std::u32string_view kClassical = U"之曰乎矣焉哉吾兮於其";
 // Whom and what 教 teaches: 教孩子, 教大家, 教学生, 教英语, 教画画.
 constexpr std::u32string_view kLearners = U"孩学大别小朋英数语物音体美课画唱写做读";
 // Degree and drying before 干 the adjective: 太干了, 晒干.
 constexpr std::u32string_view kBeforeDry = U"很太真挺晒烘吹风阴烤";
-// After 卷 the verb or the curl: 卷起, 是卷的; 第一卷的, 这卷的: a volume.
-constexpr std::u32string_view kAfterRolled = U"的起着了成住";
+// After 卷 the verb or the curl: 卷起, 卷成; 是卷的, 很卷的; 第一卷的, 逻辑卷的: a volume.
+constexpr std::u32string_view kAfterRolled = U"起着了成住";
+constexpr std::u32string_view kBeforeCurly = U"是很太挺都也有";
 constexpr std::u32string_view kPronouns = U"我你他她它们咱谁";
 
 }  // namespace
@@ -67,6 +70,11 @@ void PinyinSegmenter::applyNeighbourRules(std::u32string_view run,
     auto alone = [&](size_t i) { return tokenEnd_[i] == tokenStart_[i] + 1; };
     // The end of the run or a question particle after it.
     auto endsAt = [&](size_t i) { return i >= n || OneOf(U"吗吧呢啊", folded_[i]); };
+    auto classical = [&] {
+        for (size_t k = 0; k < n; ++k)
+            if (alone(k) && OneOf(kClassical, folded_[k])) return true;
+        return false;
+    };
 
     for (size_t i = 0; i < n; ++i) {
         const char32_t c = folded_[i];
@@ -98,7 +106,9 @@ void PinyinSegmenter::applyNeighbourRules(std::u32string_view run,
         } else if (c == U'横' && alone(i) && OneOf(U"很太真挺", before) &&
                    (endsAt(i + 1) || OneOf(U"了的", after))) {
             set(i, u"heng", 4);  // 说话很横: rude
-        } else if (c == U'卷' && alone(i) && OneOf(kAfterRolled, after) && !OneOf(kBeforeKind, before)) {
+        } else if (c == U'卷' && alone(i) && i > 0 &&
+                   ((OneOf(kAfterRolled, after) && !OneOf(kBeforeKind, before)) ||
+                    (after == U'的' && OneOf(kBeforeCurly, before)))) {
             set(i, u"juan", 3);
         } else if (c == U'背' && tokenStart_[i] == i && tokenEnd_[i] <= i + 2 && OneOf(U"着起", after) &&
                    OneOf(kCarried, at(i + 2))) {
@@ -111,7 +121,7 @@ void PinyinSegmenter::applyNeighbourRules(std::u32string_view run,
             const char32_t then = after == U'大' || after == U'暴' ? at(i + 2) : after;
             if (OneOf(kWeathered, then)) set(i, u"chang", 2);
         } else if (c == U'大' && tokenStart_[i] == i && tokenEnd_[i] == i + 2 && after == U'夫' &&
-                   i > 0 && OneOf(kBeforeOfficial, before)) {
+                   ((i > 0 && OneOf(kBeforeOfficial, before)) || classical())) {
             set(i, u"da", 4);
             set(i + 1, u"fu", 1);
         } else if (c == U'教' && alone(i) && OneOf(kLearners, after)) {
