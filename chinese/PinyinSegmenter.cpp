@@ -172,6 +172,7 @@ void PinyinSegmenter::read(std::u32string_view run, bool asName,
     }
     std::vector<CharacterReading> tail(out.begin() + static_cast<ptrdiff_t>(base + start), out.end());
     applyRules(rest, tail);
+    applyNeighbourRules(rest, tail);
     if (ranking) ranking->assign(run.size(), RankedReadings{});
     readInContext(tail, ranking ? ranking->data() + start : nullptr);
     std::copy(tail.begin(), tail.end(), out.begin() + static_cast<ptrdiff_t>(base + start));

@@ -65,6 +65,8 @@ class PinyinSegmenter {
         std::u16string_view digits;
     };
     void applyRules(std::u32string_view run, std::vector<CharacterReading>& out) const;
+    // Verbs read by what follows them and measure words after numerals.
+    void applyNeighbourRules(std::u32string_view run, std::vector<CharacterReading>& out) const;
     // The polyphones no word or rule settled, read by the context model.
     void readInContext(std::vector<CharacterReading>& out, RankedReadings* ranking) const;
     size_t readSurname(std::u32string_view run, std::vector<CharacterReading>& out) const;
@@ -74,6 +76,8 @@ class PinyinSegmenter {
     std::u32string folded_;
     std::vector<Step> steps_;
     std::vector<uint32_t> tokenLength_;
+    // Scratch for applyNeighbourRules: the token of each character.
+    mutable std::vector<uint32_t> tokenStart_, tokenEnd_;
 };
 
 }  // namespace marvessa

@@ -154,6 +154,16 @@ WORD_READINGS = {
     "东西南北": "dong1 xi1 nan2 bei3", "东西走向": "dong1 xi1 zou3 xiang4",
     # The verb and its particle far more often than the noun (attire).
     "穿着": "chuan1 zhe5",
+    # The doctor today; the officials of old keep dàfū.
+    "大夫": "dai4 fu5", "士大夫": "shi4 da4 fu1", "卿大夫": "qing1 da4 fu1",
+    "谏大夫": "jian4 da4 fu1",
+    "御史大夫": "yu4 shi3 da4 fu1", "三闾大夫": "san1 lv2 da4 fu1", "光禄大夫": "guang1 lu4 da4 fu1",
+    "中散大夫": "zhong1 san3 da4 fu1", "荣禄大夫": "rong2 lu4 da4 fu1",
+    # Carried on the back, fond of, grown and done again.
+    "背着书包": "bei1 zhe5 shu1 bao1", "背书包": "bei1 shu1 bao1", "背在身上": "bei1 zai4 shen1 shang4",
+    "好喝酒": "hao4 he1 jiu3", "长长了": "zhang3 chang2 le5", "重写": "chong2 xie3",
+    "太过分": "tai4 guo4 fen4", "晃眼": "huang3 yan3",
+    "一行行": "yi1 hang2 hang2",
 }
 
 
