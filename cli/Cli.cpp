@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <istream>
+#include <memory>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -27,6 +28,7 @@ namespace {
 // Standard input is read, transformed and written a block at a time, so that
 // memory stays bounded whatever the size of the input.
 constexpr size_t kBlockSize = 1 << 18;
+constexpr size_t kFirstBlockSize = 1 << 14;
 // Output held back until an operation that can fail has succeeded stays in
 // memory up to this size, then goes to a temporary file.
 constexpr size_t kHeldInMemory = 32 << 20;
@@ -158,8 +160,15 @@ std::u16string DecodeArgument(std::string_view bytes, std::string_view what, con
 }
 
 // Reads the next block of standard input; 0 at the end.
+// A short read has met the end: no later one can give more, and none needs
+// room. The first blocks grow from 16 KiB, so that a short input zero-fills
+// no more than it could read; a long one soon reads kBlockSize at a time.
 size_t ReadBlock(std::istream& in, std::string& block) {
-    block.resize(kBlockSize);
+    if (in.eof()) {
+        block.clear();
+        return 0;
+    }
+    block.resize(std::clamp(2 * block.size(), kFirstBlockSize, kBlockSize));
     in.read(block.data(), static_cast<std::streamsize>(block.size()));
     if (in.bad()) throw InputError{"standard input could not be read"};
     block.resize(static_cast<size_t>(in.gcount()));
@@ -313,9 +322,10 @@ void RunOnStandardInput(const Operation& operation, const OperationOptions& opti
     // The check of bytes taken as they are; the decoder of units.
     Utf8Validator validator;
     Utf8Decoder decoder(Utf8Policy::Strict);
-    // Sized once for a whole block, never zero-filled again.
-    std::u16string units(input == TextInput::Utf16Units ? Utf8Decoder::MaxUnitsFor(kBlockSize) : 0,
-                         u'\0');
+    // Room for a whole block's units, never zero-filled: a short input
+    // touches only the pages it decodes into.
+    const std::unique_ptr<char16_t[]> units(
+        input == TextInput::Utf16Units ? new char16_t[Utf8Decoder::MaxUnitsFor(kBlockSize)] : nullptr);
     bool empty = true;
     while (ReadBlock(in, block) > 0) {
         empty = false;
@@ -329,13 +339,13 @@ void RunOnStandardInput(const Operation& operation, const OperationOptions& opti
             pipeline.feedUtf8(block);
             continue;
         }
-        const char16_t* end = units.data();
+        const char16_t* end = units.get();
         try {
-            end = decoder.decode(block, units.data());
+            end = decoder.decode(block, units.get());
         } catch (const EncodingError&) {
             NotUtf8();
         }
-        pipeline.feed({units.data(), static_cast<size_t>(end - units.data())});
+        pipeline.feed({units.get(), static_cast<size_t>(end - units.get())});
     }
     try {
         if (input == TextInput::Utf16Units)

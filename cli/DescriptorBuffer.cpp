@@ -8,8 +8,9 @@
 
 namespace marvessa::cli {
 
-DescriptorBuffer::DescriptorBuffer(int fd, size_t bufferSize) : fd_(fd), buffer_(bufferSize) {
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
+DescriptorBuffer::DescriptorBuffer(int fd, size_t bufferSize)
+    : fd_(fd), buffer_(new char[bufferSize]), bufferSize_(bufferSize) {
+    setp(buffer_.get(), buffer_.get() + bufferSize_);
 }
 
 // What is still buffered goes out, but its failure cannot be reported from
@@ -39,8 +40,8 @@ bool DescriptorBuffer::writeAll(const char* bytes, size_t count) {
 
 bool DescriptorBuffer::flushBuffer() {
     const size_t pending = static_cast<size_t>(pptr() - pbase());
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
-    return pending == 0 ? error_ == 0 : writeAll(buffer_.data(), pending);
+    setp(buffer_.get(), buffer_.get() + bufferSize_);
+    return pending == 0 ? error_ == 0 : writeAll(buffer_.get(), pending);
 }
 
 DescriptorBuffer::int_type DescriptorBuffer::overflow(int_type c) {

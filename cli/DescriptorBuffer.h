@@ -1,7 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <streambuf>
-#include <vector>
 
 namespace marvessa::cli {
 
@@ -30,7 +31,9 @@ class DescriptorBuffer final : public std::streambuf {
 
     int fd_;
     int error_ = 0;
-    std::vector<char> buffer_;
+    // Not zero-filled: a short run touches only the pages it writes.
+    std::unique_ptr<char[]> buffer_;
+    size_t bufferSize_;
 };
 
 // The errno value behind a failed stream: the descriptor buffer's own when
