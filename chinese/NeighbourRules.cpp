@@ -62,10 +62,7 @@ void PinyinSegmenter::applyNeighbourRules(std::u32string_view run,
         }
         begin = end;
     }
-    auto set = [&](size_t at, std::u16string_view letters, uint8_t tone) {
-        SyllableId id;
-        if (dictionary_.find(letters, tone, id)) out[at] = {id, false};
-    };
+    auto set = [&](size_t at, std::u16string_view letters, uint8_t tone) { setReading(out, at, letters, tone); };
     auto at = [&](size_t i) { return i < n ? folded_[i] : char32_t{0}; };
     auto alone = [&](size_t i) { return tokenEnd_[i] == tokenStart_[i] + 1; };
     // The end of the run or a question particle after it.

@@ -178,13 +178,16 @@ void PinyinSegmenter::read(std::u32string_view run, bool asName,
     std::copy(tail.begin(), tail.end(), out.begin() + static_cast<ptrdiff_t>(base + start));
 }
 
+void PinyinSegmenter::setReading(std::vector<CharacterReading>& out, size_t at, std::u16string_view letters,
+                                 uint8_t tone) const {
+    SyllableId id;
+    if (dictionary_.find(letters, tone, id)) out[at] = {id, false};
+}
+
 void PinyinSegmenter::applyRules(std::u32string_view run, std::vector<CharacterReading>& out) const {
     // tokenLength_ holds the end of each token; a character alone is a token
     // of length one.
-    auto set = [&](size_t at, std::u16string_view letters, uint8_t tone) {
-        SyllableId id;
-        if (dictionary_.find(letters, tone, id)) out[at] = {id, false};
-    };
+    auto set = [&](size_t at, std::u16string_view letters, uint8_t tone) { setReading(out, at, letters, tone); };
     size_t begin = 0;
     uint32_t previousLength = 0;
     SyllableId complementDe = 0;

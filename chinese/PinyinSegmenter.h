@@ -64,6 +64,9 @@ class PinyinSegmenter {
         int32_t source = 0;   // 0: a character alone, 1: dictionary word, 2: user word
         std::u16string_view digits;
     };
+    // Gives the character at `at` the reading, where the dictionary has it.
+    void setReading(std::vector<CharacterReading>& out, size_t at, std::u16string_view letters,
+                    uint8_t tone) const;
     void applyRules(std::u32string_view run, std::vector<CharacterReading>& out) const;
     // Verbs read by what follows them and measure words after numerals.
     void applyNeighbourRules(std::u32string_view run, std::vector<CharacterReading>& out) const;
